@@ -1,0 +1,1 @@
+# Libraries the POSIX platform layer builds on.

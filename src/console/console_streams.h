@@ -1,0 +1,46 @@
+// The program's side of the console: lines out with CR LF, the prompt, lines
+// in. Every transfer is checked; the first failure is kept for the report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/line_reader.h"
+#include "platform/console.h"
+
+namespace console {
+
+enum class TransferKind { Write, Read };
+
+struct ConsoleFailure {
+  TransferKind kind;
+  std::uint32_t code;
+};
+
+class ConsoleStreams {
+ public:
+  explicit ConsoleStreams(platform::Console& console);
+
+  bool WriteLine(std::string_view text);
+  // A label followed by a path; on a terminal, control bytes in the path show
+  // as "?" so that a file name cannot drive the terminal.
+  bool WritePathLine(std::string_view label, std::string_view path);
+  bool WritePrompt(std::string_view prompt);
+  ReadStatus ReadLine(std::string& line);
+
+  const std::optional<ConsoleFailure>& failure() const { return failure_; }
+  platform::Console& console() { return console_; }
+
+ private:
+  bool Write(std::string_view bytes);
+
+  platform::Console& console_;
+  LineReader reader_;
+  bool mask_control_bytes_;
+  std::optional<ConsoleFailure> failure_;
+  std::string scratch_;
+};
+
+}  // namespace console

@@ -1,0 +1,8 @@
+#include "console/command_loop.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  auto console = platform::OpenSystemConsole();
+  return console::RunSession(*console, platform::CommandLineArguments(argc, argv));
+}

@@ -1,0 +1,10 @@
+#include "platform/file_dialogs.h"
+
+namespace platform {
+
+FileDialogFunctions& FileDialogs() {
+  static FileDialogFunctions functions{&GetOpenFileNameA, &GetSaveFileNameA};
+  return functions;
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+// The Windows operations the program calls: the real ones on Windows, the
+// project's own stand-ins everywhere else.
+#pragma once
+
+#if defined(_WIN32)
+#include <windows.h>
+#include <commdlg.h>
+#else
+#include "platform/windows_api_posix.h"
+#endif
