@@ -8,6 +8,9 @@ namespace {
 struct SplitCase {
   std::string_view line;
   std::vector<std::string> items;
+  friend std::ostream& operator<<(std::ostream& os, const SplitCase& c) {
+    return os << testing::PrintToString(std::string(c.line));
+  }
 };
 
 class SplitWindowsCommandLineTest : public testing::TestWithParam<SplitCase> {};
