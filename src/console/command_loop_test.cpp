@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"load x", 0, 0, false}, CommandCase{"", 0, 0, false},
                     CommandCase{"loa", 0, 0, false}, CommandCase{"loadsave", 0, 0, false},
                     // Only a to z fold: an accented letter never matches.
-                    CommandCase{"lo\xe1" "d", 0, 0, false}, CommandCase{"q\xfcit", 0, 0, false},
+                    CommandCase{"lo\xe1"
+                                "d",
+                                0, 0, false},
+                    CommandCase{"q\xfcit", 0, 0, false},
                     CommandCase{std::string("load\0", 5), 0, 0, false},
                     CommandCase{"LOAD\t", 0, 0, false}));
 
@@ -108,8 +111,8 @@ TEST_F(SessionTest, DialogReportsEndWithTheMarkerBeforeTheNextPrompt) {
   console.AddInput("load\r\nSave\r\nquit\r\n");
   EXPECT_EQ(Run(), ExitAfterQuit);
   std::string cwd = startup_.substr(5, startup_.find('\r') - 5);
-  EXPECT_EQ(AfterStartup(), "> cancel pressed\r\n>\r\n> CD = " + cwd +
-                                "\r\nFN = /tmp/x.BAS\r\n>\r\n> ");
+  EXPECT_EQ(AfterStartup(),
+            "> cancel pressed\r\n>\r\n> CD = " + cwd + "\r\nFN = /tmp/x.BAS\r\n>\r\n> ");
   ASSERT_EQ(dialog.calls().size(), 2u);
   EXPECT_EQ(dialog.calls()[0].file_buffer, "t.bas");
 }

@@ -29,14 +29,15 @@ std::string ReadAllFrom(int fd) {
   std::string text;
   char buffer[65536];
   ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(fd);
   return text;
 }
 
 // Runs the program in a new session, so it never has a controlling terminal.
 ProcessRun RunProgram(const std::string& input, std::vector<std::string> args = {},
-               Input in = Input::Pipe, Output out = Output::Pipe) {
+                      Input in = Input::Pipe, Output out = Output::Pipe) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) return {};
   if (out == Output::ReaderGone) close(out_pipe[0]);
@@ -108,8 +109,8 @@ TEST(ProgramProcessTest, ConsoleFailuresEndWithStatusOneAndTheReport) {
       {"reader gone", Input::Pipe, Output::ReaderGone, "console write failed: I/O error 232.",
        false},
       {"input closed", Input::Closed, Output::Pipe, "console read failed: I/O error 6.", true},
-      {"input a folder", Input::Folder, Output::Pipe,
-       "console read failed: File access denied.", true},
+      {"input a folder", Input::Folder, Output::Pipe, "console read failed: File access denied.",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

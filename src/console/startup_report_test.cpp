@@ -80,7 +80,7 @@ TEST_F(StartupReportTest, ArgumentGivesFolderAndName) {
 
 TEST_F(StartupReportTest, PathsThatDoNotFitAreTreatedAsUnresolved) {
   const std::string fits = "/" + std::string(250, 'a') + "/" + std::string(7, 'b');  // 259
-  const std::string too_long = fits + "c";                                            // 260
+  const std::string too_long = fits + "c";                                           // 260
   EXPECT_EQ(Report({fits}), "CD = " + dir_ + "\r\nP1 = /" + std::string(250, 'a') +
                                 "/\r\nFN = " + std::string(7, 'b') + "\r\n\r\n");
   EXPECT_EQ(Report({too_long}), "CD = " + dir_ + "\r\nP1 = \r\nFN = \r\n\r\n");

@@ -23,8 +23,8 @@ void FillDialogRequest() {
 bool RunFileDialog(DialogMode mode, console::ConsoleStreams& streams) {
   const platform::FileDialogFunctions& dialogs = platform::FileDialogs();
   DialogRequest.Flags = mode == DialogMode::Open ? OpenDialogFlags : SaveDialogFlags;
-  BOOL chosen = mode == DialogMode::Open ? dialogs.open(&DialogRequest)
-                                          : dialogs.save(&DialogRequest);
+  BOOL chosen =
+      mode == DialogMode::Open ? dialogs.open(&DialogRequest) : dialogs.save(&DialogRequest);
   if (chosen) {
     // A dialog that forgot the NUL must not make the report read past the buffer.
     std::size_t length = strnlen(FileNameBuffer, DialogBufferSize);

@@ -20,7 +20,8 @@ class Win32Console final : public Console {
     while (!bytes.empty()) {
       DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
       DWORD written = 0;
-      if (!WriteFile(out, bytes.data(), chunk, &written, nullptr)) return WriteError(GetLastError());
+      if (!WriteFile(out, bytes.data(), chunk, &written, nullptr))
+        return WriteError(GetLastError());
       if (written == 0) return kErrorDiskFull;
       bytes.remove_prefix(written);
     }

@@ -3,8 +3,8 @@
 #pragma once
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <commdlg.h>
+#include <windows.h>
 #else
 #include "platform/windows_api_posix.h"
 #endif

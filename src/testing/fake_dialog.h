@@ -13,9 +13,9 @@ namespace testing_support {
 
 struct DialogCall {
   bool open = false;
-  OPENFILENAMEA request{};            // as handed over
-  std::string file_buffer;            // lpstrFile's text when called
-  std::string initial_dir;            // lpstrInitialDir's text when called
+  OPENFILENAMEA request{};  // as handed over
+  std::string file_buffer;  // lpstrFile's text when called
+  std::string initial_dir;  // lpstrInitialDir's text when called
 };
 
 // While alive, the program's dialogs are this one.
