@@ -38,8 +38,13 @@ struct DialogOptions {
 DialogOptions ReadDialogOptions(OPENFILENAMEA& request, DialogKind kind);
 
 // Puts a confirmed path into the record: lpstrFile, nFileOffset,
-// nFileExtension. The path must fit nMaxFile with its NUL.
-void WriteConfirmedPath(OPENFILENAMEA& request, std::string_view path);
+// nFileExtension. A path that does not fit nMaxFile with its NUL writes
+// nothing and gives false.
+bool WriteConfirmedPath(OPENFILENAMEA& request, std::string_view path);
+
+// Writes a chosen type (0-based) into nFilterIndex at once, so that it stays
+// even after Cancel.
+void WriteFilterIndex(OPENFILENAMEA& request, std::size_t index);
 
 struct ListEntry {
   std::string_view name;  // the real bytes; ".." for the parent row
@@ -47,7 +52,8 @@ struct ListEntry {
   bool is_parent = false;
 };
 
-// What happened to a typed name, or to Enter on the list.
+// What happened to a typed name, or to Enter on the list. Messages are one
+// line, with names already made safe to show (see name_display.h).
 struct SubmitOutcome {
   enum class Kind {
     Stay,           // nothing to do (empty field, nothing selected)
@@ -68,10 +74,16 @@ class DialogModel {
 
   const DialogOptions& options() const { return options_; }
   const std::string& folder() const;  // ends with "/"
+  // What the file-name field starts with: lpstrFile's name part.
+  const std::string& initial_field_text() const;
 
   // The rows: "..", then folders, then the files the filter lets through.
+  // At "/" there is no ".." row. Rows are put in order only as far as they
+  // are asked for, so asking for the first screen is cheap.
   std::size_t row_count() const;
   ListEntry row(std::size_t index) const;
+  // How many rows the view shows at once: what the first sort covers.
+  void SetScreenRows(std::size_t rows);
 
   std::size_t selected() const;
   void Select(std::size_t index);
@@ -83,6 +95,10 @@ class DialogModel {
 
   std::size_t filter_index() const;
   void SetFilterIndex(std::size_t index);
+  // The same, and written into the record at once.
+  void SetFilterIndex(std::size_t index, OPENFILENAMEA& request);
+  // The patterns in force: the chosen type's, or a typed wildcard's.
+  const std::string& active_patterns() const;
   bool show_hidden() const;
   void SetShowHidden(bool show);
 
