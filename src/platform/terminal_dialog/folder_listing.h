@@ -1,0 +1,39 @@
+// One folder's entries as read from disk: names in one arena, kinds from the
+// directory entry's type (a stat only when that is unknown or a link), and
+// each name's sort prefix worked out once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terminal_dialog {
+
+class FolderListing {
+ public:
+  // Reads the folder at path; 0, or the errno of the failure (the listing is
+  // then empty). "." and ".." are left out.
+  int Read(const std::string& path);
+
+  std::size_t size() const { return refs_.size(); }
+  std::string_view name(std::size_t i) const;
+  bool is_folder(std::size_t i) const { return folder_[i] != 0; }
+  bool is_hidden(std::size_t i) const { return name(i).front() == '.'; }
+  std::uint64_t sort_prefix(std::size_t i) const { return prefixes_[i]; }
+
+ private:
+  void Clear();
+  void Add(std::string_view name, bool is_folder);
+
+  // Names live in fixed chunks so that adding one never moves the others.
+  static constexpr unsigned kChunkBits = 20;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::size_t chunk_used_ = 0;
+  std::vector<std::uint32_t> refs_;  // chunk << kChunkBits | offset
+  std::vector<std::uint64_t> prefixes_;
+  std::vector<std::uint8_t> folder_;
+};
+
+}  // namespace terminal_dialog

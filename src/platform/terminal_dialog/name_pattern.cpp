@@ -1,0 +1,104 @@
+#include "platform/terminal_dialog/name_pattern.h"
+
+namespace terminal_dialog {
+namespace {
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string Folded(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Fold(c);
+  return out;
+}
+
+// Bytes of the character at the start of text: a whole UTF-8 sequence, else 1.
+std::size_t CharLength(std::string_view text) {
+  unsigned char c = static_cast<unsigned char>(text[0]);
+  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+  if (n > text.size()) return 1;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
+  if (name.size() < folded_suffix.size()) return false;
+  name = name.substr(name.size() - folded_suffix.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (Fold(name[i]) != folded_suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitPatterns(std::string_view patterns) {
+  std::vector<std::string_view> out;
+  while (true) {
+    std::size_t end = patterns.find(';');
+    std::string_view part = Trim(patterns.substr(0, end));
+    if (!part.empty()) out.push_back(part);
+    if (end == std::string_view::npos) break;
+    patterns.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::string_view::npos, star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_n = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += CharLength(name.substr(n));
+    } else if (p < pattern.size() && pattern[p] == Fold(name[n])) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      // Let the last star take one more character and try again.
+      p = star + 1;
+      star_n += CharLength(name.substr(star_n));
+      n = star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+NamePattern::NamePattern(std::string_view patterns) {
+  for (std::string_view part : SplitPatterns(patterns)) {
+    if (part == "*" || part == "*.*") matches_all_ = true;
+    std::string folded = Folded(part);
+    bool suffix_only = folded.size() > 1 && folded[0] == '*' && !HasWildcard(folded.substr(1));
+    parts_.push_back({suffix_only ? folded.substr(1) : folded, suffix_only});
+  }
+  if (parts_.empty()) matches_all_ = true;
+}
+
+bool NamePattern::Matches(std::string_view name) const {
+  if (matches_all_) return true;
+  for (const Part& part : parts_) {
+    if (part.suffix_only ? EndsWithFolded(name, part.text) : WildcardMatch(part.text, name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace terminal_dialog

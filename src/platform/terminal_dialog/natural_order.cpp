@@ -1,0 +1,82 @@
+#include "platform/terminal_dialog/natural_order.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace terminal_dialog {
+namespace {
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// Produces the sort key byte by byte without building it. A run of digits
+// becomes a length mark then its digits without leading zeros; the mark is
+// itself a digit byte, so runs sort against other bytes as digits do. Runs
+// longer than 8 digits use the mark '9' followed by their length.
+class KeyReader {
+ public:
+  explicit KeyReader(std::string_view name) : name_(name) {}
+
+  // The next key byte, or 0 at the end (no key byte is ever 0).
+  unsigned char Next() {
+    if (head_ != 0) return std::exchange(head_, 0);
+    if (!digits_.empty()) {
+      unsigned char d = static_cast<unsigned char>(digits_.front());
+      digits_.remove_prefix(1);
+      return d;
+    }
+    if (pos_ >= name_.size()) return 0;
+    unsigned char c = static_cast<unsigned char>(name_[pos_]);
+    if (!IsDigit(c)) {
+      ++pos_;
+      return Fold(c);
+    }
+    return StartRun();
+  }
+
+ private:
+  unsigned char StartRun() {
+    std::size_t end = pos_;
+    while (end < name_.size() && IsDigit(static_cast<unsigned char>(name_[end]))) ++end;
+    std::size_t first = pos_;
+    while (first < end && name_[first] == '0') ++first;
+    std::size_t length = end - first;
+    digits_ = name_.substr(first, length);
+    pos_ = end;
+    if (length < 9) return static_cast<unsigned char>('0' + length);
+    // Names are at most 255 bytes, so the length fits one byte.
+    head_ = static_cast<unsigned char>(std::min<std::size_t>(length, 255));
+    return '9';
+  }
+
+  std::string_view name_;
+  std::size_t pos_ = 0;
+  std::string_view digits_;  // of the current run, still to give
+  unsigned char head_ = 0;   // a long run's length, still to give
+};
+
+int CompareBytes(std::string_view a, std::string_view b) {
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int CompareNames(std::string_view a, std::string_view b) {
+  KeyReader ka(a), kb(b);
+  for (;;) {
+    unsigned char x = ka.Next(), y = kb.Next();
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return CompareBytes(a, b);
+  }
+}
+
+std::uint64_t NameSortPrefix(std::string_view name) {
+  KeyReader key(name);
+  std::uint64_t prefix = 0;
+  for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | key.Next();
+  return prefix;
+}
+
+}  // namespace terminal_dialog
