@@ -6,13 +6,37 @@ list(FILTER FILEDLG_TEST_SOURCES EXCLUDE REGEX "_${FILEDLG_OTHER_PLATFORM}_test\
 
 # Support shared by tests: fakes, the pseudo-terminal driver and the like.
 file(GLOB_RECURSE FILEDLG_TEST_SUPPORT CONFIGURE_DEPENDS src/testing/*.cpp)
+list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_main\\.cpp$")
 
 add_executable(filedlg_tests ${FILEDLG_TEST_SOURCES} ${FILEDLG_TEST_SUPPORT})
 target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>")
 add_dependencies(filedlg_tests filedlg)
-gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PROPERTIES TIMEOUT 120)
 
 # Driving the program in a pseudo-terminal and reading its screen back.
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 target_link_libraries(filedlg_tests PRIVATE PkgConfig::VTERM util)
+
+# The Windows program under Wine on a virtual X display. One prefix and one
+# Xvfb per ctest run (fixtures); the cases share the display, so one at a time.
+# Only in the plain native build, so that the sanitize build does not repeat it.
+set(FILEDLG_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
+set(FILEDLG_WIN32_EXE "${CMAKE_SOURCE_DIR}/build/win32/filedlg.exe" CACHE FILEPATH
+  "The Windows program that the Wine suite runs (the win32 preset builds it)")
+target_compile_definitions(filedlg_tests PRIVATE
+  FILEDLG_WIN32_EXE="${FILEDLG_WIN32_EXE}"
+  FILEDLG_WINE_DIR="${FILEDLG_WINE_DIR}")
+add_executable(filedlg_wine_fixture src/testing/wine_fixture_main.cpp src/testing/wine_place.cpp
+  src/testing/child_process.cpp)
+target_include_directories(filedlg_wine_fixture PRIVATE src)
+if(NOT FILEDLG_SANITIZE)
+  add_test(NAME wine.setup COMMAND filedlg_wine_fixture setup "${FILEDLG_WINE_DIR}")
+  add_test(NAME wine.cleanup COMMAND filedlg_wine_fixture cleanup "${FILEDLG_WINE_DIR}")
+  set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 900
+    RESOURCE_LOCK wine_display)
+  set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 300
+    RESOURCE_LOCK wine_display)
+  gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "Wine*"
+    PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 300)
+endif()

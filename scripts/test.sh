@@ -4,11 +4,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}" "${FILEDLG_TEST_PACKAGES[@]}"
-filedlg_install --i386 "${FILEDLG_WINE_PACKAGES[@]}"
+# Without root the packages cannot come; the Wine cases then report skipped.
+filedlg_install --i386 "${FILEDLG_WINE_PACKAGES[@]}" ||
+  echo "filedlg: the Wine suite will be skipped"
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "native: build and test"
+# First, since the native tests run this .exe under Wine.
+step "win32: cross-build"
+cmake --preset win32
+cmake --build --preset win32
+
+step "native: build and test (with the win32 program under Wine)"
 cmake --preset native -DBUILD_TESTING=ON
 cmake --build --preset native
 ctest --preset native
@@ -17,7 +24,3 @@ step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanit
 cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
-
-step "win32: cross-build"
-cmake --preset win32
-cmake --build --preset win32

@@ -1,0 +1,14 @@
+// The once-per-run setup and cleanup of the Wine suite, as CTest fixtures:
+//   filedlg_wine_fixture setup|cleanup DIR
+#include <iostream>
+#include <string>
+
+#include "testing/wine_session.h"
+
+int main(int argc, char** argv) {
+  const std::string step = argc == 3 ? argv[1] : "";
+  if (step == "setup") return testing_support::PrepareWinePlace(argv[2]);
+  if (step == "cleanup") return testing_support::TearDownWinePlace(argv[2]);
+  std::cerr << "usage: filedlg_wine_fixture setup|cleanup DIR\n";
+  return 2;
+}
