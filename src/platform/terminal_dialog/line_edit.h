@@ -1,0 +1,47 @@
+// The file-name field's text and cursor, with no terminal code. The cursor
+// is a byte offset that always sits on a character boundary, counting each
+// invalid UTF-8 byte as a character of its own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace terminal_dialog {
+
+class LineEdit {
+ public:
+  // Selected text is replaced by typing and removed by Backspace/Delete,
+  // as the platform does with the field's initial text.
+  void SetText(std::string_view text, bool select_all);
+
+  const std::string& text() const { return text_; }
+  std::size_t cursor() const { return cursor_; }
+  bool all_selected() const { return selected_ && !text_.empty(); }
+
+  void Insert(std::string_view bytes);
+  void Backspace();
+  void Delete();
+  void Left();
+  void Right();
+  void Home();
+  void End();
+  void Clear();           // Ctrl-U
+  void KillToEnd();       // Ctrl-K
+  void DeleteWordBack();  // Ctrl-W
+
+ private:
+  std::size_t PreviousBoundary(std::size_t at) const;
+  std::size_t NextBoundary(std::size_t at) const;
+  bool TakeSelection();
+
+  std::string text_;
+  std::size_t cursor_ = 0;
+  bool selected_ = false;
+};
+
+// The length of the UTF-8 character that starts text[at]; 1 for a byte that
+// does not start a valid one.
+std::size_t Utf8CharLength(std::string_view text, std::size_t at);
+
+}  // namespace terminal_dialog

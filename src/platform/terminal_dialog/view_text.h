@@ -1,0 +1,23 @@
+// Texts made safe to draw (through name_display), and the column arithmetic
+// on safe texts that the field's scrolling needs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace terminal_dialog {
+
+// Control bytes and invalid UTF-8 become visible escapes (\x1b, \n).
+std::string SafeText(std::string_view bytes);
+// Columns that a safe text takes.
+int ShownWidth(std::string_view safe);
+// A name made safe and shortened in the middle to fit width columns, so
+// that its end (the extension) stays visible.
+std::string FitName(std::string_view bytes, int width);
+// A safe text cut at the end to fit width columns.
+std::string CutToWidth(std::string_view safe, int width);
+// A safe text without its first columns (a character that straddles the cut goes).
+std::string SkipColumns(std::string_view safe, int columns);
+
+}  // namespace terminal_dialog
