@@ -14,6 +14,9 @@
 
 namespace terminal_dialog {
 
+struct TypedName;
+struct FileRules;
+
 enum class DialogKind { Open, Save };
 
 struct FileFilter {
@@ -121,6 +124,10 @@ class DialogModel {
   const std::string& notice() const;
 
  private:
+  FileRules Rules() const;
+  SubmitOutcome OpenFolderOutcome(const std::string& path);
+  SubmitOutcome ApplyWildcard(const TypedName& name);
+
   DialogOptions options_;
   // The implementation's state lives behind here.
   struct State;

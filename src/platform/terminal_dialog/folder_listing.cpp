@@ -62,9 +62,9 @@ void FolderListing::Add(std::string_view entry_name, bool is_folder) {
 }
 
 int FolderListing::Read(const std::string& path) {
-  Clear();
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
+  Clear();
   DIR* dir = fdopendir(fd);
   if (dir == nullptr) {
     int error = errno;

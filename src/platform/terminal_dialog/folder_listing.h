@@ -13,8 +13,9 @@ namespace terminal_dialog {
 
 class FolderListing {
  public:
-  // Reads the folder at path; 0, or the errno of the failure (the listing is
-  // then empty). "." and ".." are left out.
+  // Reads the folder at path; 0, or the errno of the failure. A folder that
+  // cannot be opened leaves the listing as it was; a failure while reading
+  // leaves it empty. "." and ".." are left out.
   int Read(const std::string& path);
 
   std::size_t size() const { return refs_.size(); }
