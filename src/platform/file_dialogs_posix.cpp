@@ -1,5 +1,6 @@
-// The common file dialogs on POSIX. For now they choose nothing, so every
-// dialog ends as if cancelled.
+// The common file dialogs on POSIX: a dialog drawn on the controlling
+// terminal stands in for the platform's.
+#include "platform/terminal_dialog/terminal_dialog.h"
 #include "platform/windows_api.h"
 
 namespace {
@@ -8,12 +9,16 @@ bool IsKnownRecordSize(DWORD size) {
   return size == OPENFILENAME_SIZE_VERSION_400A || size == sizeof(OPENFILENAMEA);
 }
 
-BOOL RunDialog(LPOPENFILENAMEA request) {
+BOOL RunDialog(LPOPENFILENAMEA request, terminal_dialog::DialogKind kind) {
   if (request == nullptr || !IsKnownRecordSize(request->lStructSize)) return FALSE;
-  return FALSE;
+  return terminal_dialog::RunTerminalDialog(*request, kind);
 }
 
 }  // namespace
 
-BOOL GetOpenFileNameA(LPOPENFILENAMEA request) { return RunDialog(request); }
-BOOL GetSaveFileNameA(LPOPENFILENAMEA request) { return RunDialog(request); }
+BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
+  return RunDialog(request, terminal_dialog::DialogKind::Open);
+}
+BOOL GetSaveFileNameA(LPOPENFILENAMEA request) {
+  return RunDialog(request, terminal_dialog::DialogKind::Save);
+}

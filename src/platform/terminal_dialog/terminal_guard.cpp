@@ -81,7 +81,7 @@ bool TerminalGuard::Start() {
   screen_ = newterm(nullptr, out_, in_);
   if (screen_ == nullptr) return false;
   set_term(screen_);
-  InstallDialogSignals(fd_, saved_termios, RestoreSequence());
+  SetCrashRestoreSequence(RestoreSequence());
   EnterCursesModes();
   SetMouse(true);
   return true;

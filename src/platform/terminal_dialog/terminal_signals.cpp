@@ -84,8 +84,7 @@ void Install(Saved& slot, int signal, const struct sigaction& action) {
 void InstallDialogSignals(int tty_fd, const termios& saved, std::string_view restore_sequence) {
   crash_fd = tty_fd;
   crash_termios = saved;
-  crash_sequence_length = std::min(restore_sequence.size(), sizeof crash_sequence);
-  std::memcpy(crash_sequence, restore_sequence.data(), crash_sequence_length);
+  SetCrashRestoreSequence(restore_sequence);
   resize_noted = 0;
   suspend_noted = 0;
   continue_noted = 0;
@@ -104,6 +103,14 @@ void InstallDialogSignals(int tty_fd, const termios& saved, std::string_view res
   std::size_t slot = 0;
   for (int signal : kNotedSignals) Install(saved_actions[slot++], signal, noted);
   for (int signal : kCrashSignals) Install(saved_actions[slot++], signal, crash);
+}
+
+void SetCrashRestoreSequence(std::string_view restore_sequence) {
+  // Shortened first, so a crash meanwhile never writes a half-copied sequence.
+  crash_sequence_length = 0;
+  const std::size_t length = std::min(restore_sequence.size(), sizeof crash_sequence);
+  std::memcpy(crash_sequence, restore_sequence.data(), length);
+  crash_sequence_length = length;
 }
 
 void RestoreDialogSignals() {

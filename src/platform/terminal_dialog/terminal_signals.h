@@ -12,6 +12,8 @@ namespace terminal_dialog {
 // tty_fd, saved and restore_sequence are what a crash handler uses to give
 // the terminal back; the sequence is copied.
 void InstallDialogSignals(int tty_fd, const termios& saved, std::string_view restore_sequence);
+// What a crash handler writes to give the terminal back, once it is known.
+void SetCrashRestoreSequence(std::string_view restore_sequence);
 // Puts the previous handlers back.
 void RestoreDialogSignals();
 
