@@ -19,6 +19,7 @@ step "native: build and test (with the win32 program under Wine)"
 cmake --preset native -DBUILD_TESTING=ON
 cmake --build --preset native
 ctest --preset native
+cat build/native/wine/timing 2>/dev/null || true
 
 step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize

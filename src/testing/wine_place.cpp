@@ -46,14 +46,15 @@ void SaveState(const WinePlace& place) {
 }
 
 // Runs one setup step to its end, its output kept in the log.
-void Step(const WinePlace& place, std::vector<std::string> argv, std::chrono::seconds deadline) {
+void Step(const WinePlace& place, std::vector<std::string> argv, std::chrono::seconds deadline,
+          bool must_succeed = true) {
   const std::string what = argv[0] + (argv.size() > 1 ? " " + argv[1] : "");
   ChildSpec spec{std::move(argv), place.environment()};
   spec.output = spec.errors = place.dir + "/setup.log";
   pid_t pid = StartChild(spec);
   std::optional<int> status = WaitChild(pid, deadline);
   if (!status) KillChild(pid);
-  if (status != 0) {
+  if (!status || (must_succeed && status != 0)) {
     throw std::runtime_error(what + (status ? " failed" : " did not end in time") + "; see " +
                              place.dir + "/setup.log");
   }
@@ -139,6 +140,7 @@ int PrepareWinePlace(const std::string& dir) {
   place.dir = dir;
   place.started_ms = NowMs();
   fs::create_directories(dir);
+  fs::remove(dir + "/timing");
   fs::remove_all(place.screenshots());
   fs::create_directories(place.screenshots());
   std::cout << "Wine suite: started at " << place.started_ms / 1000 << " s (Unix time)\n";
@@ -186,9 +188,11 @@ int TearDownWinePlace(const std::string& dir) {
   int status = 0;
   if (place.skipped.empty() && place.display >= 0) {
     try {
-      Step(place, {"wineserver", "-k"}, 60s);
+      // Fails when no server is left, which is fine.
+      Step(place, {"wineserver", "-k"}, 60s, false);
     } catch (const std::exception& e) {
-      std::cout << "wineserver -k: " << e.what() << "\n";  // nothing may have been running
+      std::cout << e.what() << "\n";
+      status = 1;
     }
     if (ProcessAlive(place.xvfb)) kill(place.xvfb, SIGTERM);
     for (int i = 0; i < 200 && ProcessAlive(place.xvfb); ++i) std::this_thread::sleep_for(50ms);
@@ -202,8 +206,11 @@ int TearDownWinePlace(const std::string& dir) {
     }
     fs::remove_all(place.prefix());  // some 600 MB, made afresh by each run
   }
-  double seconds = static_cast<double>(NowMs() - place.started_ms) / 1000.0;
-  std::cout << "Wine suite: " << seconds << " s from setup to cleanup\n";
+  std::ostringstream timing;
+  timing << "Wine suite: " << static_cast<double>(NowMs() - place.started_ms) / 1000.0
+         << " s from setup to cleanup\n";
+  std::cout << timing.str();
+  WriteWholeFile(place.dir + "/timing", timing.str());
   return status;
 }
 
