@@ -86,7 +86,6 @@ struct DialogModel::State {
         file_rows.push_back(static_cast<std::uint32_t>(i));
       }
     }
-    file_rows.shrink_to_fit();
     folders.Assign(std::move(folder_rows));
     files.Assign(std::move(file_rows));
     if (selected >= rows()) selected = rows() == 0 ? 0 : rows() - 1;

@@ -64,7 +64,15 @@ int CompareBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 int CompareNames(std::string_view a, std::string_view b) {
-  KeyReader ka(a), kb(b);
+  // Skip the common part quickly; the keys of two names agree up to the last
+  // non-digit before their first difference, so the key is read from there.
+  std::size_t n = std::min(a.size(), b.size()), i = 0;
+  while (i < n &&
+         Fold(static_cast<unsigned char>(a[i])) == Fold(static_cast<unsigned char>(b[i]))) {
+    ++i;
+  }
+  while (i > 0 && IsDigit(static_cast<unsigned char>(a[i - 1]))) --i;
+  KeyReader ka(a.substr(i)), kb(b.substr(i));
   for (;;) {
     unsigned char x = ka.Next(), y = kb.Next();
     if (x != y) return x < y ? -1 : 1;

@@ -78,5 +78,47 @@ TEST(NaturalOrderTest, PrefixAgreesWithFullComparison) {
   }
 }
 
+// The order written out plainly: each name's whole key, then its bytes.
+std::string ReferenceKey(const std::string& name) {
+  std::string key;
+  for (std::size_t i = 0; i < name.size();) {
+    if (name[i] < '0' || name[i] > '9') {
+      char c = name[i++];
+      key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+      continue;
+    }
+    std::size_t end = name.find_first_not_of("0123456789", i);
+    if (end == std::string::npos) end = name.size();
+    std::string digits = name.substr(i, end - i);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() < 9) {
+      key += static_cast<char>('0' + digits.size());
+    } else {
+      key += '9';
+      key += static_cast<char>(digits.size());
+    }
+    key += digits;
+    i = end;
+  }
+  return key;
+}
+
+TEST(NaturalOrderTest, AgreesWithThePlainOrderOnManyNames) {
+  const char alphabet[] = "aAbB0012789._";
+  unsigned seed = 7;
+  auto random_name = [&] {
+    std::string name;
+    std::size_t length = 1 + (seed = seed * 1103515245 + 12345) % 14;
+    while (name.size() < length) name += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % 13];
+    return name;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string a = random_name(), b = n % 3 ? random_name() : a.substr(0, a.size() / 2) + "9";
+    int expected = ReferenceKey(a) != ReferenceKey(b) ? (ReferenceKey(a) < ReferenceKey(b) ? -1 : 1)
+                                                      : (a < b ? -1 : (a > b ? 1 : 0));
+    ASSERT_EQ(CompareNames(a, b), expected) << "'" << a << "' '" << b << "'";
+  }
+}
+
 }  // namespace
 }  // namespace terminal_dialog
