@@ -87,7 +87,7 @@ def peak_mb(pid):
                     return int(line.split()[1]) / 1024
     except OSError:
         pass
-    return float("nan")
+    return None
 
 
 class Pty:
@@ -204,14 +204,19 @@ def run_peer(argv, folder, end_keys, key):
 
 
 def run_readdir(folder):
+    # Its peak memory is not shown: a forked child's maxrss counts this
+    # script's own pages from before the exec.
     start = time.perf_counter()
-    child = subprocess.Popen(["ls", "-f", folder], stdout=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    return {"first": time.perf_counter() - start, "peak": usage.ru_maxrss / 1024}
+    subprocess.run(["ls", "-f", folder], stdout=subprocess.DEVNULL, check=True)
+    return {"first": time.perf_counter() - start}
 
 
 def fmt_time(value):
-    return "-" if value is None else f"{value * 1000:9.1f}"
+    return f"{'-':>9}" if value is None else f"{value * 1000:9.1f}"
+
+
+def fmt_mb(value):
+    return f"{'-':>8}" if value is None else f"{value:8.1f}"
 
 
 def main():
@@ -244,7 +249,7 @@ def main():
           f"{'peak MB':>8}")
     for files, name, r in rows:
         print(f"{files:>8}  {name:<18} {fmt_time(r.get('first'))} {fmt_time(r.get('end'))} "
-              f"{fmt_time(r.get('key'))} {r.get('peak', float('nan')):8.1f}")
+              f"{fmt_time(r.get('key'))} {fmt_mb(r.get('peak'))}")
     print("\nfiledlg: until the first and last names in sorted order are on screen; Home for "
           "the key.\nOthers: until a file name is first drawn, and until output goes quiet "
           f"({QUIET * 1000:.0f} ms of silence, not counted) after End and Home.")

@@ -76,18 +76,18 @@ struct DialogModel::State {
 
   // The rows under the current filter and hidden setting, not yet sorted.
   void Rebuild() {
-    std::vector<std::uint32_t> folder_rows, file_rows;
-    file_rows.reserve(listing.size());
+    folders.Clear(listing.size());
+    files.Clear(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i) {
-      if (!show_hidden && listing.is_hidden(i)) continue;
+      std::string_view name = listing.name(i);
+      if (!show_hidden && name.front() == '.') continue;
+      auto index = static_cast<std::uint32_t>(i);
       if (listing.is_folder(i)) {
-        folder_rows.push_back(static_cast<std::uint32_t>(i));
-      } else if (pattern.Matches(listing.name(i))) {
-        file_rows.push_back(static_cast<std::uint32_t>(i));
+        folders.Add(index, name);
+      } else if (pattern.Matches(name)) {
+        files.Add(index, name);
       }
     }
-    folders.Assign(std::move(folder_rows));
-    files.Assign(std::move(file_rows));
     if (selected >= rows()) selected = rows() == 0 ? 0 : rows() - 1;
   }
 

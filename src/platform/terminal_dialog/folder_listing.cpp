@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal_dialog/natural_order.h"
-
 namespace terminal_dialog {
 namespace {
 
@@ -41,7 +39,6 @@ void FolderListing::Clear() {
   chunks_.clear();
   chunk_used_ = kChunkSize;
   refs_.clear();
-  prefixes_.clear();
   folder_.clear();
 }
 
@@ -57,7 +54,6 @@ void FolderListing::Add(std::string_view entry_name, bool is_folder) {
   std::memcpy(at + 2, entry_name.data(), entry_name.size());
   refs_.push_back(static_cast<std::uint32_t>((chunks_.size() - 1) << kChunkBits | chunk_used_));
   chunk_used_ += need;
-  prefixes_.push_back(NameSortPrefix(entry_name));
   folder_.push_back(is_folder ? 1 : 0);
 }
 

@@ -1,6 +1,5 @@
 // One folder's entries as read from disk: names in one arena, kinds from the
-// directory entry's type (a stat only when that is unknown or a link), and
-// each name's sort prefix worked out once.
+// directory entry's type (a stat only when that is unknown or a link).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,6 @@ class FolderListing {
   std::string_view name(std::size_t i) const;
   bool is_folder(std::size_t i) const { return folder_[i] != 0; }
   bool is_hidden(std::size_t i) const { return name(i).front() == '.'; }
-  std::uint64_t sort_prefix(std::size_t i) const { return prefixes_[i]; }
 
  private:
   void Clear();
@@ -33,7 +31,6 @@ class FolderListing {
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunk_used_ = 0;
   std::vector<std::uint32_t> refs_;  // chunk << kChunkBits | offset
-  std::vector<std::uint64_t> prefixes_;
   std::vector<std::uint8_t> folder_;
 };
 

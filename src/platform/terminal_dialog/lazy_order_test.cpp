@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -42,10 +41,11 @@ class LazyOrderTest : public ::testing::Test {
   }
 
   LazyOrder Fresh() const {
-    std::vector<std::uint32_t> all(listing_->size());
-    std::iota(all.begin(), all.end(), 0);
     LazyOrder order;
-    order.Assign(std::move(all));
+    order.Clear(listing_->size());
+    for (std::size_t i = 0; i < listing_->size(); ++i) {
+      order.Add(static_cast<std::uint32_t>(i), listing_->name(i));
+    }
     return order;
   }
 

@@ -80,10 +80,11 @@ int CompareNames(std::string_view a, std::string_view b) {
   }
 }
 
-std::uint64_t NameSortPrefix(std::string_view name) {
+SortPrefix NameSortPrefix(std::string_view name) {
   KeyReader key(name);
-  std::uint64_t prefix = 0;
-  for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | key.Next();
+  SortPrefix prefix;
+  for (int i = 0; i < 4; ++i) prefix.high = (prefix.high << 8) | key.Next();
+  for (int i = 0; i < 4; ++i) prefix.low = (prefix.low << 8) | key.Next();
   return prefix;
 }
 

@@ -12,8 +12,18 @@ int CompareNames(std::string_view a, std::string_view b);
 
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
 
-// The first bytes of the name's sort key as one number: when two prefixes
-// differ they order the names as CompareNames does; when equal, compare in full.
-std::uint64_t NameSortPrefix(std::string_view name);
+// The first 8 bytes of the name's sort key, in two halves so that a row
+// holding it with a 32-bit index takes 12 bytes: when two prefixes differ
+// they order the names as CompareNames does; when equal, compare in full.
+struct SortPrefix {
+  std::uint32_t high = 0;
+  std::uint32_t low = 0;
+  friend bool operator==(const SortPrefix&, const SortPrefix&) = default;
+  friend bool operator<(const SortPrefix& a, const SortPrefix& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  }
+};
+
+SortPrefix NameSortPrefix(std::string_view name);
 
 }  // namespace terminal_dialog

@@ -71,7 +71,7 @@ TEST(NaturalOrderTest, PrefixAgreesWithFullComparison) {
   };
   for (const auto& a : names) {
     for (const auto& b : names) {
-      auto pa = NameSortPrefix(a), pb = NameSortPrefix(b);
+      SortPrefix pa = NameSortPrefix(a), pb = NameSortPrefix(b);
       if (pa == pb) continue;
       EXPECT_EQ(pa < pb, CompareNames(a, b) < 0) << "'" << a << "' '" << b << "'";
     }
