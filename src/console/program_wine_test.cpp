@@ -52,7 +52,7 @@ class WineDriver {
     dialog_ = shown;
     EXPECT_EQ(session_.Owner(dialog_), session_.ConsoleWindow())
         << "owner of the " << Title(kind) << " dialog (0: none)";
-    session_.Screenshot(dialog_, kind == DialogKind::Open ? "open-dialog" : "save-as-dialog");
+    kind_ = kind;
   }
 
   void TypeName(const std::string& name) {
@@ -69,6 +69,8 @@ class WineDriver {
   }
 
   void Close(const std::string& key, const std::string& what) {
+    // Taken last, so that it shows what is being confirmed.
+    session_.Screenshot(dialog_, kind_ == DialogKind::Open ? "open-dialog" : "save-as-dialog");
     session_.Focus(dialog_);
     session_.Keys({key});
     session_.WaitGone(dialog_, what);
@@ -79,11 +81,12 @@ class WineDriver {
     session_.Focus(dialog_);
     session_.Keys({"Return"});
     message_ = session_.WaitMessageBox(dialog_);
-    session_.Screenshot(message_,
-                        kind == MessageKind::Replace ? "replace-question" : "missing-file-message");
+    message_kind_ = kind;
   }
 
   void AnswerMessage(Answer answer) {
+    session_.Screenshot(message_, message_kind_ == MessageKind::Replace ? "replace-question"
+                                                                        : "missing-file-message");
     session_.Focus(message_);
     session_.Keys({answer == Answer::Yes ? "y" : answer == Answer::No ? "n" : "Return"});
     session_.WaitGone(message_, "the message box after its answer");
@@ -98,6 +101,8 @@ class WineDriver {
   const PathForm& form_;
   WindowId dialog_ = 0;
   WindowId message_ = 0;
+  DialogKind kind_ = DialogKind::Open;
+  MessageKind message_kind_ = MessageKind::MissingFile;
 };
 
 void MakeFiles(const std::string& work, const Scenario& scenario) {
