@@ -18,8 +18,9 @@ cmake --build --preset win32
 step "native: build and test (with the win32 program under Wine)"
 cmake --preset native -DBUILD_TESTING=ON
 cmake --build --preset native
-ctest --preset native
-cat build/native/wine/timing 2>/dev/null || true
+wine_timing() { cat build/native/wine/timing 2>/dev/null || true; }
+ctest --preset native || { wine_timing; exit 1; }
+wine_timing
 
 step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize
