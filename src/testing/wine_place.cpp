@@ -72,6 +72,11 @@ bool ProcessAlive(pid_t pid) {
   return paren == std::string::npos || stat.substr(paren + 2, 1) != "Z";
 }
 
+// The pid is only ours while it is still an Xvfb.
+bool XvfbAlive(pid_t pid) {
+  return ProcessAlive(pid) && ReadWholeFile("/proc/" + std::to_string(pid) + "/comm") == "Xvfb\n";
+}
+
 // Xvfb on the first free display from 90 on; it outlives this process.
 void StartDisplay(WinePlace& place) {
   for (int n = 90; n < 190; ++n) {
@@ -147,9 +152,13 @@ int PrepareWinePlace(const std::string& dir) {
   if (std::string missing = MissingTools(); !missing.empty()) {
     place.skipped = "missing " + missing + " (scripts/test.sh installs them when run as root)";
     SaveState(place);
-    std::cout << "skipped: Wine suite: " << place.skipped << "\n";
     // Only a machine where nothing can be installed may skip.
-    return geteuid() == 0 ? 1 : 0;
+    if (geteuid() == 0) {
+      std::cout << "Wine suite cannot run as root with " << place.skipped << "\n";
+      return 1;
+    }
+    std::cout << "skipped: Wine suite: " << place.skipped << "\n";
+    return 0;
   }
   try {
     MakePrefix(place);
@@ -186,7 +195,7 @@ WinePlace LoadWinePlace(const std::string& dir) {
 int TearDownWinePlace(const std::string& dir) {
   WinePlace place = LoadWinePlace(dir);
   int status = 0;
-  if (place.skipped.empty() && place.display >= 0) {
+  if (place.skipped.empty()) {
     try {
       // Fails when no server is left, which is fine.
       Step(place, {"wineserver", "-k"}, 60s, false);
@@ -194,9 +203,9 @@ int TearDownWinePlace(const std::string& dir) {
       std::cout << e.what() << "\n";
       status = 1;
     }
-    if (ProcessAlive(place.xvfb)) kill(place.xvfb, SIGTERM);
-    for (int i = 0; i < 200 && ProcessAlive(place.xvfb); ++i) std::this_thread::sleep_for(50ms);
-    if (ProcessAlive(place.xvfb)) {
+    if (XvfbAlive(place.xvfb)) kill(place.xvfb, SIGTERM);
+    for (int i = 0; i < 200 && XvfbAlive(place.xvfb); ++i) std::this_thread::sleep_for(50ms);
+    if (XvfbAlive(place.xvfb)) {
       std::cout << "Xvfb (pid " << place.xvfb << ") did not stop\n";
       status = 1;
     }
@@ -207,7 +216,9 @@ int TearDownWinePlace(const std::string& dir) {
     fs::remove_all(place.prefix());  // some 600 MB, made afresh by each run
   }
   std::ostringstream timing;
-  timing << "Wine suite: " << static_cast<double>(NowMs() - place.started_ms) / 1000.0
+  timing << "Wine suite: ";
+  if (!place.skipped.empty()) timing << "skipped: " << place.skipped << "; ";
+  timing << static_cast<double>(NowMs() - place.started_ms) / 1000.0
          << " s from setup to cleanup\n";
   std::cout << timing.str();
   WriteWholeFile(place.dir + "/timing", timing.str());
