@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -99,6 +100,55 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// libvterm 0.1.4 takes only the first mode of "ESC [ ? a ; b h", while
+// ncurses switches the mouse on with one such sequence: split them into one
+// sequence per mode. Returns the bytes to feed; an unfinished sequence at the
+// end stays in pending.
+std::string SplitPrivateModes(std::string& pending) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < pending.size()) {
+    const std::size_t start = pending.find("\x1b[?", at);
+    if (start == std::string::npos) {
+      // Keep a lone ESC or "ESC [" at the very end: it may start a sequence.
+      std::size_t keep = pending.size();
+      if (pending.back() == '\x1b') keep = pending.size() - 1;
+      if (pending.size() >= 2 && pending.compare(pending.size() - 2, 2, "\x1b[") == 0) {
+        keep = pending.size() - 2;
+      }
+      out.append(pending, at, keep - at);
+      at = keep;
+      break;
+    }
+    out.append(pending, at, start - at);
+    std::size_t end = start + 3;
+    while (end < pending.size() &&
+           (std::isdigit(static_cast<unsigned char>(pending[end])) || pending[end] == ';')) {
+      ++end;
+    }
+    if (end == pending.size()) {
+      at = start;  // unfinished: wait for the rest
+      break;
+    }
+    const char final = pending[end];
+    const std::string params = pending.substr(start + 3, end - start - 3);
+    if ((final == 'h' || final == 'l') && params.find(';') != std::string::npos) {
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t semicolon = params.find(';', from);
+        out += "\x1b[?" + params.substr(from, semicolon - from) + final;
+        if (semicolon == std::string::npos) break;
+        from = semicolon + 1;
+      }
+    } else {
+      out.append(pending, start, end + 1 - start);
+    }
+    at = end + 1;
+  }
+  pending.erase(0, at);
+  return out;
+}
+
 }  // namespace
 
 struct PtySession::Impl {
@@ -114,6 +164,7 @@ struct PtySession::Impl {
   std::string title;
   int bells = 0;
   std::string output;
+  std::string unparsed;  // terminal output not yet fed to the emulator
 
   ~Impl();
   bool Start();
@@ -266,7 +317,9 @@ void PtySession::Impl::Pump(int timeout_ms) {
   for (;;) {
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
-    vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+    unparsed.append(buffer, static_cast<std::size_t>(n));
+    const std::string bytes = SplitPrivateModes(unparsed);
+    vterm_input_write(vt, bytes.data(), bytes.size());
   }
   vterm_screen_flush_damage(screen);
   if (output_pipe >= 0) {

@@ -346,15 +346,19 @@ DialogSession::Step DialogSession::HandleMouse() {
   if (getmouse(&event) != OK) return Step::Continue;
   if (event.bstate & BUTTON4_PRESSED) {
     model_.MoveSelection(-3);
+    SelectRow(model_.selected());
     return Step::Continue;
   }
 #if NCURSES_MOUSE_VERSION > 1
   if (event.bstate & BUTTON5_PRESSED) {
     model_.MoveSelection(3);
+    SelectRow(model_.selected());
     return Step::Continue;
   }
 #endif
-  if (!(event.bstate & BUTTON1_PRESSED)) return Step::Continue;
+  // ncurses may fold a press into the release that follows it, so the
+  // release is the click.
+  if (!(event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))) return Step::Continue;
   const Hit hit = HitTest(state_, layout_, event.y, event.x);
   const Clock::time_point now = Clock::now();
   const bool twice =

@@ -17,7 +17,7 @@
 namespace terminal_dialog {
 namespace {
 
-constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED |
+constexpr mmask_t kMouseEvents = BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PRESSED |
 #if NCURSES_MOUSE_VERSION > 1
                                  BUTTON5_PRESSED |
 #endif

@@ -1,0 +1,432 @@
+// The whole program in a pseudo-terminal, driven with keys and read back from
+// the screen: what a person at a terminal sees and gets from LOAD and SAVE.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/pty_session.h"
+
+namespace {
+
+using testing_support::ExitStatus;
+using testing_support::PtyKey;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::StreamKind;
+using testing_support::TempFolder;
+using testing_support::TerminalModes;
+
+constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...";
+
+std::size_t Count(const std::string& screen, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = screen.find(text); at != std::string::npos;
+       at = screen.find(text, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class DialogPty : public ::testing::Test {
+ protected:
+  // Starts the program with the folder's file as its argument, so the first
+  // dialog opens in the folder with that name in the field.
+  void Start(const std::string& argument_file = "start.bas", PtyOptions options = {}) {
+    options.directory = folder.path();
+    options.arguments = {folder.path() + "/" + argument_file};
+    pty = std::make_unique<PtySession>(std::move(options));
+    ASSERT_TRUE(pty->WaitForText(kBanner));
+  }
+
+  void OpenDialog(const char* command) {
+    pty->Type(std::string(command) + "\r");
+    ASSERT_TRUE(pty->WaitForText("File name:"));
+  }
+
+  // Clears the field (it has the focus when a dialog opens) and types text.
+  void TypeName(const std::string& text) {
+    pty->Ctrl('u');
+    pty->Type(text);
+  }
+
+  std::string In(const std::string& name) const { return folder.path() + "/" + name; }
+
+  TempFolder folder;
+  std::unique_ptr<PtySession> pty;
+};
+
+TEST_F(DialogPty, OpenConfirmsTheChosenFileAndCancelReportsIt) {
+  folder.File("prog.bas");
+  folder.File("notes.txt");
+  Start("prog.bas");
+  OpenDialog("load");
+  EXPECT_TRUE(pty->WaitForText("Look in: " + folder.path() + "/"));
+  const std::string screen = pty->Screen();
+  EXPECT_NE(screen.find("Open"), std::string::npos);
+  EXPECT_NE(screen.find("Files of type: [Basic Files (*.BAS)"), std::string::npos);
+  EXPECT_EQ(screen.find("notes.txt"), std::string::npos) << "the BAS filter hides it";
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
+  EXPECT_TRUE(pty->WaitForText("CD = " + folder.path()));
+
+  std::size_t cancels = 0;
+  for (auto cancel : {+[](PtySession& p) { p.Press(PtyKey::Escape); },
+                      +[](PtySession& p) { p.Ctrl('c'); }, +[](PtySession& p) { p.Ctrl('g'); }}) {
+    OpenDialog("load");
+    cancel(*pty);
+    ++cancels;
+    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
+                               "cancel number " + std::to_string(cancels)));
+    EXPECT_EQ(pty->Screen().find("File name:"), std::string::npos);
+  }
+}
+
+TEST_F(DialogPty, OpenRefusesANameThatDoesNotExistAndStays) {
+  folder.File("prog.bas");
+  Start("prog.bas");
+  OpenDialog("load");
+  TypeName("missing");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("file not found"));
+  EXPECT_NE(pty->Screen().find("missing"), std::string::npos);
+  pty->Press(PtyKey::Enter);  // OK closes the message; the dialog stays
+  ASSERT_TRUE(pty->WaitForNoText("file not found"));
+  EXPECT_NE(pty->Screen().find("File name:"), std::string::npos);
+  TypeName("nowhere/prog.bas");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("path not found"));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForNoText("path not found"));
+  TypeName("prog");  // the default extension finds it
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
+}
+
+TEST_F(DialogPty, SaveAsksBeforeReplacingAndNoReturnsToTheDialog) {
+  folder.File("prog.bas");
+  Start("prog.bas");
+  OpenDialog("save");
+  EXPECT_TRUE(pty->WaitForText("Save As"));
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("prog.bas already exists. Do you want to replace it?"));
+  pty->Type("n");
+  ASSERT_TRUE(pty->WaitForNoText("already exists"));
+  EXPECT_NE(pty->Screen().find("Save in:"), std::string::npos) << "No keeps the dialog";
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("already exists"));
+  pty->Press(PtyKey::Enter);  // Enter takes the default, No
+  ASSERT_TRUE(pty->WaitForNoText("already exists"));
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("already exists"));
+  pty->Type("Y");
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
+}
+
+TEST_F(DialogPty, EachTypeGivesItsExtensionAndTheChoiceReachesTheNextDialog) {
+  Start("start");
+  struct Case {
+    int steps_down;  // from the type the dialog opens with
+    const char* type;
+    const char* typed;
+    const char* returned;
+  };
+  const Case cases[] = {
+      {0, "Basic Files (*.BAS)", "first", "first.BAS"},
+      {1, "Text Files (*.TXT)", "second", "second.TXT"},
+      {1, "All Files (*.*)", "third", "third.BAS"},  // the record's default extension
+      {0, "All Files (*.*)", "fourth.", "fourth."},  // a final dot keeps it bare
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OpenDialog("save");
+    TypeName(c.typed);
+    if (c.steps_down > 0) {
+      pty->Alt('t');
+      for (int i = 0; i < c.steps_down; ++i) pty->Press(PtyKey::Down);
+    }
+    ASSERT_TRUE(pty->WaitForText(std::string("Files of type: [") + c.type));
+    pty->Alt('s');
+    ASSERT_TRUE(pty->WaitForText("FN = " + In(c.returned)));
+  }
+}
+
+TEST_F(DialogPty, ATypeChosenThenCancelledIsWhereTheNextDialogStarts) {
+  folder.File("prog.bas");
+  folder.File("notes.txt");
+  Start("prog.bas");
+  OpenDialog("load");
+  pty->Press(PtyKey::Tab);  // field to types
+  pty->Press(PtyKey::Down);
+  ASSERT_TRUE(pty->WaitForText("notes.txt"));
+  EXPECT_EQ(Count(pty->Screen(), "prog.bas"), 1u) << "only the field still names it";
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+  OpenDialog("load");
+  EXPECT_TRUE(pty->WaitForText("Files of type: [Text Files (*.TXT)"));
+  EXPECT_TRUE(pty->WaitForText("notes.txt"));
+}
+
+TEST_F(DialogPty, TheSecondDialogStartsAtTheFirstOnesFolderAndName) {
+  folder.File("sub/inner.bas");
+  Start("start.bas");
+  OpenDialog("load");
+  TypeName("sub/inner.bas");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("FN = " + In("sub/inner.bas")));
+  OpenDialog("save");
+  EXPECT_TRUE(pty->WaitForText("Save in: " + In("sub/")));
+  EXPECT_TRUE(pty->WaitForText("File name:     [inner.bas"));
+}
+
+TEST_F(DialogPty, ATypedFolderOpensAndAWildcardBecomesTheFilter) {
+  folder.File("sub/a.txt");
+  folder.File("sub/b.bas");
+  folder.File("sub/deeper/c.bas");
+  Start("start.bas");
+  OpenDialog("load");
+  TypeName("sub");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("Look in: " + In("sub/")));
+  EXPECT_TRUE(pty->WaitForText("deeper/"));
+  EXPECT_TRUE(pty->WaitForText("b.bas"));
+  EXPECT_EQ(pty->Screen().find("a.txt"), std::string::npos);
+  TypeName("*.txt");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("a.txt"));
+  EXPECT_TRUE(pty->WaitForNoText("b.bas"));
+  EXPECT_NE(pty->Screen().find("deeper/"), std::string::npos) << "folders stay listed";
+  // The list: down to the file, Enter confirms it.
+  pty->Alt('i');
+  pty->Press(PtyKey::End);
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("sub/a.txt")));
+}
+
+TEST_F(DialogPty, HiddenNamesShowOnlyWhenAsked) {
+  folder.File(".secret.bas");
+  folder.File("plain.bas");
+  Start("plain.bas");
+  OpenDialog("load");
+  ASSERT_TRUE(pty->WaitForText("plain.bas"));
+  EXPECT_EQ(pty->Screen().find(".secret.bas"), std::string::npos);
+  pty->Alt('h');
+  ASSERT_TRUE(pty->WaitForText(".secret.bas"));
+  pty->Alt('h');
+  ASSERT_TRUE(pty->WaitForNoText(".secret.bas"));
+}
+
+TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
+  for (int i = 1; i <= 40; ++i) folder.File("file" + std::to_string(i) + ".bas");
+  folder.File("zeta.bas");
+  Start("start.bas");
+  OpenDialog("load");
+  // Natural order: file2 before file10; 24 rows show the first ones only.
+  ASSERT_TRUE(pty->WaitForText("file2.bas"));
+  EXPECT_EQ(pty->Screen().find("zeta.bas"), std::string::npos);
+  pty->Alt('i');
+  pty->Press(PtyKey::End);
+  ASSERT_TRUE(pty->WaitForText("zeta.bas"));
+  EXPECT_TRUE(pty->WaitForText("File name:     [zeta.bas"));
+  pty->Press(PtyKey::Home);
+  ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "zeta.bas") == 1; },
+                             "zeta.bas only in the field"));
+  pty->Type("FILE3");  // a jump by prefix, ignoring case
+  ASSERT_TRUE(pty->WaitForText("File name:     [file3.bas"));
+  pty->Type("ze");
+  ASSERT_TRUE(pty->WaitForText("File name:     [zeta.bas"));
+  pty->Press(PtyKey::PageUp);  // 16 rows show: a page is 15 rows up from zeta, the 42nd
+  ASSERT_TRUE(pty->WaitForText("File name:     [file26.bas"));
+  pty->Press(PtyKey::Home);
+  ASSERT_TRUE(pty->WaitUntil([&] { return pty->Find("file1.bas").has_value(); }, "file1.bas"));
+  const auto where = pty->Find("file3.bas");
+  ASSERT_TRUE(where.has_value());
+  pty->Click(where->first, where->second);
+  ASSERT_TRUE(pty->WaitForText("File name:     [file3.bas"));
+  pty->Wheel(where->first, where->second, true);
+  ASSERT_TRUE(pty->WaitForText("File name:     [file6.bas"));
+  pty->Click(where->first, where->second, true);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("file3.bas")));
+}
+
+TEST_F(DialogPty, AResizeRedrawsAndTooSmallSaysSo) {
+  folder.File("prog.bas");
+  Start("prog.bas");
+  OpenDialog("load");
+  pty->Resize(8, 30);
+  ASSERT_TRUE(pty->WaitForText("Terminal too small"));
+  pty->Resize(40, 100);
+  ASSERT_TRUE(pty->WaitForText("File name:"));
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] {
+        const auto at = pty->Find("File name:");
+        return at && at->first == 36;
+      },
+      "the field on the fourth line from the bottom of 40"));
+  EXPECT_EQ(pty->Screen().find("too small"), std::string::npos);
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
+}
+
+TEST_F(DialogPty, CommandsFromAPipeWithTheDialogOnTheTerminal) {
+  folder.File("prog.bas");
+  PtyOptions options;
+  options.directory = folder.path();
+  options.arguments = {In("prog.bas")};
+  options.input = StreamKind::Pipe;
+  options.output = StreamKind::Pipe;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForOutput(kBanner));
+  session.WriteInput("load\n");
+  ASSERT_TRUE(session.WaitForText("File name:"));
+  session.Press(PtyKey::Enter);
+  ASSERT_TRUE(session.WaitForOutput("FN = " + In("prog.bas") + "\r\n>\r\n"));
+  EXPECT_EQ(session.Screen().find("FN ="), std::string::npos) << "output stays on the pipe";
+  session.WriteInput("save\n");
+  ASSERT_TRUE(session.WaitForText("Save As"));
+  session.Press(PtyKey::Escape);
+  ASSERT_TRUE(session.WaitForOutput("cancel pressed\r\n"));
+  session.WriteInput("quit\n");
+  ExitStatus status;
+  ASSERT_TRUE(session.WaitForExit(status));
+  EXPECT_TRUE(status.exited);
+  EXPECT_EQ(status.code, 0);
+}
+
+TEST(DialogWithoutTerminal, ReportsCancel) {
+  // No controlling terminal at all: the call returns zero at once.
+  TempFolder folder;
+  const std::string output = folder.path() + "/out";
+  const std::string command =
+      std::string("printf 'load\\nquit\\n' | setsid ") + FILEDLG_EXE + " > " + output + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(testing_support::ReadFileBytes(output).find("cancel pressed\r\n>\r\n"),
+            std::string::npos);
+}
+
+struct HostileName {
+  const char* label;
+  std::string name;   // without the folder
+  std::string shown;  // what the list must show for it
+};
+
+std::string HostileLabel(const ::testing::TestParamInfo<HostileName>& param) {
+  return param.param.label;
+}
+
+class HostileNames : public DialogPty, public ::testing::WithParamInterface<HostileName> {};
+
+TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
+  const HostileName& c = GetParam();
+  folder.File("only/" + c.name);
+  const std::string output = folder.path() + "/stdout";
+  PtyOptions options;
+  options.output = StreamKind::File;
+  options.output_file = output;
+  options.directory = folder.path();
+  options.arguments = {In("only/start")};
+  pty = std::make_unique<PtySession>(options);
+  pty->Type("load\r");
+  ASSERT_TRUE(pty->WaitForText("File name:"));
+  pty->Alt('i');
+  pty->Press(PtyKey::End);  // the one file
+  ASSERT_TRUE(pty->WaitForText(c.shown));
+  EXPECT_EQ(pty->title(), "") << "no sequence in a name reached the terminal";
+  EXPECT_EQ(pty->bells(), 0);
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForNoText("File name:"));
+  pty->Type("quit\r");
+  ExitStatus status;
+  ASSERT_TRUE(pty->WaitForExit(status));
+  const std::string written = testing_support::ReadFileBytes(output);
+  EXPECT_NE(written.find("FN = " + In("only/" + c.name) + "\r\n"), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileNames,
+    ::testing::Values(HostileName{"csi", "red\x1b[31mX.bas", "red\\x1b[31mX.bas"},
+                      HostileName{"osc", "t\x1b]0;pwned\x07.bas", "t\\x1b]0;pwned\\a.bas"},
+                      HostileName{"bell", "ding\x07.bas", "ding\\a.bas"},
+                      HostileName{"tab", "a\tb.bas", "a\\tb.bas"},
+                      HostileName{"newline", "two\nlines.bas", "two\\nlines.bas"},
+                      HostileName{"invalid", "bad\xff\xfe.bas", "bad\\xff\\xfe.bas"},
+                      HostileName{"backslash", "back\\x1b.bas", "back\\\\x1b.bas"},
+                      HostileName{"wide", "\xe6\x97\xa5\xe6\x9c\xac.bas",
+                                  "\xe6\x97\xa5\xe6\x9c\xac.bas"},
+                      HostileName{"c1",
+                                  "c1\xc2\x9b"
+                                  "2J.bas",
+                                  "c1\\xc2\\x9b2J.bas"}),
+    HostileLabel);
+
+enum class Ending { Confirm, Cancel, Terminate, HangUp, Crash };
+
+std::string EndingLabel(const ::testing::TestParamInfo<Ending>& param) {
+  constexpr const char* kLabels[] = {"Confirm", "Cancel", "Terminate", "HangUp", "Crash"};
+  return kLabels[static_cast<int>(param.param)];
+}
+
+class TerminalRestored : public DialogPty, public ::testing::WithParamInterface<Ending> {};
+
+void ExpectSameSettings(const termios& before, const termios& after) {
+  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  EXPECT_EQ(before.c_oflag, after.c_oflag);
+  EXPECT_EQ(before.c_cflag, after.c_cflag);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  for (int i = 0; i < NCCS; ++i) EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc " << i;
+}
+
+TEST_P(TerminalRestored, AfterTheDialogEnds) {
+  folder.File("prog.bas");
+  Start("prog.bas");
+  const TerminalModes before = pty->Modes();
+  ASSERT_FALSE(before.alternate_screen);
+  OpenDialog("load");
+  const TerminalModes during = pty->Modes();
+  EXPECT_TRUE(during.alternate_screen);
+  EXPECT_NE(during.mouse, 0);
+  EXPECT_EQ(during.attributes.c_lflag & ICANON, 0u);
+
+  const Ending ending = GetParam();
+  ExitStatus status;
+  switch (ending) {
+    case Ending::Confirm:
+      pty->Press(PtyKey::Enter);
+      ASSERT_TRUE(pty->WaitForText("FN = "));
+      break;
+    case Ending::Cancel:
+      pty->Press(PtyKey::Escape);
+      ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+      break;
+    case Ending::Terminate:
+    case Ending::HangUp:
+      pty->Signal(ending == Ending::Terminate ? SIGTERM : SIGHUP);
+      ASSERT_TRUE(pty->WaitForExit(status));
+      EXPECT_EQ(status.signal, ending == Ending::Terminate ? SIGTERM : SIGHUP)
+          << "the signal's usual effect after the terminal is back";
+      break;
+    case Ending::Crash:
+      pty->Signal(SIGSEGV);
+      ASSERT_TRUE(pty->WaitForExit(status));
+      // Under the sanitizers their own handler reports and exits instead.
+      EXPECT_TRUE(status.signal == SIGSEGV || (status.exited && status.code != 0));
+      break;
+  }
+  ASSERT_TRUE(pty->WaitUntil([&] { return !pty->Modes().alternate_screen; }, "the main screen"));
+  const TerminalModes after = pty->Modes();
+  EXPECT_TRUE(after.cursor_visible);
+  EXPECT_EQ(after.mouse, 0);
+  ExpectSameSettings(before.attributes, after.attributes);
+  const std::string screen = pty->Screen();
+  EXPECT_NE(screen.find(kBanner), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("File name:"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
+                         ::testing::Values(Ending::Confirm, Ending::Cancel, Ending::Terminate,
+                                           Ending::HangUp, Ending::Crash),
+                         EndingLabel);
+
+}  // namespace
