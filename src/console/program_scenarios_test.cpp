@@ -38,7 +38,9 @@ class TerminalDriver {
   testing::AssertionResult Play(const Step& step) {
     switch (step.kind) {
       case Step::Kind::Line:
-        return SendLine(step.text);
+        return AtThePrompt(step.text + "\r");
+      case Step::Kind::EndInput:
+        return AtThePrompt("\x04");  // Ctrl-D at the start of a line
       case Step::Kind::Dialog:
         return ShowsDialog(step.dialog);
       case Step::Kind::TypeName:
@@ -69,17 +71,15 @@ class TerminalDriver {
 
  private:
   // Keys typed before the prompt would reach a dialog still open, so wait for it.
-  testing::AssertionResult SendLine(const std::string& line) {
+  testing::AssertionResult AtThePrompt(const std::string& keys) {
     const std::size_t wanted = ++lines_;
-    if (output_file_ == "/dev/full") {  // nothing to see there: the run ends unprompted
-      pty_.Type(line + "\r");
-      return testing::AssertionSuccess();
+    if (output_file_ != "/dev/full") {  // there nothing can be seen: the run ends unprompted
+      auto prompted = [&] { return Prompts(ReadFileBytes(output_file_)) >= wanted; };
+      testing::AssertionResult ready =
+          pty_.WaitUntil(prompted, "prompt number " + std::to_string(wanted));
+      if (!ready) return ready;
     }
-    auto prompted = [&] { return Prompts(ReadFileBytes(output_file_)) >= wanted; };
-    testing::AssertionResult ready =
-        pty_.WaitUntil(prompted, "prompt number " + std::to_string(wanted));
-    if (!ready) return ready;
-    pty_.Type(line + "\r");
+    pty_.Type(keys);
     return testing::AssertionSuccess();
   }
 

@@ -25,6 +25,8 @@ class WineDriver {
     switch (step.kind) {
       case Step::Kind::Line:
         return session_.SendLine(step.text);
+      case Step::Kind::EndInput:
+        return session_.EndInput();
       case Step::Kind::Dialog:
         return ShowsDialog(step.dialog);
       case Step::Kind::TypeName:

@@ -71,8 +71,13 @@ std::vector<Scenario> Table() {
        {"a.bas"},
        {},
        {SendLine(" load"), SendLine("load x"), SendLine(""), SendLine("SAVE "), SendLine("list"),
-        SendLine("qUiT")},
-       StartedIn("{W}/", "a.bas") + kPrompt + kPrompt + kPrompt + kPrompt + kPrompt},
+        SendLine(std::string(600, 'L')), SendLine("qUiT")},
+       StartedIn("{W}/", "a.bas") + kPrompt + kPrompt + kPrompt + kPrompt + kPrompt + kPrompt},
+      {"TheEndOfInputEndsTheRunOnAFreshLine",
+       {"a.bas"},
+       {},
+       {SendLine("load x"), EndInput()},
+       StartedIn("{W}/", "a.bas") + kPrompt + "\r\n"},
       {"LoadConfirmsAnExistingFile",
        {"./"},
        {"prog.bas", "notes.txt"},
@@ -160,6 +165,7 @@ std::vector<Scenario> Table() {
 }  // namespace
 
 Step SendLine(std::string line) { return {K::Line, std::move(line)}; }
+Step EndInput() { return {K::EndInput}; }
 Step ShowsDialog(DialogKind kind) { return {.kind = K::Dialog, .dialog = kind}; }
 Step TypeName(std::string name) { return {K::TypeName, std::move(name)}; }
 Step ChooseType(int number) { return {.kind = K::ChooseType, .number = number}; }

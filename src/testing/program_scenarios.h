@@ -15,6 +15,7 @@ enum class Answer { Ok, Yes, No };
 struct Step {
   enum class Kind {
     Line,              // type a command line and Enter at the console
+    EndInput,          // end the console's input (end of file)
     Dialog,            // the dialog of `dialog` is shown
     TypeName,          // type `text` into the file-name field, replacing what is there
     ChooseType,        // choose entry `number` (from 1) of the file-type list
@@ -32,6 +33,7 @@ struct Step {
 };
 
 Step SendLine(std::string line);
+Step EndInput();
 Step ShowsDialog(DialogKind kind);
 Step TypeName(std::string name);
 Step ChooseType(int number);

@@ -105,6 +105,11 @@ void WineSession::SendLine(const std::string& line) {
   }
 }
 
+void WineSession::EndInput() {
+  close(fifo_fd_);  // the last writer: the program reads the end of the input
+  fifo_fd_ = -1;
+}
+
 std::string WineSession::Helper(std::vector<std::string> argv) {
   return RunHelper(std::move(argv), place_.environment(), kHelperDeadline).output;
 }

@@ -54,6 +54,7 @@ class WineSession {
   WineSession& operator=(const WineSession&) = delete;
 
   void SendLine(const std::string& line);
+  void EndInput();
 
   // Waits for the visible top-level window titled exactly title.
   WindowId WaitWindow(const std::string& title);
