@@ -262,7 +262,9 @@ bool PtySession::Impl::Start() {
   } else if (options.output == StreamKind::File) {
     child_out = OpenStreamFile(options.output_file, true);
   }
-  if (child_in < 0 || child_out < 0) return false;
+  int child_err = slave;
+  if (options.errors == StreamKind::File) child_err = OpenStreamFile(options.errors_file, true);
+  if (child_in < 0 || child_out < 0 || child_err < 0) return false;
 
   // Everything the child needs, made before fork.
   std::string program = options.program.empty() ? FILEDLG_EXE : options.program;
@@ -282,7 +284,7 @@ bool PtySession::Impl::Start() {
     ioctl(slave, TIOCSCTTY, 0);
     dup2(child_in, 0);
     dup2(child_out, 1);
-    dup2(slave, 2);
+    dup2(child_err, 2);
     for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -294,6 +296,7 @@ bool PtySession::Impl::Start() {
   close(slave);
   if (child_in != slave) close(child_in);
   if (child_out != slave) close(child_out);
+  if (child_err != slave) close(child_err);
   return pid > 0;
 }
 

@@ -46,8 +46,10 @@ struct PtyOptions {
   std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
   StreamKind input = StreamKind::Terminal;
   StreamKind output = StreamKind::Terminal;
+  StreamKind errors = StreamKind::Terminal;  // Terminal or File only
   std::string input_file;
   std::string output_file;
+  std::string errors_file;
 };
 
 // Keys as a terminal sends them in its current modes.

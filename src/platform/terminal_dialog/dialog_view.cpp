@@ -145,7 +145,12 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
     do {
       std::string line = CutToWidth(rest, width);
       if (line.empty() && !rest.empty()) line = rest.substr(0, 1);
+      // Break at the last blank when the line is full, so words stay whole.
+      const std::size_t blank = line.rfind(' ');
+      const bool full = line.size() < rest.size();
+      if (full && blank != std::string::npos && blank > 0) line.resize(blank + 1);
       rest.erase(0, line.size());
+      if (full && !line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
     } while (!rest.empty());
     start = end + 1;

@@ -251,6 +251,33 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   EXPECT_TRUE(pty->WaitForText("FN = " + In("file3.bas")));
 }
 
+TEST_F(DialogPty, TabCompletesInTheFieldThenMovesOn) {
+  folder.File("program.bas");
+  folder.File("other.bas");
+  Start("start.bas");
+  OpenDialog("load");
+  TypeName("pro");
+  pty->Press(PtyKey::Tab);
+  ASSERT_TRUE(pty->WaitForText("File name:     [program.bas"));
+  pty->Press(PtyKey::Tab);  // nothing more to complete: the type list is next
+  pty->Press(PtyKey::Down);
+  ASSERT_TRUE(pty->WaitForText("Files of type: [Text Files (*.TXT)"));
+  pty->Press(PtyKey::BackTab);
+  pty->Type("other");  // back in the field, its text selected and replaced
+  ASSERT_TRUE(pty->WaitForText("File name:     [other "));
+}
+
+TEST_F(DialogPty, TheMouseCanBeSwitchedOffForTheTerminalsOwnSelection) {
+  Start("start.bas");
+  OpenDialog("load");
+  ASSERT_NE(pty->Modes().mouse, 0);
+  pty->Alt('m');
+  ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse == 0; }, "mouse reporting off"));
+  EXPECT_TRUE(pty->WaitForText("(mouse off)"));
+  pty->Alt('m');
+  ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse != 0; }, "mouse reporting on"));
+}
+
 TEST_F(DialogPty, AResizeRedrawsAndTooSmallSaysSo) {
   folder.File("prog.bas");
   Start("prog.bas");
@@ -361,10 +388,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "c1\\xc2\\x9b2J.bas"}),
     HostileLabel);
 
-enum class Ending { Confirm, Cancel, Terminate, HangUp, Crash };
+enum class Ending { Confirm, Cancel, Interrupt, Terminate, HangUp, Crash };
 
 std::string EndingLabel(const ::testing::TestParamInfo<Ending>& param) {
-  constexpr const char* kLabels[] = {"Confirm", "Cancel", "Terminate", "HangUp", "Crash"};
+  constexpr const char* kLabels[] = {"Confirm",   "Cancel", "Interrupt",
+                                     "Terminate", "HangUp", "Crash"};
   return kLabels[static_cast<int>(param.param)];
 }
 
@@ -380,7 +408,11 @@ void ExpectSameSettings(const termios& before, const termios& after) {
 
 TEST_P(TerminalRestored, AfterTheDialogEnds) {
   folder.File("prog.bas");
-  Start("prog.bas");
+  PtyOptions options;
+  // A sanitizer's crash report would scroll the screen that is checked.
+  options.errors = StreamKind::File;
+  options.errors_file = folder.path() + "/stderr";
+  Start("prog.bas", options);
   const TerminalModes before = pty->Modes();
   ASSERT_FALSE(before.alternate_screen);
   OpenDialog("load");
@@ -400,13 +432,17 @@ TEST_P(TerminalRestored, AfterTheDialogEnds) {
       pty->Press(PtyKey::Escape);
       ASSERT_TRUE(pty->WaitForText("cancel pressed"));
       break;
+    case Ending::Interrupt:
     case Ending::Terminate:
-    case Ending::HangUp:
-      pty->Signal(ending == Ending::Terminate ? SIGTERM : SIGHUP);
+    case Ending::HangUp: {
+      const int signal = ending == Ending::Interrupt   ? SIGINT
+                         : ending == Ending::Terminate ? SIGTERM
+                                                       : SIGHUP;
+      pty->Signal(signal);
       ASSERT_TRUE(pty->WaitForExit(status));
-      EXPECT_EQ(status.signal, ending == Ending::Terminate ? SIGTERM : SIGHUP)
-          << "the signal's usual effect after the terminal is back";
+      EXPECT_EQ(status.signal, signal) << "the signal's usual effect after the terminal is back";
       break;
+    }
     case Ending::Crash:
       pty->Signal(SIGSEGV);
       ASSERT_TRUE(pty->WaitForExit(status));
@@ -425,8 +461,8 @@ TEST_P(TerminalRestored, AfterTheDialogEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
-                         ::testing::Values(Ending::Confirm, Ending::Cancel, Ending::Terminate,
-                                           Ending::HangUp, Ending::Crash),
+                         ::testing::Values(Ending::Confirm, Ending::Cancel, Ending::Interrupt,
+                                           Ending::Terminate, Ending::HangUp, Ending::Crash),
                          EndingLabel);
 
 }  // namespace
