@@ -273,7 +273,7 @@ TEST_F(DialogPty, TheMouseCanBeSwitchedOffForTheTerminalsOwnSelection) {
   ASSERT_NE(pty->Modes().mouse, 0);
   pty->Alt('m');
   ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse == 0; }, "mouse reporting off"));
-  EXPECT_TRUE(pty->WaitForText("(mouse off)"));
+  EXPECT_TRUE(pty->WaitForText("Mouse off"));
   pty->Alt('m');
   ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse != 0; }, "mouse reporting on"));
 }
