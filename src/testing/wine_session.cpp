@@ -75,7 +75,7 @@ WineSession::WineSession(const WinePlace& place, WineRun run)
 }
 
 WineSession::~WineSession() {
-  if (!status_ && !WaitChild(pid_, 0ms)) {
+  if (!Ended()) {
     KillChild(pid_);
     // Whatever the killed run left in the server must not meet the next case.
     Helper({"wineserver", "-k"});
@@ -127,7 +127,7 @@ WindowId WineSession::WaitWindow(const std::string& title) {
   while (Clock::now() < end) {
     std::vector<WindowId> found = VisibleWindows(pattern);
     if (!found.empty()) return found.front();
-    if (WaitChild(pid_, 0ms)) break;
+    if (Ended()) break;
     std::this_thread::sleep_for(kPoll);
   }
   throw std::runtime_error("no visible window titled '" + title + "' appeared; output so far:\n" +
@@ -143,7 +143,12 @@ WindowId WineSession::Owner(WindowId window) {
 WindowId WineSession::WaitMessageBox(WindowId owner) {
   const auto end = Clock::now() + kWindowDeadline;
   while (Clock::now() < end) {
-    for (WindowId window : VisibleWindows(".*")) {
+    std::vector<WindowId> visible = VisibleWindows(".*");
+    if (std::find(visible.begin(), visible.end(), owner) == visible.end()) {
+      throw std::runtime_error("window " + std::to_string(owner) +
+                               " closed where a message box was awaited");
+    }
+    for (WindowId window : visible) {
       if (window != owner && Owner(window) == owner) return window;
     }
     std::this_thread::sleep_for(kPoll);
@@ -185,6 +190,11 @@ void WineSession::Screenshot(WindowId window, const std::string& name) {
   Helper({"xwd", "-silent", "-id", std::to_string(window), "-out", xwd});
   Helper({"convert", xwd, png});
   fs::remove(xwd);
+}
+
+bool WineSession::Ended() {
+  if (!status_) status_ = WaitChild(pid_, 0ms);
+  return status_.has_value();
 }
 
 int WineSession::WaitExit() {

@@ -78,6 +78,7 @@ class WineSession {
 
  private:
   std::vector<std::string> StartCommand() const;
+  bool Ended();  // keeps the exit status once the program has ended
   std::vector<WindowId> VisibleWindows(const std::string& title_pattern);
   std::string Helper(std::vector<std::string> argv);
 
