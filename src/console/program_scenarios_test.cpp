@@ -139,6 +139,10 @@ TEST_P(TerminalScenarioTest, GivesTheSameOutputAsUnderWine) {
   options.directory = work.path();
   options.output = StreamKind::File;
   options.output_file = output_file;
+  if (!scenario.errors.empty()) {
+    options.errors = StreamKind::File;
+    options.errors_file = io.path() + "/stderr";
+  }
   PtySession pty(options);
   TerminalDriver driver(pty, output_file);
   for (const Step& step : scenario.steps) ASSERT_TRUE(driver.Play(step));
@@ -147,13 +151,14 @@ TEST_P(TerminalScenarioTest, GivesTheSameOutputAsUnderWine) {
   ASSERT_TRUE(pty.WaitForExit(status));
   EXPECT_TRUE(status.exited);
   EXPECT_EQ(status.code, scenario.exit_status);
-  if (scenario.target == OutputTarget::Full) {
-    // Standard error is the terminal here: the report is read off the screen.
-    std::string report = PlatformText(scenario.errors, form);
-    report.erase(report.find("\r\n"));
-    EXPECT_TRUE(pty.WaitForText(report));
-    return;
+  if (!scenario.errors.empty()) {
+    const std::string errors = ReadFileBytes(options.errors_file);
+    EXPECT_TRUE(MatchesExpected(scenario.errors, errors, form))
+        << "expected on standard error:\n"
+        << Visible(PlatformText(scenario.errors, form)) << "\nactual:\n"
+        << Visible(errors);
   }
+  if (output_file == "/dev/full") return;  // nothing can be read back from it
   const std::string output = ReadFileBytes(output_file);
   EXPECT_TRUE(MatchesExpected(scenario.output, output, form))
       << "expected:\n"
