@@ -42,6 +42,12 @@ Scenario SavedUnderType(int type, std::string_view extension) {
           StartedIn("{W}/", "") + Chosen("{W}/fresh[" + std::string(extension) + "]")};
 }
 
+// Every dialog step then also checks that the console's window owns the dialog.
+Scenario InAConsoleWindow(Scenario scenario) {
+  scenario.console_window = scenario.windows_only = true;
+  return scenario;
+}
+
 std::vector<Scenario> Table() {
   const Step quit = SendLine("quit");
   std::vector<Scenario> table = {
@@ -133,12 +139,13 @@ std::vector<Scenario> Table() {
        {SendLine("load"), ShowsDialog(DialogKind::Open), Cancel(), SendLine("save"),
         ShowsDialog(DialogKind::Save), TypeName("new"), Confirm(), quit},
        StartedIn("{W}/", "") + kCancelled + Chosen("{W}/new[.bas]")},
-      {"TheConsoleWindowOwnsTheDialog",
-       {"./"},
-       {"prog.bas"},
-       {SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("prog.bas"), Confirm(),
-        SendLine("save"), ShowsDialog(DialogKind::Save), Cancel(), quit},
-       StartedIn("{W}/", "") + Chosen("{W}/prog.bas") + kCancelled},
+      InAConsoleWindow(
+          {"TheConsoleWindowOwnsTheDialog",
+           {"./"},
+           {"prog.bas"},
+           {SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("prog.bas"), Confirm(),
+            SendLine("save"), ShowsDialog(DialogKind::Save), Cancel(), quit},
+           StartedIn("{W}/", "") + Chosen("{W}/prog.bas") + kCancelled}),
       {"OutputThatCannotBeWrittenEndsTheRun",
        {},
        {},
@@ -156,9 +163,6 @@ std::vector<Scenario> Table() {
        1,
        OutputTarget::Closed},
   };
-  for (Scenario& s : table) {
-    if (s.name == "TheConsoleWindowOwnsTheDialog") s.console_window = s.windows_only = true;
-  }
   return table;
 }
 
