@@ -17,8 +17,13 @@ namespace {
 using testing_support::FakeConsole;
 using testing_support::FakeDialog;
 
-// One line per read, so that the Nth read is the Nth line.
-const std::vector<std::string> kLines = {"load\r\n", "save\r\n", "foo\r\n", "\r\n", "quit\r\n"};
+// One line per read, so that the Nth read is the Nth line. The session ends
+// with QUIT, or with the end of input, which writes one more line end.
+std::vector<std::string> SessionLines(bool quit) {
+  std::vector<std::string> lines = {"load\r\n", "save\r\n", "foo\r\n", "\r\n"};
+  if (quit) lines.push_back("quit\r\n");
+  return lines;
+}
 
 // Forwards to the fake and notes where each transfer falls in the output.
 class NotingConsole final : public platform::Console {
@@ -54,11 +59,11 @@ struct SessionRun {
 // The session: an argument, LOAD confirmed, SAVE cancelled, an unknown line,
 // an empty one and QUIT. fail: set up the fake's failure before the run.
 template <typename Setup>
-SessionRun RunFailing(Setup fail) {
+SessionRun RunFailing(bool quit, Setup fail) {
   std::memset(FileNameBuffer, 0, sizeof FileNameBuffer);
   std::memset(InitialDirBuffer, 0, sizeof InitialDirBuffer);
   SessionRun run;
-  for (const std::string& line : kLines) run.console.AddInput(line);
+  for (const std::string& line : SessionLines(quit)) run.console.AddInput(line);
   fail(run.console);
   FakeDialog dialog;
   auto noting = [&run](FakeDialog::Answer answer) {
@@ -82,27 +87,33 @@ std::string Joined(const std::vector<std::string>& pieces, std::size_t count) {
   return out;
 }
 
-class FailingTransfersTest : public testing::Test {
+// true: the session ends with QUIT; false: with the end of input.
+class FailingTransfersTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    clean_ = RunFailing([](FakeConsole&) {});
+    clean_ = Run([](FakeConsole&) {});
     ASSERT_EQ(clean_.status, ExitAfterQuit);
-    // Four start-up lines, the banner, a prompt per line, two lines per
-    // dialog report and one more for the confirmed one.
-    ASSERT_EQ(clean_.pieces.size(), 15u);
-    ASSERT_EQ(clean_.output_at_read.size(), kLines.size());
+    // Four start-up lines, the banner, five prompts, two lines per dialog
+    // report and one more for the confirmed one; at the end of input a line end.
+    ASSERT_EQ(clean_.pieces.size(), GetParam() ? 15u : 16u);
+    ASSERT_EQ(clean_.output_at_read.size(), 5u);
     ASSERT_EQ(clean_.writes_before_dialog.size(), 2u);
+  }
+  template <typename Setup>
+  SessionRun Run(Setup fail) {
+    return RunFailing(GetParam(), fail);
   }
   SessionRun clean_;
 };
 
-TEST_F(FailingTransfersTest, EachFailedWriteEndsTheRunWithTheReportLast) {
+INSTANTIATE_TEST_SUITE_P(QuitOrEndOfInput, FailingTransfersTest, testing::Bool());
+
+TEST_P(FailingTransfersTest, EachFailedWriteEndsTheRunWithTheReportLast) {
   const std::string report = "filedlg: console write failed: Disk full.\r\n";
   const int writes = static_cast<int>(clean_.pieces.size());
   for (int nth = 1; nth <= writes + 2; ++nth) {
     SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    SessionRun run =
-        RunFailing([nth](FakeConsole& c) { c.FailWrite(nth, platform::kErrorDiskFull); });
+    SessionRun run = Run([nth](FakeConsole& c) { c.FailWrite(nth, platform::kErrorDiskFull); });
     if (nth > writes) {
       EXPECT_EQ(run.status, ExitAfterQuit);
       EXPECT_EQ(run.console.output, clean_.console.output);
@@ -120,12 +131,12 @@ TEST_F(FailingTransfersTest, EachFailedWriteEndsTheRunWithTheReportLast) {
   }
 }
 
-TEST_F(FailingTransfersTest, EachFailedReadEndsTheRunWithTheReportLast) {
+TEST_P(FailingTransfersTest, EachFailedReadEndsTheRunWithTheReportLast) {
   const std::string report = "filedlg: console read failed: I/O error 30.\r\n";
   const int reads = static_cast<int>(clean_.output_at_read.size());
   for (int nth = 1; nth <= reads + 2; ++nth) {
     SCOPED_TRACE("read " + std::to_string(nth) + " fails");
-    SessionRun run = RunFailing([nth](FakeConsole& c) { c.FailRead(nth, 30); });
+    SessionRun run = Run([nth](FakeConsole& c) { c.FailRead(nth, 30); });
     if (nth > reads) {
       EXPECT_EQ(run.status, ExitAfterQuit);
       EXPECT_EQ(run.console.output, clean_.console.output);
