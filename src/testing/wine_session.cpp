@@ -71,7 +71,13 @@ WineSession::WineSession(const WinePlace& place, WineRun run)
                                                        : "";
   }
   pid_ = StartChild(spec);
-  if (run_.console_window) console_window_ = WaitWindow("C:\\windows\\system32\\cmd.exe");
+  try {
+    if (run_.console_window) console_window_ = WaitWindow("C:\\windows\\system32\\cmd.exe");
+  } catch (...) {
+    KillChild(pid_);  // no destructor runs for a session that never was
+    close(fifo_fd_);
+    throw;
+  }
 }
 
 WineSession::~WineSession() {
@@ -112,6 +118,14 @@ void WineSession::EndInput() {
 
 std::string WineSession::Helper(std::vector<std::string> argv) {
   return RunHelper(std::move(argv), place_.environment(), kHelperDeadline).output;
+}
+
+void WineSession::Must(std::vector<std::string> argv) {
+  std::string command;
+  for (const std::string& item : argv) command += (command.empty() ? "" : " ") + item;
+  if (RunHelper(std::move(argv), place_.environment(), kHelperDeadline).status != 0) {
+    throw std::runtime_error("failed: " + command);
+  }
 }
 
 std::vector<WindowId> WineSession::VisibleWindows(const std::string& title_pattern) {
@@ -167,28 +181,25 @@ void WineSession::WaitGone(WindowId window, const std::string& what) {
 }
 
 void WineSession::Focus(WindowId window) {
-  RunResult r = RunHelper({"xdotool", "windowfocus", "--sync", std::to_string(window)},
-                          place_.environment(), kHelperDeadline);
-  if (r.status != 0)
-    throw std::runtime_error("window " + std::to_string(window) + " took no focus");
+  Must({"xdotool", "windowfocus", "--sync", std::to_string(window)});
 }
 
 void WineSession::Keys(const std::vector<std::string>& keys) {
   std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
   argv.insert(argv.end(), keys.begin(), keys.end());
-  Helper(std::move(argv));
+  Must(std::move(argv));
 }
 
 void WineSession::Type(const std::string& text) {
-  Helper({"xdotool", "type", "--delay", "20", text});
+  Must({"xdotool", "type", "--delay", "20", text});
 }
 
 void WineSession::Screenshot(WindowId window, const std::string& name) {
   const std::string png = place_.screenshots() + "/" + name + ".png";
   if (fs::exists(png)) return;  // one of each kind is enough
   const std::string xwd = place_.screenshots() + "/" + name + ".xwd";
-  Helper({"xwd", "-silent", "-id", std::to_string(window), "-out", xwd});
-  Helper({"convert", xwd, png});
+  Must({"xwd", "-silent", "-id", std::to_string(window), "-out", xwd});
+  Must({"convert", xwd, png});
   fs::remove(xwd);
 }
 

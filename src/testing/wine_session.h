@@ -80,7 +80,8 @@ class WineSession {
   std::vector<std::string> StartCommand() const;
   bool Ended();  // keeps the exit status once the program has ended
   std::vector<WindowId> VisibleWindows(const std::string& title_pattern);
-  std::string Helper(std::vector<std::string> argv);
+  std::string Helper(std::vector<std::string> argv);  // its output
+  void Must(std::vector<std::string> argv);           // throws unless it succeeds
 
   WinePlace place_;
   WineRun run_;
