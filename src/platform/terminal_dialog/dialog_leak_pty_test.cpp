@@ -1,0 +1,102 @@
+// Many dialogs opened and closed in one run, every way they can end. Under the
+// sanitize build the program is built with LeakSanitizer, which checks the
+// whole run at its exit; a leak makes the exit status nonzero and its report
+// lands in the errors file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/pty_session.h"
+
+namespace {
+
+using testing_support::ExitStatus;
+using testing_support::PtyKey;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::StreamKind;
+using testing_support::TempFolder;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct Round {
+  const char* command;
+  std::function<void(PtySession&)> keys;  // from the dialog's first screen to its end
+};
+
+TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
+  TempFolder folder, logs;
+  folder.File("prog.bas");
+  folder.File("notes.txt");
+  folder.File("sub/deeper.bas");
+  folder.File("na\x1bme.bas");
+  PtyOptions options;
+  options.directory = folder.path();
+  options.arguments = {folder.path() + "/prog.bas"};
+  options.input = StreamKind::Pipe;
+  options.output = StreamKind::Pipe;
+  options.errors = StreamKind::File;
+  options.errors_file = logs.path() + "/stderr";
+  options.environment.push_back("ASAN_OPTIONS=detect_leaks=1");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForOutput("enter LOAD, SAVE, or QUIT..."));
+
+  const std::vector<Round> rounds = {
+      {"load",
+       [](PtySession& p) {
+         p.Ctrl('u');
+         p.Type("prog.bas\r");
+       }},
+      {"save", [](PtySession& p) { p.Press(PtyKey::Escape); }},
+      {"load",
+       [](PtySession& p) {
+         p.Ctrl('u');
+         p.Type("sub/\r");  // another folder, then a filter, then cancel
+         p.Ctrl('u');
+         p.Type("*.txt\r");
+         p.Ctrl('c');
+       }},
+      {"save",
+       [](PtySession& p) {
+         p.Ctrl('u');
+         p.Type("new\r");
+       }},
+      {"load",
+       [](PtySession& p) {
+         p.Press(PtyKey::Down);
+         p.Press(PtyKey::Tab);
+         p.Press(PtyKey::Escape);
+       }},
+  };
+  const int kRuns = 40;
+  for (int i = 0; i < kRuns; ++i) {
+    const Round& round = rounds[i % rounds.size()];
+    SCOPED_TRACE("dialog " + std::to_string(i + 1) + ": " + round.command);
+    session.WriteInput(std::string(round.command) + "\n");
+    ASSERT_TRUE(session.WaitForText("File name:"));
+    round.keys(session);
+    // Each report ends with its ">" line.
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return Count(session.Output(), "\r\n>\r\n") == static_cast<std::size_t>(i + 1); },
+        "the report of dialog " + std::to_string(i + 1)));
+  }
+  EXPECT_EQ(Count(session.Output(), "cancel pressed"), 24u);
+  EXPECT_EQ(Count(session.Output(), "FN = " + folder.path() + "/new.BAS"), 8u);
+
+  session.WriteInput("quit\n");
+  ExitStatus status;
+  ASSERT_TRUE(session.WaitForExit(status));
+  const std::string errors = testing_support::ReadFileBytes(options.errors_file);
+  EXPECT_TRUE(status.exited && status.code == 0) << "exit " << status.code << "\n" << errors;
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+}
+
+}  // namespace
