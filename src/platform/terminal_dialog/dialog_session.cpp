@@ -1,6 +1,7 @@
 #include "platform/terminal_dialog/dialog_session.h"
 
 #include <curses.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kDoubleClick = std::chrono::milliseconds(400);
 constexpr auto kJumpPause = std::chrono::milliseconds(1000);
+constexpr auto kWatchInterval = std::chrono::milliseconds(1000);
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
 
 constexpr char kKeysHelp[] =
@@ -79,6 +81,7 @@ bool DialogSession::Run() {
     const Key key = ReadKey();
     if (key.name == KeyName::None) {
       if (guard_.HungUp()) return false;
+      if (WatchFolder()) Draw();
       continue;
     }
     const Step step = Handle(key);
@@ -478,6 +481,25 @@ void DialogSession::JumpTo(const std::string& typed) {
     jump_prefix_ = typed;
     model_.JumpToPrefix(jump_prefix_);
   }
+}
+
+bool DialogSession::WatchFolder() {
+  const Clock::time_point now = Clock::now();
+  if (now - last_watch_ < kWatchInterval) return false;
+  last_watch_ = now;
+  // A stat, not a re-read: a folder of a million names must not be read again
+  // every second.
+  struct stat info {};
+  if (stat(model_.folder().c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  Reread();
+  return true;
+}
+
+void DialogSession::Reread() {
+  const std::string before = model_.folder();
+  const std::string message = model_.Refresh();
+  if (model_.folder() != before) state_.top = 0;
+  if (!message.empty()) state_.message = message;
 }
 
 void DialogSession::FolderChanged() {

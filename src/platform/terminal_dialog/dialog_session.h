@@ -43,6 +43,9 @@ class DialogSession {
   void ChangeType(std::ptrdiff_t step);
   void JumpTo(const std::string& typed);
   void FolderChanged();
+  // Moves on to the nearest parent when the folder shown has gone; true if so.
+  bool WatchFolder();
+  void Reread();
 
   TerminalGuard& guard_;
   DialogModel& model_;
@@ -55,6 +58,7 @@ class DialogSession {
   std::chrono::steady_clock::time_point last_jump_{};
   std::chrono::steady_clock::time_point last_click_{};
   std::size_t last_click_row_ = static_cast<std::size_t>(-1);
+  std::chrono::steady_clock::time_point last_watch_{};
 };
 
 }  // namespace terminal_dialog

@@ -67,6 +67,7 @@ constexpr std::array kBindings{
     Named(KeyName::F4, Action::ToggleMouse),
     Named(KeyName::F1, Action::Help),
     Char(Ctrl('l'), Action::Redraw),
+    Named(KeyName::F5, Action::Redraw),
     Char(Ctrl('z'), Action::Suspend),
     Named(KeyName::Mouse, Action::Mouse),
     Named(KeyName::Resize, Action::Resize),

@@ -26,6 +26,7 @@ enum class KeyName {
   F1,
   F3,
   F4,
+  F5,
   Mouse,
   Resize,
   None,  // nothing read (a timeout or an interrupted read)
@@ -66,7 +67,7 @@ enum class Action {
   PressOk,
   ToggleHidden,
   ToggleMouse,
-  Redraw,
+  Redraw,  // and read the folder again
   Suspend,
   Mouse,
   Resize,

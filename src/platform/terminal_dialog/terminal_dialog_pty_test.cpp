@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,26 @@ TEST_F(DialogPty, ATypedFolderOpensAndAWildcardBecomesTheFilter) {
   pty->Press(PtyKey::End);
   pty->Press(PtyKey::Enter);
   EXPECT_TRUE(pty->WaitForText("FN = " + In("sub/a.txt")));
+}
+
+TEST_F(DialogPty, BackspaceInTheListGoesUpAndAVanishedFolderIsLeft) {
+  folder.File("sub/deeper/x.bas");
+  folder.File("top.bas");
+  Start("sub/deeper/x.bas");
+  OpenDialog("load");
+  ASSERT_TRUE(pty->WaitForText("Look in: " + In("sub/deeper/")));
+  pty->Alt('i');
+  pty->Press(PtyKey::Backspace);
+  ASSERT_TRUE(pty->WaitForText("Look in: " + In("sub/")));
+  ASSERT_TRUE(pty->WaitForText("deeper/"));
+  pty->Press(PtyKey::Enter);  // the selection: back into deeper
+  ASSERT_TRUE(pty->WaitForText("Look in: " + In("sub/deeper/")));
+  // One step, so the dialog never sees the folder half gone.
+  std::filesystem::rename(In("sub"), In("moved"));
+  const std::string parent = " Look in: " + folder.path() + "/";
+  ASSERT_TRUE(pty->WaitUntil([&] { return pty->Row(1) == parent; }, parent));
+  EXPECT_TRUE(pty->WaitForText("no longer exists"));
+  EXPECT_TRUE(pty->WaitForText("top.bas"));
 }
 
 TEST_F(DialogPty, HiddenNamesShowOnlyWhenAsked) {
