@@ -11,13 +11,34 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-// Bytes of the character at the start of text: a whole UTF-8 sequence, else 1.
+bool InRange(std::string_view text, std::size_t i, unsigned char low, unsigned char high) {
+  if (i >= text.size()) return false;
+  auto byte = static_cast<unsigned char>(text[i]);
+  return byte >= low && byte <= high;
+}
+
+// Bytes of the character at the start of text: a well-formed UTF-8 sequence,
+// else 1 (an ill-formed one is a character per byte, as the display shows it).
 std::size_t CharLength(std::string_view text) {
-  unsigned char c = static_cast<unsigned char>(text[0]);
-  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
-  if (n > text.size()) return 1;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  auto lead = static_cast<unsigned char>(text[0]);
+  // The second byte's range depends on the lead: no overlongs, surrogates or
+  // code points past U+10FFFF.
+  unsigned char low = 0x80, high = 0xBF;
+  std::size_t n = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (n == 1 || !InRange(text, 1, low, high)) return 1;
+  for (std::size_t i = 2; i < n; ++i) {
+    if (!InRange(text, i, 0x80, 0xBF)) return 1;
   }
   return n;
 }
@@ -85,7 +106,11 @@ NamePattern::NamePattern(std::string_view patterns) {
   for (std::string_view part : SplitPatterns(patterns)) {
     if (part == "*" || part == "*.*") matches_all_ = true;
     std::string folded = Folded(part);
-    bool suffix_only = folded.size() > 1 && folded[0] == '*' && !HasWildcard(folded.substr(1));
+    // A suffix that starts with an ASCII byte starts on a character boundary,
+    // so a plain suffix test says what the full matcher would.
+    bool suffix_only = folded.size() > 1 && folded[0] == '*' &&
+                       static_cast<unsigned char>(folded[1]) < 0x80 &&
+                       !HasWildcard(folded.substr(1));
     parts_.push_back({suffix_only ? folded.substr(1) : folded, suffix_only});
   }
   if (parts_.empty()) matches_all_ = true;
