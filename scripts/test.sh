@@ -26,3 +26,6 @@ step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanit
 cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
+
+step "fuzz: each target for a short run on its seed corpus"
+bash scripts/fuzz.sh
