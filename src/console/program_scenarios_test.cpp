@@ -32,8 +32,8 @@ std::size_t Prompts(const std::string& output) {
 // Plays the abstract steps on the terminal dialog with its keys.
 class TerminalDriver {
  public:
-  TerminalDriver(PtySession& pty, std::string output_file)
-      : pty_(pty), output_file_(std::move(output_file)) {}
+  TerminalDriver(PtySession& pty, std::string output_file, const PathForm& form)
+      : pty_(pty), output_file_(std::move(output_file)), form_(form) {}
 
   testing::AssertionResult Play(const Step& step) {
     switch (step.kind) {
@@ -44,9 +44,7 @@ class TerminalDriver {
       case Step::Kind::Dialog:
         return ShowsDialog(step.dialog);
       case Step::Kind::TypeName:
-        pty_.Alt('n');
-        pty_.Ctrl('u');
-        pty_.Type(step.text);
+        TypeName(step.text);
         return testing::AssertionSuccess();
       case Step::Kind::ChooseType:
         pty_.Alt('t');
@@ -59,6 +57,10 @@ class TerminalDriver {
       case Step::Kind::Cancel:
         pty_.Press(PtyKey::Escape);
         return pty_.WaitForNoText("File name:");
+      case Step::Kind::EnterFolder:
+        TypeName(step.text);
+        PressOk();
+        return pty_.WaitForText(" in: " + PlatformText("{W}/" + step.text + "/", form_));
       case Step::Kind::ConfirmToMessage:
         message_ = MessageText(step.message);
         PressOk();
@@ -90,6 +92,12 @@ class TerminalDriver {
     return pty_.WaitForText(Title(kind));
   }
 
+  void TypeName(const std::string& name) {
+    pty_.Alt('n');
+    pty_.Ctrl('u');
+    pty_.Type(name);
+  }
+
   void PressOk() { pty_.Alt(kind_ == DialogKind::Open ? 'o' : 's'); }
 
   testing::AssertionResult AnswerMessage(Answer answer) {
@@ -102,6 +110,7 @@ class TerminalDriver {
 
   PtySession& pty_;
   std::string output_file_;
+  const PathForm& form_;
   std::size_t lines_ = 0;
   DialogKind kind_ = DialogKind::Open;
   std::string message_;
@@ -144,7 +153,7 @@ TEST_P(TerminalScenarioTest, GivesTheSameOutputAsUnderWine) {
     options.errors_file = io.path() + "/stderr";
   }
   PtySession pty(options);
-  TerminalDriver driver(pty, output_file);
+  TerminalDriver driver(pty, output_file, form);
   for (const Step& step : scenario.steps) ASSERT_TRUE(driver.Play(step));
 
   ExitStatus status;

@@ -37,6 +37,9 @@ class WineDriver {
         return Close("Return", "the dialog after Enter");
       case Step::Kind::Cancel:
         return Close("Escape", "the dialog after Escape");
+      case Step::Kind::EnterFolder:
+        TypeName(PlatformText(step.text, form_));
+        return session_.Keys({"Return"});
       case Step::Kind::ConfirmToMessage:
         return ConfirmToMessage(step.message);
       case Step::Kind::AnswerMessage:

@@ -133,6 +133,18 @@ std::vector<Scenario> Table() {
        {"sub/", "sub/b.bas"},
        {SendLine("load"), ShowsDialog(DialogKind::Open), Confirm(), quit},
        StartedIn("{W}/sub/", "b.bas") + Chosen("{W}/sub/b.bas")},
+      {"ATypedFolderNameMovesTheDialogThere",
+       {"./"},
+       {"sub/", "sub/a.bas", "prog.bas"},
+       {SendLine("load"), ShowsDialog(DialogKind::Open), EnterFolder("sub"), TypeName("a.bas"),
+        Confirm(), quit},
+       StartedIn("{W}/", "") + Chosen("{W}/sub/a.bas")},
+      {"ANameWithBlanksIsOneName",
+       {"./"},
+       {},
+       {SendLine("save"), ShowsDialog(DialogKind::Save), TypeName("my first prog"), Confirm(),
+        quit},
+       StartedIn("{W}/", "") + Chosen("{W}/my first prog[.bas]")},
       {"ADialogAfterACancelIsStillSetUp",
        {"./"},
        {"prog.bas"},
@@ -174,6 +186,7 @@ Step ShowsDialog(DialogKind kind) { return {.kind = K::Dialog, .dialog = kind}; 
 Step TypeName(std::string name) { return {K::TypeName, std::move(name)}; }
 Step ChooseType(int number) { return {.kind = K::ChooseType, .number = number}; }
 Step Confirm() { return {K::Confirm}; }
+Step EnterFolder(std::string folder) { return {K::EnterFolder, std::move(folder)}; }
 Step Cancel() { return {K::Cancel}; }
 Step ConfirmToMessage(MessageKind kind) { return {.kind = K::ConfirmToMessage, .message = kind}; }
 Step AnswerMessage(Answer answer) { return {.kind = K::AnswerMessage, .answer = answer}; }

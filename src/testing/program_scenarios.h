@@ -20,6 +20,7 @@ struct Step {
     TypeName,          // type `text` into the file-name field, replacing what is there
     ChooseType,        // choose entry `number` (from 1) of the file-type list
     Confirm,           // Enter in the dialog, which then closes
+    EnterFolder,       // type the folder `text` and Enter: the dialog moves there and stays
     Cancel,            // Escape, which closes the dialog
     ConfirmToMessage,  // Enter in the dialog, which answers with the message `message`
     AnswerMessage,     // answer the message; only Yes closes the dialog too
@@ -38,6 +39,7 @@ Step ShowsDialog(DialogKind kind);
 Step TypeName(std::string name);
 Step ChooseType(int number);
 Step Confirm();
+Step EnterFolder(std::string folder);
 Step Cancel();
 Step ConfirmToMessage(MessageKind kind);
 Step AnswerMessage(Answer answer);
