@@ -16,8 +16,9 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-const std::string kBanner = "enter LOAD, SAVE, or QUIT...\r\n";
-const std::string kPrompt = "> ";
+// Plain arrays: the table may be built before this file's other statics.
+constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...\r\n";
+constexpr char kPrompt[] = "> ";
 
 // The start-up lines of a run whose first argument names a file in folder.
 std::string StartedIn(std::string_view folder, std::string_view name) {
@@ -30,7 +31,7 @@ std::string Chosen(std::string_view path) {
   return Lines({"CD = {W}", std::string("FN = ") + std::string(path), ">"}) + kPrompt;
 }
 
-const std::string kCancelled = Lines({"cancel pressed", ">"}) + kPrompt;
+std::string Cancelled() { return Lines({"cancel pressed", ">"}) + kPrompt; }
 
 // A save of a new name without extension under filter number `type`.
 Scenario SavedUnderType(int type, std::string_view extension) {
@@ -93,14 +94,14 @@ std::vector<Scenario> Table() {
        {"./"},
        {"prog.bas"},
        {SendLine("load"), ShowsDialog(DialogKind::Open), Cancel(), quit},
-       StartedIn("{W}/", "") + kCancelled},
+       StartedIn("{W}/", "") + Cancelled()},
       {"LoadOfAMissingNameKeepsTheDialog",
        {"./"},
        {"prog.bas"},
        {SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("absent.bas"),
         ConfirmToMessage(MessageKind::MissingFile), AnswerMessage(Answer::Ok),
         ShowsDialog(DialogKind::Open), Cancel(), quit},
-       StartedIn("{W}/", "") + kCancelled},
+       StartedIn("{W}/", "") + Cancelled()},
       {"SaveOverAnExistingFileAsksFirst",
        {"./"},
        {"prog.bas"},
@@ -150,14 +151,14 @@ std::vector<Scenario> Table() {
        {"prog.bas"},
        {SendLine("load"), ShowsDialog(DialogKind::Open), Cancel(), SendLine("save"),
         ShowsDialog(DialogKind::Save), TypeName("new"), Confirm(), quit},
-       StartedIn("{W}/", "") + kCancelled + Chosen("{W}/new[.bas]")},
+       StartedIn("{W}/", "") + Cancelled() + Chosen("{W}/new[.bas]")},
       InAConsoleWindow(
           {"TheConsoleWindowOwnsTheDialog",
            {"./"},
            {"prog.bas"},
            {SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("prog.bas"), Confirm(),
             SendLine("save"), ShowsDialog(DialogKind::Save), Cancel(), quit},
-           StartedIn("{W}/", "") + Chosen("{W}/prog.bas") + kCancelled}),
+           StartedIn("{W}/", "") + Chosen("{W}/prog.bas") + Cancelled()}),
       {"OutputThatCannotBeWrittenEndsTheRun",
        {},
        {},
