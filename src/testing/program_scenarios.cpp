@@ -43,6 +43,12 @@ Scenario SavedUnderType(int type, std::string_view extension) {
           StartedIn("{W}/", "") + Chosen("{W}/fresh[" + std::string(extension) + "]")};
 }
 
+// Linux takes the shell's items as they are, so there "" is the first argument.
+Scenario OnWindowsOnly(Scenario scenario) {
+  scenario.windows_only = true;
+  return scenario;
+}
+
 // Every dialog step then also checks that the console's window owns the dialog.
 Scenario InAConsoleWindow(Scenario scenario) {
   scenario.console_window = scenario.windows_only = true;
@@ -74,6 +80,17 @@ std::vector<Scenario> Table() {
        {},
        {quit},
        StartedIn("{W}/", "first.bas")},
+      // Its full path does not fit the 260 characters the program gives it.
+      {"StartsWithAnArgumentTooLongToResolve",
+       {std::string(300, 'n') + ".bas"},
+       {},
+       {quit},
+       StartedIn("", "")},
+      OnWindowsOnly({"StartsAfterAnEmptyQuotedItem",
+                     {"", "second.bas"},
+                     {},
+                     {quit},
+                     StartedIn("{W}/", "second.bas")}),
       {"IgnoresAnythingButTheThreeCommands",
        {"a.bas"},
        {},
