@@ -3,8 +3,9 @@
 #pragma once
 
 #if defined(_WIN32)
-#include <commdlg.h>
 #include <windows.h>
+// After <windows.h>, which it builds on.
+#include <commdlg.h>
 #else
 #include "platform/windows_api_posix.h"
 #endif
