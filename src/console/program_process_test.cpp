@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -61,8 +63,12 @@ ProcessRun RunProgram(const std::string& input, std::vector<std::string> args = 
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  // Small inputs fit the pipe, so writing first cannot deadlock.
-  if (write(in_pipe[1], input.data(), input.size()) < 0) ADD_FAILURE() << "write to child";
+  // Small inputs fit the pipe, so writing first cannot deadlock. A child that
+  // has already ended may leave no reader: that is its business, not ours.
+  signal(SIGPIPE, SIG_IGN);
+  if (write(in_pipe[1], input.data(), input.size()) < 0 && errno != EPIPE) {
+    ADD_FAILURE() << "write to child: " << std::strerror(errno);
+  }
   close(in_pipe[1]);
   ProcessRun run;
   if (out != Output::ReaderGone) run.out = ReadAllFrom(out_pipe[0]);

@@ -32,6 +32,12 @@ struct Request {
     record.lpstrInitialDir = dir_buffer;
     record.lpstrDefExt = DialogDefaultExtension;
   }
+  // A copy would point into the original's buffers.
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+  void SetInitialDir(std::string_view dir) {
+    dir_buffer[dir.copy(dir_buffer, sizeof dir_buffer - 1)] = '\0';
+  }
   DialogModel Model(DialogKind kind) {
     record.Flags = kind == DialogKind::Open ? OpenDialogFlags : SaveDialogFlags;
     return DialogModel(ReadDialogOptions(record, kind));
@@ -140,7 +146,7 @@ class DialogFolderTest : public ::testing::Test {
     std::filesystem::create_symlink(t / "gone", t / "broken.bas");
   }
   DialogModel Model(DialogKind kind = DialogKind::Open) {
-    request = Request("", t.path());
+    request.SetInitialDir(t.path());
     return request.Model(kind);
   }
   TempFolder t;
