@@ -1,10 +1,12 @@
 #include "testing/pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -81,6 +83,11 @@ VTermKey ToVTerm(PtyKey key) {
   return VTERM_KEY_NONE;
 }
 
+std::string ReadFileBytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 int OpenStreamFile(const std::string& path, bool output) {
   return output ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -149,11 +156,111 @@ std::string SplitPrivateModes(std::string& pending) {
   return out;
 }
 
+// What the forked child needs, all made before fork: after it only
+// async-signal-safe calls are made.
+struct ChildPlan {
+  int slave = -1;
+  int in = -1, out = -1, err = -1;
+  char** argv = nullptr;
+  char** envp = nullptr;
+  const char* directory = nullptr;
+  int user = -1;
+  const int* ignored = nullptr;
+  std::size_t ignored_count = 0;
+  int pid_pipe = -1;  // job control: where the program's pid goes
+};
+
+[[noreturn]] void ExecProgram(const ChildPlan& plan) {
+  dup2(plan.in, 0);
+  dup2(plan.out, 1);
+  dup2(plan.err, 2);
+  for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
+  for (std::size_t i = 0; i < plan.ignored_count; ++i) std::signal(plan.ignored[i], SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (plan.user >= 0 && getuid() != static_cast<uid_t>(plan.user)) {
+    const auto id = static_cast<uid_t>(plan.user);
+    if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(125);
+  }
+  if (plan.directory != nullptr && chdir(plan.directory) != 0) _exit(126);
+  execve(plan.argv[0], plan.argv, plan.envp);
+  _exit(127);
+}
+
+// The job's parent: what a shell does for a foreground job, no more. It
+// never touches the terminal's settings, so what the program leaves there
+// is what the test sees.
+int job_terminal = -1;
+pid_t job_program = -1;
+
+void OnForeground(int) {
+  tcsetpgrp(job_terminal, job_program);
+  kill(-job_program, SIGCONT);
+}
+
+[[noreturn]] void EndAsProgramDid(int status) {
+  if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+  const int signal = WTERMSIG(status);
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  kill(getpid(), signal);
+  _exit(128 + signal);
+}
+
+[[noreturn]] void RunJobParent(const ChildPlan& plan) {
+  // Taking the terminal back from the background must not stop us.
+  std::signal(SIGTTOU, SIG_IGN);
+  const pid_t program = fork();
+  if (program == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(plan.slave, getpid());
+    ExecProgram(plan);
+  }
+  if (program < 0) _exit(124);
+  setpgid(program, program);
+  tcsetpgrp(plan.slave, program);
+  job_terminal = plan.slave;
+  job_program = program;
+  std::signal(SIGUSR1, OnForeground);
+  ssize_t ignored = write(plan.pid_pipe, &program, sizeof program);
+  (void)ignored;
+  close(plan.pid_pipe);
+  for (;;) {
+    int status = 0;
+    if (waitpid(program, &status, WUNTRACED) != program) {
+      if (errno == EINTR) continue;
+      _exit(123);
+    }
+    if (WIFSTOPPED(status)) {
+      tcsetpgrp(plan.slave, getpgrp());
+      continue;
+    }
+    EndAsProgramDid(status);
+  }
+}
+
+// Fields of /proc/PID/stat after the command's closing parenthesis: 0 is
+// the state, 11 and 12 the user and system clock ticks.
+std::vector<std::string> ProcStatFields(pid_t pid) {
+  const std::string text = ReadFileBytesOf("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = text.rfind(')');
+  std::vector<std::string> fields;
+  if (close == std::string::npos) return fields;
+  std::istringstream rest(text.substr(close + 1));
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
 }  // namespace
 
 struct PtySession::Impl {
   PtyOptions options;
-  pid_t pid = -1;
+  pid_t pid = -1;          // the child we wait for
+  pid_t program_pid = -1;  // the program: pid, or its job parent's child
   int master = -1;
   int input_pipe = -1;   // our end of the child's stdin pipe
   int output_pipe = -1;  // our end of the child's stdout pipe
@@ -168,6 +275,7 @@ struct PtySession::Impl {
 
   ~Impl();
   bool Start();
+  bool ReadProgramPid(int from);
   void Pump(int timeout_ms);
   void ReapIfEnded();
   void FlushKeys() {}
@@ -183,6 +291,7 @@ struct PtySession::Impl {
 
 PtySession::Impl::~Impl() {
   if (pid > 0 && !exit) {
+    if (program_pid > 0 && program_pid != pid) kill(program_pid, SIGKILL);
     kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -275,36 +384,61 @@ bool PtySession::Impl::Start() {
   argv.push_back(nullptr);
   for (std::string& entry : options.environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const char* directory = options.directory.empty() ? nullptr : options.directory.c_str();
+  ChildPlan plan{slave,
+                 child_in,
+                 child_out,
+                 child_err,
+                 argv.data(),
+                 envp.data(),
+                 nullptr,
+                 options.user,
+                 options.ignored_signals.data(),
+                 options.ignored_signals.size(),
+                 -1};
+  if (!options.directory.empty()) plan.directory = options.directory.c_str();
+  int pid_pipe[2] = {-1, -1};
+  if (options.job_control && pipe2(pid_pipe, O_CLOEXEC) != 0) return false;
+  plan.pid_pipe = pid_pipe[1];
 
   pid = fork();
   if (pid == 0) {
     // The pty becomes the controlling terminal whatever the standard streams are.
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
-    dup2(child_in, 0);
-    dup2(child_out, 1);
-    dup2(child_err, 2);
-    for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (directory != nullptr && chdir(directory) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+    if (options.job_control) RunJobParent(plan);
+    ExecProgram(plan);
   }
   close(slave);
   if (child_in != slave) close(child_in);
   if (child_out != slave) close(child_out);
   if (child_err != slave) close(child_err);
+  program_pid = pid;
+  if (options.job_control) {
+    close(pid_pipe[1]);
+    const bool known = pid > 0 && ReadProgramPid(pid_pipe[0]);
+    close(pid_pipe[0]);
+    if (!known) return false;
+  }
   return pid > 0;
+}
+
+bool PtySession::Impl::ReadProgramPid(int from) {
+  pollfd entry{from, POLLIN, 0};
+  if (poll(&entry, 1, static_cast<int>(kPtyDeadline.count())) <= 0) return false;
+  pid_t child = -1;
+  if (read(from, &child, sizeof child) != sizeof child || child <= 0) return false;
+  program_pid = child;
+  return true;
 }
 
 void PtySession::Impl::ReapIfEnded() {
   if (pid <= 0 || exit) return;
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) != pid) return;
+  rusage usage{};
+  if (wait4(pid, &status, WNOHANG, &usage) != pid) return;
   ExitStatus ended;
+  ended.cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   ended.exited = WIFEXITED(status);
   ended.code = ended.exited ? WEXITSTATUS(status) : -1;
   ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -312,12 +446,12 @@ void PtySession::Impl::ReapIfEnded() {
 }
 
 void PtySession::Impl::Pump(int timeout_ms) {
+  // With the terminal gone only the stdout pipe is left to wait on.
   pollfd entries[2] = {{master, POLLIN, 0}, {output_pipe, POLLIN, 0}};
-  const int count = output_pipe >= 0 ? 2 : 1;
-  if (master < 0) return;
-  if (poll(entries, count, timeout_ms) <= 0) return;
+  if (master < 0) entries[0].events = 0;
+  if (poll(entries, 2, timeout_ms) <= 0) return;
   char buffer[8192];
-  for (;;) {
+  for (; master >= 0;) {
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     unparsed.append(buffer, static_cast<std::size_t>(n));
@@ -389,7 +523,7 @@ PtySession::PtySession(PtyOptions options) : impl_(std::make_unique<Impl>()) {
 
 PtySession::~PtySession() = default;
 
-pid_t PtySession::pid() const { return impl_->pid; }
+pid_t PtySession::pid() const { return impl_->program_pid; }
 
 void PtySession::Type(std::string_view bytes) {
   if (impl_->master >= 0) WriteAll(impl_->master, bytes);
@@ -481,7 +615,33 @@ void PtySession::Resize(int rows, int cols) {
 }
 
 void PtySession::Signal(int signal) {
-  if (impl_->pid > 0 && !impl_->exit) kill(impl_->pid, signal);
+  if (impl_->program_pid > 0 && !impl_->exit) kill(impl_->program_pid, signal);
+}
+
+void PtySession::CloseTerminal() {
+  impl_->Pump(0);
+  if (impl_->master >= 0) close(impl_->master);
+  impl_->master = -1;
+}
+
+void PtySession::Foreground() {
+  if (impl_->options.job_control && impl_->pid > 0 && !impl_->exit) kill(impl_->pid, SIGUSR1);
+}
+
+char PtySession::ProcessState() {
+  impl_->ReapIfEnded();
+  if (impl_->exit || impl_->program_pid <= 0) return 0;
+  const std::vector<std::string> fields = ProcStatFields(impl_->program_pid);
+  return fields.empty() ? 0 : fields[0][0];
+}
+
+std::chrono::microseconds PtySession::CpuTime() {
+  impl_->ReapIfEnded();
+  if (impl_->exit) return impl_->exit->cpu;
+  const std::vector<std::string> fields = ProcStatFields(impl_->program_pid);
+  if (fields.size() < 13) return std::chrono::microseconds{0};
+  const long ticks = std::stol(fields[11]) + std::stol(fields[12]);
+  return std::chrono::microseconds(ticks * 1000000 / sysconf(_SC_CLK_TCK));
 }
 
 ::testing::AssertionResult PtySession::WaitForText(std::string_view text,
@@ -519,10 +679,7 @@ void PtySession::Signal(int signal) {
   return result;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadFileBytes(const std::string& path) { return ReadFileBytesOf(path); }
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "filedlg-pty-XXXXXX").string();

@@ -50,6 +50,15 @@ struct PtyOptions {
   std::string input_file;
   std::string output_file;
   std::string errors_file;
+  // Run the program as a shell runs a job: under a small parent that leads
+  // the session, in a process group of its own in the foreground. The group
+  // is then not orphaned, so a stop signal really stops it; Foreground()
+  // plays the shell's "fg".
+  bool job_control = false;
+  // Start the program as this user and group (from root); -1 keeps ours.
+  int user = -1;
+  // Signals the program starts with ignored, as under nohup.
+  std::vector<int> ignored_signals;
 };
 
 // Keys as a terminal sends them in its current modes.
@@ -84,7 +93,8 @@ struct TerminalModes {
 struct ExitStatus {
   bool exited = false;  // normal exit with code
   int code = -1;
-  int signal = 0;  // the signal that ended it, when not exited
+  int signal = 0;                    // the signal that ended it, when not exited
+  std::chrono::microseconds cpu{0};  // user and system time it used in all
 };
 
 inline constexpr std::chrono::milliseconds kPtyDeadline{30000};
@@ -130,6 +140,19 @@ class PtySession {
 
   void Resize(int rows, int cols);  // TIOCSWINSZ, which sends SIGWINCH
   void Signal(int signal);
+
+  // The terminal goes away: the pty's master is closed, which hangs up the
+  // program's side. The screen keeps what was last shown; waits for the exit
+  // and the stdout pipe go on working.
+  void CloseTerminal();
+  // With job_control: hands the terminal to the program's group and
+  // continues it, as "fg" does.
+  void Foreground();
+  // The program's process state letter from /proc ('R', 'S', 'T', ...), or
+  // 0 once it has been reaped.
+  char ProcessState();
+  // The CPU time the program has used so far; after its exit, in all.
+  std::chrono::microseconds CpuTime();
 
   ::testing::AssertionResult WaitForText(std::string_view text,
                                          std::chrono::milliseconds deadline = kPtyDeadline);

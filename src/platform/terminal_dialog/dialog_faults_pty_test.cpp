@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "testing/pty_session.h"
 
@@ -15,6 +18,7 @@ using testing_support::ExitStatus;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
+using testing_support::ReadFileBytes;
 using testing_support::StreamKind;
 using testing_support::TempFolder;
 using testing_support::TerminalModes;
@@ -39,16 +43,22 @@ void ExpectRestored(PtySession& pty, const TerminalModes& before) {
 
 class DialogFaults : public ::testing::Test {
  protected:
-  void Start() {
+  void Start(PtyOptions options = {}) {
     folder.File("prog.bas");
     folder.File("other.bas");
-    PtyOptions options;
     options.directory = folder.path();
     options.arguments = {folder.path() + "/prog.bas"};
     options.errors = StreamKind::File;  // a sanitizer report must not scroll the screen
     options.errors_file = logs.path() + "/stderr";
+    const std::string output_file = options.output_file;
     pty = std::make_unique<PtySession>(options);
-    ASSERT_TRUE(pty->WaitForText(kBanner));
+    if (output_file.empty()) {
+      ASSERT_TRUE(pty->WaitForText(kBanner));
+    } else {
+      ASSERT_TRUE(pty->WaitUntil(
+          [&] { return ReadFileBytes(output_file).find(kBanner) != std::string::npos; },
+          "the banner in the output file"));
+    }
     before = pty->Modes();
   }
 
@@ -106,6 +116,90 @@ TEST_F(DialogFaults, EndingSignalsAfterRandomKeysLeaveTheTerminalAsItWas) {
     EXPECT_EQ(status.signal, signal);
     ExpectRestored(*pty, before);
     pty.reset();
+  }
+}
+
+// The terminal goes away with the dialog up. The program must end, and must
+// not spin meanwhile: a hung-up terminal reads as the end of the input and
+// refuses writes.
+enum class Ending {
+  HangupOrReport,  // the kernel's SIGHUP, or a failed write if that came first
+  Report,          // exit 1 and the failure report
+  EndOfInput,      // stdout still works: the dialog is cancelled, then exit 0
+  Hangup,
+};
+
+struct TerminalGone {
+  const char* name;
+  bool close_terminal;
+  bool send_hangup;
+  bool hangup_ignored;  // as under nohup
+  bool output_to_file;
+  Ending ending;
+};
+
+constexpr TerminalGone kTerminalGone[] = {
+    {"pty closed", true, false, false, false, Ending::HangupOrReport},
+    {"pty closed, SIGHUP ignored", true, false, true, false, Ending::Report},
+    {"pty closed, SIGHUP ignored, stdout a file", true, false, true, true, Ending::EndOfInput},
+    {"SIGHUP then pty closed", true, true, false, false, Ending::Hangup},
+    {"SIGHUP alone", false, true, false, false, Ending::Hangup},
+};
+
+// Far above what ending takes, far below a second of spinning.
+constexpr std::chrono::microseconds kCpuAfterHangup{500000};
+
+void ExpectEnding(Ending ending, const ExitStatus& status, const std::string& errors,
+                  const std::string& output) {
+  const bool report =
+      status.exited && status.code == 1 && errors.find("filedlg: console ") != std::string::npos;
+  switch (ending) {
+    case Ending::HangupOrReport:
+      EXPECT_TRUE(status.signal == SIGHUP || report) << errors;
+      break;
+    case Ending::Report:
+      EXPECT_TRUE(report) << errors;
+      break;
+    case Ending::EndOfInput:
+      EXPECT_TRUE(status.exited && status.code == 0) << errors;
+      EXPECT_NE(output.find("> cancel pressed\r\n"), std::string::npos) << output;
+      break;
+    case Ending::Hangup:
+      EXPECT_EQ(status.signal, SIGHUP) << errors;
+      break;
+  }
+}
+
+TEST_F(DialogFaults, TheTerminalGoingAwayEndsTheProgramWithoutSpinning) {
+  for (const TerminalGone& run : kTerminalGone) {
+    for (const char* command : {"load", "save"}) {
+      SCOPED_TRACE(std::string(run.name) + ", " + command);
+      PtyOptions options;
+      if (run.hangup_ignored) options.ignored_signals = {SIGHUP};
+      if (run.output_to_file) {
+        options.output = StreamKind::File;
+        options.output_file = logs.path() + "/stdout";
+      }
+      Start(options);
+      pty->Type(std::string(command) + "\r");
+      ASSERT_TRUE(pty->WaitForText("File name:"));
+      pty->Press(PtyKey::Down);
+      const std::chrono::microseconds cpu_before = pty->CpuTime();
+      if (run.send_hangup) pty->Signal(SIGHUP);
+      if (run.close_terminal) pty->CloseTerminal();
+      ExitStatus status;
+      const bool ended = pty->WaitForExit(status, std::chrono::seconds(20));
+      // Taken whether or not it ended, so that a spin shows as such.
+      const auto spent = pty->CpuTime() - cpu_before;
+      std::printf("%-42s %s: CPU after the hangup %lld us, %s %d\n", run.name, command,
+                  static_cast<long long>(spent.count()), status.exited ? "exit" : "signal",
+                  status.exited ? status.code : status.signal);
+      EXPECT_LT(spent, kCpuAfterHangup);
+      ASSERT_TRUE(ended) << "the program did not end";
+      ExpectEnding(run.ending, status, ReadFileBytes(logs.path() + "/stderr"),
+                   run.output_to_file ? ReadFileBytes(options.output_file) : "");
+      pty.reset();
+    }
   }
 }
 
