@@ -47,6 +47,11 @@ bool WriteConfirmedPath(OPENFILENAMEA& request, std::string_view path);
 
 // Writes a chosen type (0-based) into nFilterIndex at once, so that it stays
 // even after Cancel.
+// After a confirmed dialog: the process's current directory moves to the
+// chosen file's folder unless the request has OFN_NOCHANGEDIR, as the
+// platform's dialogs do.
+void FollowConfirmedFolder(const OPENFILENAMEA& request);
+
 void WriteFilterIndex(OPENFILENAMEA& request, std::size_t index);
 
 struct ListEntry {

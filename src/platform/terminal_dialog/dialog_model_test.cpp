@@ -101,6 +101,24 @@ TEST(DialogRecordTest, APathThatDoesNotFitWritesNothing) {
   EXPECT_EQ(request.file_buffer[10], '#');  // nothing past nMaxFile
 }
 
+TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
+  TempFolder t;
+  t.File("sub/prog.bas");
+  const std::string before = platform::CurrentDirectory();
+  Request request;
+  ASSERT_TRUE(WriteConfirmedPath(request.record, t.path() + "sub/prog.bas"));
+
+  request.record.Flags = OpenDialogFlags;
+  FollowConfirmedFolder(request.record);
+  EXPECT_EQ(platform::CurrentDirectory(), before);
+
+  request.record.Flags = OFN_FILEMUSTEXIST;
+  FollowConfirmedFolder(request.record);
+  const std::string followed = platform::CurrentDirectory();
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(followed, t.path() + "sub");
+}
+
 TEST(DialogRecordTest, ChosenTypeIsWrittenAtOnce) {
   Request request;
   DialogModel model = request.Model(DialogKind::Open);

@@ -1,4 +1,6 @@
 // Reading the request record and writing the outcome back into it.
+#include <unistd.h>
+
 #include <cstring>
 #include <limits>
 
@@ -58,6 +60,14 @@ bool WriteConfirmedPath(OPENFILENAMEA& request, std::string_view path) {
   request.nFileOffset = static_cast<WORD>(offset);
   request.nFileExtension = static_cast<WORD>(dot == std::string_view::npos ? 0 : offset + dot + 1);
   return true;
+}
+
+void FollowConfirmedFolder(const OPENFILENAMEA& request) {
+  if ((request.Flags & OFN_NOCHANGEDIR) != 0 || request.lpstrFile == nullptr) return;
+  const std::string folder(request.lpstrFile, request.nFileOffset);
+  // A folder that cannot be entered leaves the directory as it was, as a
+  // failed change of directory would on the platform.
+  if (!folder.empty() && chdir(folder.c_str()) != 0) return;
 }
 
 void WriteFilterIndex(OPENFILENAMEA& request, std::size_t index) {

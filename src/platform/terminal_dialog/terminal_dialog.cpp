@@ -14,7 +14,9 @@ BOOL RunTerminalDialog(OPENFILENAMEA& request, DialogKind kind) {
   const bool confirmed = session.Run();
   // The guard gives the terminal back before the program prints again.
   guard.reset();
-  return confirmed ? TRUE : FALSE;
+  if (!confirmed) return FALSE;
+  FollowConfirmedFolder(request);
+  return TRUE;
 }
 
 }  // namespace terminal_dialog
