@@ -190,15 +190,8 @@ struct ChildPlan {
 
 // The job's parent: what a shell does for a foreground job, no more. It
 // never touches the terminal's settings, so what the program leaves there
-// is what the test sees.
-int job_terminal = -1;
-pid_t job_program = -1;
-
-void OnForeground(int) {
-  tcsetpgrp(job_terminal, job_program);
-  kill(-job_program, SIGCONT);
-}
-
+// is what the test sees. SIGUSR1 asks for "fg", which is done once the stop
+// has been seen, so that the terminal is never taken back after it.
 [[noreturn]] void EndAsProgramDid(int status) {
   if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
   const int signal = WTERMSIG(status);
@@ -214,6 +207,11 @@ void OnForeground(int) {
 [[noreturn]] void RunJobParent(const ChildPlan& plan) {
   // Taking the terminal back from the background must not stop us.
   std::signal(SIGTTOU, SIG_IGN);
+  sigset_t asks;
+  sigemptyset(&asks);
+  sigaddset(&asks, SIGUSR1);
+  sigaddset(&asks, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &asks, nullptr);
   const pid_t program = fork();
   if (program == 0) {
     setpgid(0, 0);
@@ -223,23 +221,24 @@ void OnForeground(int) {
   if (program < 0) _exit(124);
   setpgid(program, program);
   tcsetpgrp(plan.slave, program);
-  job_terminal = plan.slave;
-  job_program = program;
-  std::signal(SIGUSR1, OnForeground);
   ssize_t ignored = write(plan.pid_pipe, &program, sizeof program);
   (void)ignored;
   close(plan.pid_pipe);
+  bool stopped = false, fg_asked = false;
   for (;;) {
     int status = 0;
-    if (waitpid(program, &status, WUNTRACED) != program) {
-      if (errno == EINTR) continue;
-      _exit(123);
-    }
-    if (WIFSTOPPED(status)) {
+    if (waitpid(program, &status, WUNTRACED | WNOHANG) == program) {
+      if (!WIFSTOPPED(status)) EndAsProgramDid(status);
       tcsetpgrp(plan.slave, getpgrp());
-      continue;
+      stopped = true;
     }
-    EndAsProgramDid(status);
+    if (stopped && fg_asked) {
+      tcsetpgrp(plan.slave, program);
+      kill(-program, SIGCONT);
+      stopped = fg_asked = false;
+    }
+    const timespec tick{0, 50 * 1000 * 1000};
+    if (sigtimedwait(&asks, nullptr, &tick) == SIGUSR1) fg_asked = true;
   }
 }
 

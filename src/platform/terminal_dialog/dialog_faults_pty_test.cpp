@@ -97,6 +97,41 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
       << testing_support::ReadFileBytes(logs.path() + "/stderr");
 }
 
+// Ctrl-Z as at a shell: the program runs as a job, so the stop is real. While
+// stopped the terminal is as it was before the dialog; "fg" brings the dialog
+// back, and it still works.
+TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
+  PtyOptions options;
+  options.job_control = true;
+  Start(options);
+  pty->Type("load\r");
+  ASSERT_TRUE(pty->WaitForText("File name:"));
+  const TerminalModes dialog = pty->Modes();
+  ASSERT_NE(dialog.mouse, 0) << "the mouse is on before the stop";
+  for (int stop = 1; stop <= 3; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    pty->Ctrl('z');
+    ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
+    ExpectRestored(*pty, before);
+    EXPECT_TRUE(pty->WaitForNoText("File name:"));
+    pty->Foreground();
+    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return pty->Modes().alternate_screen; }, "the dialog's screen"));
+    EXPECT_EQ(pty->Modes().cursor_visible, dialog.cursor_visible);
+    EXPECT_EQ(pty->Modes().mouse, dialog.mouse);
+    EXPECT_NE(pty->ProcessState(), 'T');
+  }
+  pty->Ctrl('u');
+  pty->Type("other.bas\r");
+  ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
+  ExpectRestored(*pty, before);
+  pty->Type("quit\r");
+  ExitStatus status;
+  ASSERT_TRUE(pty->WaitForExit(status));
+  EXPECT_TRUE(status.exited && status.code == 0) << ReadFileBytes(logs.path() + "/stderr");
+}
+
 // Each run: the dialog up, a few keys, then a signal that ends the program.
 TEST_F(DialogFaults, EndingSignalsAfterRandomKeysLeaveTheTerminalAsItWas) {
   std::mt19937 random(20240601);
