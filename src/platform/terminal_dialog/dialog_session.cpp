@@ -181,6 +181,7 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       break;
     case Action::Redraw:
       clearok(curscr, TRUE);
+      Reread();
       break;
     case Action::Suspend:
       guard_.Suspend();
@@ -499,7 +500,7 @@ void DialogSession::Reread() {
   const std::string before = model_.folder();
   const std::string message = model_.Refresh();
   if (model_.folder() != before) state_.top = 0;
-  if (!message.empty()) state_.message = message;
+  state_.message = message;
 }
 
 void DialogSession::FolderChanged() {
