@@ -106,8 +106,12 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
   Start(options);
   pty->Type("load\r");
   ASSERT_TRUE(pty->WaitForText("File name:"));
-  const TerminalModes dialog = pty->Modes();
-  ASSERT_NE(dialog.mouse, 0) << "the mouse is on before the stop";
+  // The field has the focus, so the cursor shows in it; the mouse is on.
+  auto dialog_modes = [&] {
+    const TerminalModes now = pty->Modes();
+    return now.alternate_screen && now.cursor_visible && now.mouse != 0;
+  };
+  ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
   for (int stop = 1; stop <= 3; ++stop) {
     SCOPED_TRACE("stop " + std::to_string(stop));
     pty->Ctrl('z');
@@ -116,10 +120,7 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
     EXPECT_TRUE(pty->WaitForNoText("File name:"));
     pty->Foreground();
     ASSERT_TRUE(pty->WaitForText("File name:"));
-    ASSERT_TRUE(
-        pty->WaitUntil([&] { return pty->Modes().alternate_screen; }, "the dialog's screen"));
-    EXPECT_EQ(pty->Modes().cursor_visible, dialog.cursor_visible);
-    EXPECT_EQ(pty->Modes().mouse, dialog.mouse);
+    EXPECT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes again"));
     EXPECT_NE(pty->ProcessState(), 'T');
   }
   pty->Ctrl('u');
