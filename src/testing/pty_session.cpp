@@ -680,10 +680,17 @@ std::chrono::microseconds PtySession::CpuTime() {
 
 std::string ReadFileBytes(const std::string& path) { return ReadFileBytesOf(path); }
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "filedlg-pty-XXXXXX").string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string()) {}
+
+TempFolder::TempFolder(const std::string& parent) {
+  std::string pattern = (std::filesystem::path(parent) / "filedlg-pty-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
   path_ = pattern;
+}
+
+std::string FastScratchParent() {
+  if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path().string();
 }
 
 TempFolder::~TempFolder() {

@@ -181,6 +181,7 @@ std::string ReadFileBytes(const std::string& path);
 class TempFolder {
  public:
   TempFolder();
+  explicit TempFolder(const std::string& parent);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -193,5 +194,9 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// Where many files are made quickly: /dev/shm where it is usable, else the
+// usual temporary folder.
+std::string FastScratchParent();
 
 }  // namespace testing_support

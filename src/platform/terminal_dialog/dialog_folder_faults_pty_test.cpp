@@ -97,7 +97,7 @@ TEST_F(FolderFaults, AFolderRemovedWhileShownIsLeftForTheNearestParent) {
   }
 }
 
-// A million names: made with bare open calls, which takes about a second.
+// A million names, made with bare open calls.
 void MakeFiles(const std::string& folder, int count) {
   for (int i = 0; i < count; ++i) {
     char name[32];
@@ -113,7 +113,9 @@ void MakeFiles(const std::string& folder, int count) {
 constexpr std::chrono::seconds kBigFolderDeadline{90};
 
 TEST_F(FolderFaults, AMillionNamesShowTheirFirstAndLastScreensAndKeysStillAnswer) {
-  const std::string big = folder.Folder("big");
+  // In memory where possible: on disk, making and removing them takes half a minute.
+  TempFolder scratch(testing_support::FastScratchParent());
+  const std::string big = scratch.Folder("big");
   MakeFiles(big, 1000000);
   OpenOn(big + "/n0000000.bas");
   ASSERT_TRUE(pty->WaitForText("n0000001.bas", kBigFolderDeadline));
