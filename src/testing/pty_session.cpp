@@ -688,6 +688,24 @@ TempFolder::TempFolder(const std::string& parent) {
   path_ = pattern;
 }
 
+namespace {
+void ExpectSameSettings(const termios& before, const termios& after) {
+  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  EXPECT_EQ(before.c_oflag, after.c_oflag);
+  EXPECT_EQ(before.c_cflag, after.c_cflag);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  for (int i = 0; i < NCCS; ++i) EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc " << i;
+}
+}  // namespace
+
+void ExpectTerminalRestored(PtySession& pty, const TerminalModes& before) {
+  ASSERT_TRUE(pty.WaitUntil([&] { return !pty.Modes().alternate_screen; }, "the main screen"));
+  const TerminalModes after = pty.Modes();
+  EXPECT_TRUE(after.cursor_visible);
+  EXPECT_EQ(after.mouse, 0);
+  ExpectSameSettings(before.attributes, after.attributes);
+}
+
 std::string FastScratchParent() {
   if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
   return std::filesystem::temp_directory_path().string();

@@ -195,6 +195,10 @@ class TempFolder {
   std::string path_;
 };
 
+// The terminal back on the main screen with the cursor shown, mouse
+// reporting off and the settings it had before (test assertions).
+void ExpectTerminalRestored(PtySession& pty, const TerminalModes& before);
+
 // Where many files are made quickly: /dev/shm where it is usable, else the
 // usual temporary folder.
 std::string FastScratchParent();

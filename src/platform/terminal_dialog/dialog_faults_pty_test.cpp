@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::ExitStatus;
+using testing_support::ExpectTerminalRestored;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
@@ -24,22 +25,6 @@ using testing_support::TempFolder;
 using testing_support::TerminalModes;
 
 constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...";
-
-void ExpectSameSettings(const termios& before, const termios& after) {
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
-  EXPECT_EQ(before.c_oflag, after.c_oflag);
-  EXPECT_EQ(before.c_cflag, after.c_cflag);
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
-  for (int i = 0; i < NCCS; ++i) EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc " << i;
-}
-
-void ExpectRestored(PtySession& pty, const TerminalModes& before) {
-  ASSERT_TRUE(pty.WaitUntil([&] { return !pty.Modes().alternate_screen; }, "the main screen"));
-  const TerminalModes after = pty.Modes();
-  EXPECT_TRUE(after.cursor_visible);
-  EXPECT_EQ(after.mouse, 0);
-  ExpectSameSettings(before.attributes, after.attributes);
-}
 
 class DialogFaults : public ::testing::Test {
  protected:
@@ -89,7 +74,7 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
   pty->Ctrl('u');
   pty->Type("other.bas\r");
   ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
-  ExpectRestored(*pty, before);
+  ExpectTerminalRestored(*pty, before);
   pty->Type("quit\r");
   ExitStatus status;
   ASSERT_TRUE(pty->WaitForExit(status));
@@ -116,7 +101,7 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
     SCOPED_TRACE("stop " + std::to_string(stop));
     pty->Ctrl('z');
     ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
-    ExpectRestored(*pty, before);
+    ExpectTerminalRestored(*pty, before);
     EXPECT_TRUE(pty->WaitForNoText("File name:"));
     pty->Foreground();
     ASSERT_TRUE(pty->WaitForText("File name:"));
@@ -126,7 +111,7 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
   pty->Ctrl('u');
   pty->Type("other.bas\r");
   ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
-  ExpectRestored(*pty, before);
+  ExpectTerminalRestored(*pty, before);
   pty->Type("quit\r");
   ExitStatus status;
   ASSERT_TRUE(pty->WaitForExit(status));
@@ -150,7 +135,7 @@ TEST_F(DialogFaults, EndingSignalsAfterRandomKeysLeaveTheTerminalAsItWas) {
     ExitStatus status;
     ASSERT_TRUE(pty->WaitForExit(status));
     EXPECT_EQ(status.signal, signal);
-    ExpectRestored(*pty, before);
+    ExpectTerminalRestored(*pty, before);
     pty.reset();
   }
 }

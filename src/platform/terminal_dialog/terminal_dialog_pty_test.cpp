@@ -13,6 +13,7 @@
 namespace {
 
 using testing_support::ExitStatus;
+using testing_support::ExpectTerminalRestored;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
@@ -419,14 +420,6 @@ std::string EndingLabel(const ::testing::TestParamInfo<Ending>& param) {
 
 class TerminalRestored : public DialogPty, public ::testing::WithParamInterface<Ending> {};
 
-void ExpectSameSettings(const termios& before, const termios& after) {
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
-  EXPECT_EQ(before.c_oflag, after.c_oflag);
-  EXPECT_EQ(before.c_cflag, after.c_cflag);
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
-  for (int i = 0; i < NCCS; ++i) EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc " << i;
-}
-
 TEST_P(TerminalRestored, AfterTheDialogEnds) {
   folder.File("prog.bas");
   PtyOptions options;
@@ -471,11 +464,7 @@ TEST_P(TerminalRestored, AfterTheDialogEnds) {
       EXPECT_TRUE(status.signal == SIGSEGV || (status.exited && status.code != 0));
       break;
   }
-  ASSERT_TRUE(pty->WaitUntil([&] { return !pty->Modes().alternate_screen; }, "the main screen"));
-  const TerminalModes after = pty->Modes();
-  EXPECT_TRUE(after.cursor_visible);
-  EXPECT_EQ(after.mouse, 0);
-  ExpectSameSettings(before.attributes, after.attributes);
+  ExpectTerminalRestored(*pty, before);
   const std::string screen = pty->Screen();
   EXPECT_NE(screen.find(kBanner), std::string::npos) << screen;
   EXPECT_EQ(screen.find("File name:"), std::string::npos) << screen;
