@@ -54,8 +54,7 @@ class DialogFaults : public ::testing::Test {
 
 // The driver's child leads its own session, so no shell can take it back and
 // the kernel does not stop it: SIGTSTP has the dialog leave the screen and
-// return at once. Each typed letter shows only once the signals before it
-// have been handled.
+// return at once.
 TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
   Start();
   pty->Type("load\r");
@@ -68,8 +67,14 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
     pty->Signal(SIGCONT);
     pty->Type(std::string(1, letter));
     typed += letter;
-    ASSERT_TRUE(pty->WaitForText("[" + typed));
-    EXPECT_TRUE(pty->Modes().alternate_screen);
+    // The letter may be read before the signals are seen, so the dialog
+    // may leave and come back after showing it: wait for both at once.
+    ASSERT_TRUE(pty->WaitUntil(
+        [&] {
+          return pty->Modes().alternate_screen &&
+                 pty->Screen().find("[" + typed) != std::string::npos;
+        },
+        "the dialog back on the alternate screen with [" + typed));
   }
   pty->Ctrl('u');
   pty->Type("other.bas\r");
