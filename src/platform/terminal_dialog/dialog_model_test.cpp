@@ -240,7 +240,7 @@ TEST_F(DialogFolderTest, AVanishedFolderIsLeftForItsNearestParent) {
 }
 
 TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
-  t.Folder("locked");
+  t.File("locked/inside.bas");
   std::filesystem::permissions(t / "locked", std::filesystem::perms::owner_write);
   std::filesystem::permissions(t.path(), std::filesystem::perms::all);
   // Permissions do not stop root, so the check runs as an ordinary user.
@@ -255,7 +255,11 @@ TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
     bool stayed = outcome.kind == Kind::Refused && model.folder() == t.path() &&
                   outcome.message.find("Permission denied") != std::string::npos &&
                   model.row_count() == rows && model.row(rows - 1).name == "file10.bas";
-    _exit(stayed ? 0 : 1);
+    // A name inside it cannot be told missing: the refusal says why.
+    SubmitOutcome inside = model.Submit("locked/inside");
+    bool denied = inside.kind == Kind::Refused &&
+                  inside.message.find("inside.BAS: access denied") != std::string::npos;
+    _exit(stayed ? (denied ? 0 : 4) : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

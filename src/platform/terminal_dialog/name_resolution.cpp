@@ -12,11 +12,13 @@
 namespace terminal_dialog {
 namespace {
 
-enum class PathKind { Missing, Folder, File };
+// Denied: a folder on the way may not be searched, so whether it is there
+// cannot be told.
+enum class PathKind { Missing, Denied, Folder, File };
 
 PathKind KindOf(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (stat(path.c_str(), &st) != 0) return errno == EACCES ? PathKind::Denied : PathKind::Missing;
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
@@ -28,6 +30,10 @@ SubmitOutcome Refused(std::string message) {
 
 SubmitOutcome PathNotFound(std::string_view folder) {
   return Refused(Shown(folder) + ": path not found. Check the path and try again.");
+}
+
+SubmitOutcome AccessDenied(std::string_view path) {
+  return Refused(Shown(LastPart(path)) + ": access denied. Check the permissions and try again.");
 }
 
 SubmitOutcome FileNotFound(std::string_view path) {
@@ -140,6 +146,7 @@ SubmitOutcome DecideFile(const FileRules& rules, const std::string& path, bool o
                    std::to_string(rules.max_file == 0 ? 0 : rules.max_file - 1) + ".");
   }
   PathKind kind = KindOf(path);
+  if (kind == PathKind::Denied) return AccessDenied(path);
   if (kind == PathKind::Folder) return Refused(Shown(LastPart(path)) + " is a folder.");
   if (rules.kind == DialogKind::Open && (rules.flags & OFN_FILEMUSTEXIST) &&
       kind == PathKind::Missing) {
@@ -161,6 +168,7 @@ SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
 
   std::string with = path + "." + std::string(extension);
   PathKind kind = KindOf(with);
+  if (kind == PathKind::Denied) return AccessDenied(with);
   if (kind == PathKind::Missing) {
     // On a case-sensitive disk "prog.BAS" and "prog.bas" differ; the user
     // meant the one that is there.
