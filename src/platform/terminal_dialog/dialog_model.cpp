@@ -7,6 +7,7 @@
 
 #include "platform/current_directory.h"
 #include "platform/lexical_path.h"
+#include "platform/terminal_dialog/ascii_case.h"
 #include "platform/terminal_dialog/folder_listing.h"
 #include "platform/terminal_dialog/lazy_order.h"
 #include "platform/terminal_dialog/name_completion.h"
@@ -39,17 +40,6 @@ std::string FolderError(const std::string& folder, int error) {
 std::string ParentOf(const std::string& folder) {
   if (folder == "/") return folder;
   return std::string(FolderPart(folder.substr(0, folder.size() - 1)));
-}
-
-bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = name[i], b = prefix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -169,7 +159,7 @@ bool DialogModel::JumpToPrefix(std::string_view prefix) {
   for (std::size_t step = 1; step <= rows; ++step) {
     std::size_t index = (state_->selected + step) % rows;
     ListEntry entry = state_->Row(index);
-    if (!entry.is_parent && StartsWithIgnoringCase(entry.name, prefix)) {
+    if (!entry.is_parent && StartsWithIgnoringAsciiCase(entry.name, prefix)) {
       state_->selected = index;
       return true;
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cwchar>
 
+#include "platform/terminal_dialog/ascii_case.h"
 #include "platform/terminal_dialog/name_display.h"
 
 namespace terminal_dialog {
@@ -34,15 +35,6 @@ std::string ToMultibyte(char32_t ch) {
     return ch < 0x100 ? std::string(1, static_cast<char>(ch)) : std::string();
   }
   return std::string(buffer, length);
-}
-
-bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (fold(name[i]) != fold(prefix[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -475,7 +467,7 @@ void DialogSession::JumpTo(const std::string& typed) {
   jump_prefix_ += typed;
   // A longer prefix that still fits the selected name keeps it.
   if (jump_prefix_.size() > typed.size() && model_.row_count() > 0 &&
-      StartsWithIgnoringCase(model_.row(model_.selected()).name, jump_prefix_)) {
+      StartsWithIgnoringAsciiCase(model_.row(model_.selected()).name, jump_prefix_)) {
     return;
   }
   if (!model_.JumpToPrefix(jump_prefix_)) {

@@ -3,16 +3,15 @@
 #include <optional>
 
 #include "platform/lexical_path.h"
+#include "platform/terminal_dialog/ascii_case.h"
 #include "platform/terminal_dialog/name_resolution.h"
 
 namespace terminal_dialog {
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 std::size_t CommonFoldedLength(std::string_view a, std::string_view b) {
   std::size_t n = 0;
-  while (n < a.size() && n < b.size() && Fold(a[n]) == Fold(b[n])) ++n;
+  while (n < a.size() && n < b.size() && FoldAscii(a[n]) == FoldAscii(b[n])) ++n;
   return n;
 }
 

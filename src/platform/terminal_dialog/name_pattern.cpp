@@ -1,13 +1,13 @@
 #include "platform/terminal_dialog/name_pattern.h"
 
+#include "platform/terminal_dialog/ascii_case.h"
+
 namespace terminal_dialog {
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 std::string Folded(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = Fold(c);
+  for (char& c : out) c = FoldAscii(c);
   return out;
 }
 
@@ -53,7 +53,7 @@ bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
   if (name.size() < folded_suffix.size()) return false;
   name = name.substr(name.size() - folded_suffix.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (Fold(name[i]) != folded_suffix[i]) return false;
+    if (FoldAscii(name[i]) != folded_suffix[i]) return false;
   }
   return true;
 }
@@ -86,7 +86,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += CharLength(name.substr(n));
-    } else if (p < pattern.size() && pattern[p] == Fold(name[n])) {
+    } else if (p < pattern.size() && pattern[p] == FoldAscii(name[n])) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

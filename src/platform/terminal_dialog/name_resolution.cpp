@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/lexical_path.h"
+#include "platform/terminal_dialog/ascii_case.h"
 #include "platform/terminal_dialog/name_display.h"
 #include "platform/terminal_dialog/name_pattern.h"
 
@@ -40,24 +41,13 @@ SubmitOutcome FileNotFound(std::string_view path) {
   return Refused(Shown(LastPart(path)) + ": file not found. Check the name and try again.");
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // Same stem byte for byte, extension equal ignoring case.
 bool IsCaseVariant(std::string_view candidate, std::string_view wanted) {
   std::size_t dot = wanted.rfind('.');
   if (candidate.size() != wanted.size() || candidate.substr(0, dot) != wanted.substr(0, dot)) {
     return false;
   }
-  return SameIgnoringAsciiCase(candidate.substr(dot), wanted.substr(dot));
+  return EqualIgnoringAsciiCase(candidate.substr(dot), wanted.substr(dot));
 }
 
 std::optional<std::string> ScanListing(const FolderListing& listing, std::string_view wanted) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/terminal_dialog/ascii_case.h"
+
 namespace terminal_dialog {
 namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 // Produces the sort key byte by byte without building it. A run of digits
 // becomes a length mark then its digits without leading zeros; the mark is
@@ -30,7 +30,7 @@ class KeyReader {
     unsigned char c = static_cast<unsigned char>(name_[pos_]);
     if (!IsDigit(c)) {
       ++pos_;
-      return Fold(c);
+      return FoldAscii(c);
     }
     return StartRun();
   }
@@ -67,8 +67,8 @@ int CompareNames(std::string_view a, std::string_view b) {
   // Skip the common part quickly; the keys of two names agree up to the last
   // non-digit before their first difference, so the key is read from there.
   std::size_t n = std::min(a.size(), b.size()), i = 0;
-  while (i < n &&
-         Fold(static_cast<unsigned char>(a[i])) == Fold(static_cast<unsigned char>(b[i]))) {
+  while (i < n && FoldAscii(static_cast<unsigned char>(a[i])) ==
+                      FoldAscii(static_cast<unsigned char>(b[i]))) {
     ++i;
   }
   while (i > 0 && IsDigit(static_cast<unsigned char>(a[i - 1]))) --i;
