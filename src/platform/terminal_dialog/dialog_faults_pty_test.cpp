@@ -47,6 +47,19 @@ class DialogFaults : public ::testing::Test {
     before = pty->Modes();
   }
 
+  // The dialog still works after what the test did to it: it confirms a
+  // typed name, gives the terminal back and the run ends normally.
+  void ConfirmOtherAndQuit() {
+    pty->Ctrl('u');
+    pty->Type("other.bas\r");
+    ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
+    ExpectTerminalRestored(*pty, before);
+    pty->Type("quit\r");
+    ExitStatus status;
+    ASSERT_TRUE(pty->WaitForExit(status));
+    EXPECT_TRUE(status.exited && status.code == 0) << ReadFileBytes(logs.path() + "/stderr");
+  }
+
   TempFolder folder, logs;
   std::unique_ptr<PtySession> pty;
   TerminalModes before;
@@ -76,15 +89,7 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
         },
         "the dialog back on the alternate screen with [" + typed));
   }
-  pty->Ctrl('u');
-  pty->Type("other.bas\r");
-  ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
-  ExpectTerminalRestored(*pty, before);
-  pty->Type("quit\r");
-  ExitStatus status;
-  ASSERT_TRUE(pty->WaitForExit(status));
-  EXPECT_TRUE(status.exited && status.code == 0)
-      << testing_support::ReadFileBytes(logs.path() + "/stderr");
+  ConfirmOtherAndQuit();
 }
 
 // Ctrl-Z as at a shell: the program runs as a job, so the stop is real. While
@@ -113,14 +118,7 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
     EXPECT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes again"));
     EXPECT_NE(pty->ProcessState(), 'T');
   }
-  pty->Ctrl('u');
-  pty->Type("other.bas\r");
-  ASSERT_TRUE(pty->WaitForText("FN = " + folder.path() + "/other.bas"));
-  ExpectTerminalRestored(*pty, before);
-  pty->Type("quit\r");
-  ExitStatus status;
-  ASSERT_TRUE(pty->WaitForExit(status));
-  EXPECT_TRUE(status.exited && status.code == 0) << ReadFileBytes(logs.path() + "/stderr");
+  ConfirmOtherAndQuit();
 }
 
 // Each run: the dialog up, a few keys, then a signal that ends the program.

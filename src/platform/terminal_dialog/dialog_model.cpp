@@ -256,8 +256,7 @@ std::string DialogModel::Refresh() {
   }
   if (target == gone) {
     s.notice.clear();
-    s.selected = keep;
-    s.Rebuild();
+    Select(keep);
     return {};
   }
   s.notice = DisplayName(gone).text + " no longer exists.";

@@ -25,7 +25,8 @@ constexpr char kKeysHelp[] =
     "Tab/Shift-Tab: next/previous control. Alt-I list, Alt-N name, Alt-T type.\n"
     "Field: editing keys, Ctrl-U clears, Ctrl-K cuts to end, Tab completes.\n"
     "Alt-O/Alt-S confirm; Esc, Ctrl-C, Ctrl-G, Alt-C cancel.\n"
-    "Alt-H or F3: hidden names. Alt-M or F4: mouse on/off. Ctrl-L redraws.";
+    "Alt-H or F3: hidden names. Alt-M or F4: mouse on/off.\n"
+    "Ctrl-L or F5: read the folder again.";
 
 std::string ToMultibyte(char32_t ch) {
   char buffer[MB_LEN_MAX];
@@ -56,8 +57,10 @@ bool DialogSession::Run() {
       case TerminalEvent::Terminate:
         return false;
       case TerminalEvent::Suspend:
-        guard_.Suspend();
-        [[fallthrough]];
+        guard_.Suspend();  // takes the terminal's size on the way back
+        Relayout();
+        Draw();
+        break;
       case TerminalEvent::Resize:
         guard_.Resize();
         Relayout();
@@ -177,7 +180,6 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       break;
     case Action::Suspend:
       guard_.Suspend();
-      guard_.Resize();
       Relayout();
       break;
     case Action::Resize:
@@ -298,8 +300,6 @@ DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
       field_.DeleteWordBack();
       break;
     case Action::Up:
-      SetFocus(Focus::List);
-      break;
     case Action::Down:
       SetFocus(Focus::List);
       break;

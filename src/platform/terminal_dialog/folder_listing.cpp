@@ -42,9 +42,11 @@ void FolderListing::Clear() {
   folder_.clear();
 }
 
-void FolderListing::Add(std::string_view entry_name, bool is_folder) {
+bool FolderListing::Add(std::string_view entry_name, bool is_folder) {
   std::size_t need = entry_name.size() + 2;
   if (chunk_used_ + need > kChunkSize) {
+    // A reference holds the chunk in its top bits; past that it would wrap.
+    if (chunks_.size() >= kMaxChunks) return false;
     chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
     chunk_used_ = 0;
   }
@@ -55,6 +57,7 @@ void FolderListing::Add(std::string_view entry_name, bool is_folder) {
   refs_.push_back(static_cast<std::uint32_t>((chunks_.size() - 1) << kChunkBits | chunk_used_));
   chunk_used_ += need;
   folder_.push_back(is_folder ? 1 : 0);
+  return true;
 }
 
 int FolderListing::Read(const std::string& path) {
@@ -76,7 +79,10 @@ int FolderListing::Read(const std::string& path) {
       break;
     }
     if (IsDotOrDotDot(entry->d_name)) continue;
-    Add(entry->d_name, IsFolderEntry(fd, *entry));
+    if (!Add(entry->d_name, IsFolderEntry(fd, *entry))) {
+      error = EOVERFLOW;
+      break;
+    }
   }
   closedir(dir);
   if (error != 0) Clear();

@@ -24,10 +24,12 @@ class FolderListing {
 
  private:
   void Clear();
-  void Add(std::string_view name, bool is_folder);
+  // False once the arena cannot be addressed any further.
+  bool Add(std::string_view name, bool is_folder);
 
   // Names live in fixed chunks so that adding one never moves the others.
   static constexpr unsigned kChunkBits = 20;
+  static constexpr std::size_t kMaxChunks = std::size_t{1} << (32 - kChunkBits);
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunk_used_ = 0;
   std::vector<std::uint32_t> refs_;  // chunk << kChunkBits | offset
