@@ -121,15 +121,22 @@ void RestoreDialogSignals() {
   crash_fd = -1;
 }
 
+namespace {
+// Cleared before the caller acts on it, so a signal landing meanwhile is
+// either this one or noted again, never lost.
+bool Take(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
+}
+}  // namespace
+
 NotedSignals TakeNotedSignals() {
   NotedSignals noted;
-  noted.resize = resize_noted != 0;
-  noted.suspend = suspend_noted != 0;
-  noted.continued = continue_noted != 0;
+  noted.resize = Take(resize_noted);
+  noted.suspend = Take(suspend_noted);
+  noted.continued = Take(continue_noted);
   noted.terminate = terminate_noted;
-  resize_noted = 0;
-  suspend_noted = 0;
-  continue_noted = 0;
   return noted;
 }
 
