@@ -58,6 +58,20 @@ bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
   return true;
 }
 
+// Literals, like the wildcards, take whole characters, so that every step
+// through the name lands on a character boundary: the bytes of the folded
+// pattern's character at p against the name's at n; its length, or 0.
+std::size_t SameCharacter(std::string_view pattern, std::size_t p, std::string_view name,
+                          std::size_t n) {
+  if (p >= pattern.size()) return 0;
+  const std::size_t length = CharLength(name.substr(n));
+  if (CharLength(pattern.substr(p)) != length) return 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (pattern[p + i] != FoldAscii(name[n + i])) return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitPatterns(std::string_view patterns) {
@@ -86,9 +100,9 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += CharLength(name.substr(n));
-    } else if (p < pattern.size() && pattern[p] == FoldAscii(name[n])) {
-      ++p;
-      ++n;
+    } else if (std::size_t length = SameCharacter(pattern, p, name, n)) {
+      p += length;
+      n += length;
     } else if (star != std::string_view::npos) {
       // Let the last star take one more character and try again.
       p = star + 1;

@@ -28,6 +28,20 @@ TEST(NamePatternFoundTest, QuestionMarkTakesOnlyWellFormedSequencesWhole) {
   }
 }
 
+TEST(NamePatternFoundTest, LiteralsTakeWholeCharactersSoEveryStarCanReachTheMatch) {
+  // Literals matched a byte at a time while the stars stepped by characters,
+  // so the quick matcher, which only ever widens its last star, disagreed
+  // with a full search. Now every step takes a whole character: the name
+  // ends with the one character E0 B3 B3, which the lone B3 is not.
+  const std::string_view pattern = "*\xE0\xE0\xB3*\xB3";
+  const std::string_view name = "\xE0\xB3\xB3\xB3\\\xE0\xE0\xB3*\xB3\\\xE0\xE0\xB3\xB3";
+  EXPECT_FALSE(WildcardMatch(pattern, name));
+  EXPECT_FALSE(NamePattern(pattern).Matches(name));
+  // Whole characters on both sides: "E0 B3 B3" is one here.
+  EXPECT_TRUE(WildcardMatch("*\xE0\xB3\xB3", "x\xE0\xB3\xB3"));
+  EXPECT_FALSE(WildcardMatch("*\xB3\xB3", "x\xE0\xB3\xB3"));
+}
+
 TEST(NamePatternFoundTest, SuffixShortcutAgreesWithTheFullMatcher) {
   // "*" then a byte that ends a character inside the name: the full matcher
   // steps over whole characters, so it cannot start there.

@@ -53,7 +53,13 @@ class Reference {
     char c = pattern_[p];
     if (c == '*') return Match(p + 1, n) || (more && Match(p, n + CharAt(name_, n)));
     if (c == '?') return more && Match(p + 1, n + CharAt(name_, n));
-    return more && Lower(c) == Lower(name_[n]) && Match(p + 1, n + 1);
+    if (!more) return false;
+    const std::size_t length = CharAt(name_, n);
+    if (CharAt(pattern_, p) != length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (Lower(pattern_[p + i]) != Lower(name_[n + i])) return false;
+    }
+    return Match(p + length, n + length);
   }
 
   std::string_view pattern_, name_;
