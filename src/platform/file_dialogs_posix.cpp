@@ -1,6 +1,6 @@
 // The common file dialogs on POSIX: a dialog drawn on the controlling
 // terminal stands in for the platform's.
-#include "platform/terminal_dialog/terminal_dialog.h"
+#include "terminal_dialog/terminal_dialog.h"
 #include "platform/windows_api.h"
 
 namespace {

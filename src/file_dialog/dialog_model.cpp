@@ -1,0 +1,296 @@
+#include "file_dialog/dialog_model.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/current_directory.h"
+#include "platform/lexical_path.h"
+#include "text/ascii_case.h"
+#include "file_dialog/folder_listing.h"
+#include "file_dialog/lazy_order.h"
+#include "file_dialog/name_completion.h"
+#include "text/name_display.h"
+#include "file_dialog/name_pattern.h"
+#include "file_dialog/name_resolution.h"
+
+namespace terminal_dialog {
+namespace {
+
+constexpr std::size_t kDefaultScreenRows = 64;
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FolderError(const std::string& folder, int error) {
+  std::string shown = DisplayName(folder).text;
+  if (error == ENOENT || error == ENOTDIR) return shown + ": path not found.";
+  return shown + ": cannot open the folder: " + std::strerror(error) + ".";
+}
+
+// "/a/b/" gives "/a/"; "/" has no parent.
+std::string ParentOf(const std::string& folder) {
+  if (folder == "/") return folder;
+  return std::string(FolderPart(folder.substr(0, folder.size() - 1)));
+}
+
+}  // namespace
+
+struct DialogModel::State {
+  std::string folder;
+  std::string field_text;
+  FolderListing listing;
+  LazyOrder folders, files;
+  std::size_t selected = 0;
+  std::size_t screen_rows = kDefaultScreenRows;
+  std::string patterns;
+  NamePattern pattern{""};
+  bool show_hidden = false;
+  std::string notice;
+
+  std::size_t parent_rows() const { return folder == "/" ? 0 : 1; }
+  std::size_t rows() const { return parent_rows() + folders.size() + files.size(); }
+
+  void SetPatterns(std::string text) {
+    patterns = std::move(text);
+    pattern = NamePattern(patterns);
+  }
+
+  // The rows under the current filter and hidden setting, not yet sorted.
+  void Rebuild() {
+    folders.Clear(listing.size());
+    files.Clear(listing.size());
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      std::string_view name = listing.name(i);
+      if (!show_hidden && name.front() == '.') continue;
+      auto index = static_cast<std::uint32_t>(i);
+      if (listing.is_folder(i)) {
+        folders.Add(index, name);
+      } else if (pattern.Matches(name)) {
+        files.Add(index, name);
+      }
+    }
+    if (selected >= rows()) selected = rows() == 0 ? 0 : rows() - 1;
+  }
+
+  // 0, or the errno; on failure the folder shown stays.
+  int Open(const std::string& path) {
+    std::string target = WithSlash(path);
+    if (int error = listing.Read(target)) {
+      // A read that failed part way has emptied the listing.
+      Rebuild();
+      return error;
+    }
+    folder = target;
+    selected = 0;
+    Rebuild();
+    return 0;
+  }
+
+  ListEntry Row(std::size_t index) {
+    if (index < parent_rows()) return {"..", true, true};
+    index -= parent_rows();
+    if (index < folders.size())
+      return {listing.name(folders.At(index, listing, screen_rows)), true};
+    index -= folders.size();
+    return {listing.name(files.At(index, listing, screen_rows)), false};
+  }
+
+  // After going up, the folder we came from is selected.
+  void SelectFolder(std::string_view name) {
+    folders.SortAll(listing);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      if (listing.name(folders.At(i, listing, 0)) == name) selected = parent_rows() + i;
+    }
+  }
+};
+
+DialogModel::DialogModel(DialogOptions options)
+    : options_(std::move(options)), state_(std::make_shared<State>()) {
+  State& s = *state_;
+  if (!options_.filters.empty()) s.SetPatterns(options_.filters[options_.filter_index].patterns);
+  std::string cwd = WithSlash(platform::CurrentDirectory());
+  std::vector<std::string> starts;
+  s.field_text = options_.initial_file;
+  if (options_.initial_file.find('/') != std::string::npos) {
+    std::string full = platform::LexicalFullPath(cwd, options_.initial_file).value_or(cwd);
+    s.field_text = LastPart(full);
+    starts.emplace_back(FolderPart(full));
+  }
+  if (!options_.initial_dir.empty()) {
+    starts.push_back(platform::LexicalFullPath(cwd, options_.initial_dir).value_or(cwd));
+  }
+  starts.push_back(cwd);
+  starts.emplace_back("/");
+  for (const std::string& start : starts) {
+    if (IsFolder(start) && s.Open(start) == 0) return;
+  }
+  s.folder = "/";
+  s.notice = "No folder could be read.";
+}
+
+const std::string& DialogModel::folder() const { return state_->folder; }
+const std::string& DialogModel::initial_field_text() const { return state_->field_text; }
+std::size_t DialogModel::row_count() const { return state_->rows(); }
+ListEntry DialogModel::row(std::size_t index) const { return state_->Row(index); }
+void DialogModel::SetScreenRows(std::size_t rows) { state_->screen_rows = rows; }
+std::size_t DialogModel::selected() const { return state_->selected; }
+
+void DialogModel::Select(std::size_t index) {
+  std::size_t rows = state_->rows();
+  state_->selected = rows == 0 ? 0 : std::min(index, rows - 1);
+}
+
+void DialogModel::MoveSelection(std::ptrdiff_t delta) {
+  std::ptrdiff_t target = static_cast<std::ptrdiff_t>(state_->selected) + delta;
+  Select(target < 0 ? 0 : static_cast<std::size_t>(target));
+}
+
+bool DialogModel::JumpToPrefix(std::string_view prefix) {
+  std::size_t rows = state_->rows();
+  for (std::size_t step = 1; step <= rows; ++step) {
+    std::size_t index = (state_->selected + step) % rows;
+    ListEntry entry = state_->Row(index);
+    if (!entry.is_parent && StartsWithIgnoringAsciiCase(entry.name, prefix)) {
+      state_->selected = index;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t DialogModel::filter_index() const { return options_.filter_index; }
+
+void DialogModel::SetFilterIndex(std::size_t index) {
+  if (index >= options_.filters.size()) return;
+  options_.filter_index = index;
+  state_->SetPatterns(options_.filters[index].patterns);
+  state_->selected = 0;
+  state_->Rebuild();
+}
+
+void DialogModel::SetFilterIndex(std::size_t index, OPENFILENAMEA& request) {
+  SetFilterIndex(index);
+  if (index < options_.filters.size()) WriteFilterIndex(request, index);
+}
+
+const std::string& DialogModel::active_patterns() const { return state_->patterns; }
+bool DialogModel::show_hidden() const { return state_->show_hidden; }
+
+void DialogModel::SetShowHidden(bool show) {
+  if (show == state_->show_hidden) return;
+  state_->show_hidden = show;
+  state_->Rebuild();
+}
+
+SubmitOutcome DialogModel::ActivateSelected() {
+  if (state_->rows() == 0) return {};
+  ListEntry entry = state_->Row(state_->selected);
+  if (entry.is_parent) {
+    if (GoUp()) return {SubmitOutcome::Kind::FolderOpened, {}, {}};
+    return {SubmitOutcome::Kind::Refused, {}, state_->notice};
+  }
+  std::string path = state_->folder + std::string(entry.name);
+  if (!entry.is_folder) return DecideFile(Rules(), path, false);
+  return OpenFolderOutcome(path);
+}
+
+SubmitOutcome DialogModel::Submit(std::string_view typed) {
+  if (typed.empty()) {
+    if (state_->rows() == 0 || state_->Row(state_->selected).is_folder) return {};
+    return ActivateSelected();
+  }
+  TypedName name = ClassifyTyped(state_->folder, typed);
+  switch (name.kind) {
+    case TypedName::Kind::Invalid:
+      if (name.message.empty()) return {};
+      return {SubmitOutcome::Kind::Refused, {}, name.message};
+    case TypedName::Kind::Folder:
+      return OpenFolderOutcome(name.path);
+    case TypedName::Kind::Wildcard:
+      return ApplyWildcard(name);
+    case TypedName::Kind::File:
+      break;
+  }
+  std::string_view type_patterns;
+  if (!options_.filters.empty()) type_patterns = options_.filters[options_.filter_index].patterns;
+  return DecideTypedFile(Rules(), name.path,
+                         ExtensionToAdd(type_patterns, options_.default_extension));
+}
+
+SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
+  return DecideFile(Rules(), path, true);
+}
+
+bool DialogModel::GoUp() {
+  State& s = *state_;
+  if (s.folder == "/") return false;
+  std::string came_from(LastPart(s.folder.substr(0, s.folder.size() - 1)));
+  std::string parent = ParentOf(s.folder);
+  if (int error = s.Open(parent)) {
+    s.notice = FolderError(parent, error);
+    return false;
+  }
+  s.notice.clear();
+  s.SelectFolder(came_from);
+  return true;
+}
+
+std::string DialogModel::Refresh() {
+  State& s = *state_;
+  std::string gone = s.folder;
+  std::size_t keep = s.selected;
+  std::string target = s.folder;
+  while (!IsFolder(target) && target != "/") target = ParentOf(target);
+  if (int error = s.Open(target)) {
+    s.notice = FolderError(target, error);
+    return s.notice;
+  }
+  if (target == gone) {
+    s.notice.clear();
+    Select(keep);
+    return {};
+  }
+  s.notice = DisplayName(gone).text + " no longer exists.";
+  return s.notice;
+}
+
+std::string DialogModel::Complete(std::string_view typed) const {
+  return CompleteName(state_->folder, state_->listing, typed, state_->show_hidden);
+}
+
+const std::string& DialogModel::notice() const { return state_->notice; }
+
+FileRules DialogModel::Rules() const {
+  return {options_.kind, options_.flags, options_.max_file, &state_->listing, state_->folder};
+}
+
+SubmitOutcome DialogModel::OpenFolderOutcome(const std::string& path) {
+  if (int error = state_->Open(path)) {
+    state_->notice = FolderError(WithSlash(path), error);
+    return {SubmitOutcome::Kind::Refused, {}, state_->notice};
+  }
+  state_->notice.clear();
+  return {SubmitOutcome::Kind::FolderOpened, {}, {}};
+}
+
+SubmitOutcome DialogModel::ApplyWildcard(const TypedName& name) {
+  if (name.path != state_->folder) {
+    SubmitOutcome opened = OpenFolderOutcome(name.path);
+    if (opened.kind != SubmitOutcome::Kind::FolderOpened) return opened;
+  }
+  state_->SetPatterns(name.pattern);
+  state_->selected = 0;
+  state_->Rebuild();
+  return {SubmitOutcome::Kind::FilterChanged, {}, {}};
+}
+
+}  // namespace terminal_dialog

@@ -1,0 +1,273 @@
+// The dialog model on folders of 1,000 / 100,000 / 1,000,000 files, beside a
+// bare readdir pass and a readdir pass plus one sort with the same order.
+// Folders are made once under $FILEDLG_BENCH_DIR (default /tmp/filedlg_bench).
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_request.h"
+#include "file_dialog/dialog_model.h"
+#include "file_dialog/natural_order.h"
+
+namespace {
+
+using terminal_dialog::DialogKind;
+using terminal_dialog::DialogModel;
+
+constexpr std::size_t kScreenRows = 40;
+
+std::string BenchRoot() {
+  const char* dir = std::getenv("FILEDLG_BENCH_DIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp/filedlg_bench";
+}
+
+// Names like people have: several stems, numbers, mixed case and extensions.
+std::string BenchName(std::size_t i) {
+  static const char* const kForms[] = {"prog%zu.bas",     "Report %zu.TXT", "IMG_%07zu.jpg",
+                                       "data_%zu_v2.csv", "notes-%zu.txt",  "Chapter%zu.BAS"};
+  unsigned long mixed = (i * 2654435761UL) % 1000003UL;
+  char name[64];
+  std::snprintf(name, sizeof name, kForms[mixed % 6], (mixed / 6) * 8 + i % 8);
+  return std::to_string(i % 10) + name;
+}
+
+// Makes the folder once; a marker says it is complete.
+std::string BenchFolder(std::size_t files) {
+  std::string root = BenchRoot();
+  std::string folder = root + "/" + std::to_string(files) + "/";
+  std::string marker = folder + ".complete";
+  if (access(marker.c_str(), F_OK) == 0) return folder;
+  mkdir(root.c_str(), 0755);
+  mkdir(folder.c_str(), 0755);
+  std::fprintf(stderr, "making %zu files in %s...\n", files, folder.c_str());
+  for (std::size_t i = 0; i < 20; ++i) mkdir((folder + "folder" + std::to_string(i)).c_str(), 0755);
+  for (std::size_t i = 0; i < files; ++i) {
+    int fd = open((folder + BenchName(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+  }
+  std::ofstream{marker};
+  return folder;
+}
+
+std::size_t BareReaddir(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  std::size_t count = 0;
+  while (const dirent* entry = readdir(dir)) {
+    benchmark::DoNotOptimize(entry->d_type);
+    benchmark::DoNotOptimize(entry->d_name[0]);
+    ++count;
+  }
+  closedir(dir);
+  return count;
+}
+
+// Names into one buffer, then one full sort with the list's comparison.
+std::size_t ReaddirAndSort(const std::string& folder) {
+  std::string arena;
+  std::vector<std::uint32_t> starts;
+  DIR* dir = opendir(folder.c_str());
+  while (const dirent* entry = readdir(dir)) {
+    starts.push_back(static_cast<std::uint32_t>(arena.size()));
+    arena.append(entry->d_name);
+    arena.push_back('\0');
+  }
+  closedir(dir);
+  std::vector<std::uint32_t> order(starts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return terminal_dialog::NameLess(arena.c_str() + starts[a], arena.c_str() + starts[b]);
+  });
+  benchmark::DoNotOptimize(order.data());
+  return order.size();
+}
+
+struct BenchRequest {
+  explicit BenchRequest(const std::string& folder) {
+    std::memset(&record, 0, sizeof record);
+    std::snprintf(dir, sizeof dir, "%s", folder.c_str());
+    record.lpstrFilter = DialogFilter;
+    record.nFilterIndex = 3;  // All Files: every name is a row
+    record.lpstrFile = file;
+    record.nMaxFile = sizeof file;
+    record.lpstrInitialDir = dir;
+    record.lpstrDefExt = DialogDefaultExtension;
+    record.Flags = OpenDialogFlags;
+  }
+  DialogModel Model() {
+    DialogModel model(terminal_dialog::ReadDialogOptions(record, DialogKind::Open));
+    model.SetScreenRows(kScreenRows);
+    return model;
+  }
+  OPENFILENAMEA record;
+  char file[DialogBufferSize] = {};
+  char dir[4096];
+};
+
+// What the view reads to draw the list around the selection.
+void DrawRows(const DialogModel& model) {
+  std::size_t first = model.selected() >= kScreenRows ? model.selected() - kScreenRows + 1 : 0;
+  std::size_t last = std::min(model.row_count(), first + kScreenRows);
+  for (std::size_t i = first; i < last; ++i) benchmark::DoNotOptimize(model.row(i).name.data());
+}
+
+void SetUp(benchmark::State& state, std::string& folder) {
+  folder = BenchFolder(static_cast<std::size_t>(state.range(0)));
+}
+
+void BM_BareReaddir(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  for (auto _ : state) benchmark::DoNotOptimize(BareReaddir(folder));
+}
+
+void BM_ReaddirPlusSort(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  for (auto _ : state) benchmark::DoNotOptimize(ReaddirAndSort(folder));
+}
+
+void BM_ModelFirstScreen(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  BenchRequest request(folder);
+  for (auto _ : state) {
+    DialogModel model = request.Model();
+    DrawRows(model);
+  }
+}
+
+void BM_ModelEnd(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  BenchRequest request(folder);
+  for (auto _ : state) {
+    DialogModel model = request.Model();
+    DrawRows(model);
+    model.Select(model.row_count() - 1);
+    DrawRows(model);
+  }
+}
+
+// Keys once End has been pressed: Up, and a type-ahead jump.
+void BM_KeyAfterEnd(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  BenchRequest request(folder);
+  DialogModel model = request.Model();
+  model.Select(model.row_count() - 1);
+  DrawRows(model);
+  bool jump = state.range(1) != 0;
+  for (auto _ : state) {
+    if (jump) {
+      model.JumpToPrefix("9img");
+    } else {
+      model.MoveSelection(-1);
+    }
+    DrawRows(model);
+  }
+}
+
+long PeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// Lists the folder, goes to End and prints the peak memory in kB: run as a
+// fresh process so that nothing else counts.
+int PeakChild(const char* folder) {
+  BenchRequest request(folder);
+  DialogModel model = request.Model();
+  DrawRows(model);
+  model.Select(model.row_count() - 1);
+  DrawRows(model);
+  std::printf("%ld\n", PeakKilobytes());
+  return 0;
+}
+
+void BM_ModelPeakMemory(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  long peak = -1;
+  for (auto _ : state) {
+    std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --peak-child '" + folder + "'";
+    if (FILE* child = popen(command.c_str(), "r")) {
+      if (std::fscanf(child, "%ld", &peak) != 1) peak = -1;
+      pclose(child);
+    }
+  }
+  if (peak < 0) state.SkipWithError("the measuring process failed");
+  state.counters["VmHWM_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+#define FILEDLG_SIZES Arg(1000)->Arg(100000)->Arg(1000000)
+
+BENCHMARK(BM_BareReaddir)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReaddirPlusSort)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFirstScreen)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelEnd)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeyAfterEnd)
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"files", "jump"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_ModelPeakMemory)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps each run's time so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    std::printf("\n%-10s %22s %26s\n", "files", "first screen / readdir", "End / (readdir + sort)");
+    for (const char* n : {"1000", "100000", "1000000"}) {
+      std::string suffix = std::string("/") + n + "/real_time";
+      double readdir = Time("BM_BareReaddir" + suffix),
+             sorted = Time("BM_ReaddirPlusSort" + suffix);
+      double first = Time("BM_ModelFirstScreen" + suffix), end = Time("BM_ModelEnd" + suffix);
+      if (readdir <= 0 || sorted <= 0 || first <= 0 || end <= 0) continue;
+      std::printf("%-10s %22.2f %26.2f\n", n, first / readdir, end / sorted);
+    }
+  }
+
+ private:
+  double Time(const std::string& name) const {
+    auto found = times_.find(name);
+    return found == times_.end() ? -1 : found->second;
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,69 @@
+#include "file_dialog/folder_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+
+#include "testing/temp_folder_for_tests.h"
+
+namespace terminal_dialog {
+namespace {
+
+std::map<std::string, bool> Entries(const FolderListing& listing) {
+  std::map<std::string, bool> out;
+  for (std::size_t i = 0; i < listing.size(); ++i)
+    out[std::string(listing.name(i))] = listing.is_folder(i);
+  return out;
+}
+
+TEST(FolderListingTest, ReadsNamesAndKindsFollowingLinks) {
+  TempFolder t;
+  t.File("prog.bas");
+  t.File(".hidden");
+  t.Folder("sub");
+  std::filesystem::create_symlink(t / "sub", t / "link_to_sub");
+  std::filesystem::create_symlink(t / "prog.bas", t / "link_to_file");
+  std::filesystem::create_symlink(t / "gone", t / "broken");
+  t.File(std::string(200, 'n') + "\x1b\n\xff");
+
+  FolderListing listing;
+  ASSERT_EQ(listing.Read(t.path()), 0);
+  const std::map<std::string, bool> expected = {
+      {"prog.bas", false},
+      {".hidden", false},
+      {"sub", true},
+      {"link_to_sub", true},
+      {"link_to_file", false},
+      {"broken", false},
+      {std::string(200, 'n') + "\x1b\n\xff", false},
+  };
+  EXPECT_EQ(Entries(listing), expected);
+}
+
+TEST(FolderListingTest, ManyNamesSpanChunksIntact) {
+  TempFolder t;
+  // About 1.5 MB of names: more than one arena chunk.
+  const std::string padding(240, 'x');
+  for (int i = 0; i < 6000; ++i) t.File(std::to_string(i) + padding);
+  FolderListing listing;
+  ASSERT_EQ(listing.Read(t.path()), 0);
+  ASSERT_EQ(listing.size(), 6000u);
+  std::map<std::string, bool> entries = Entries(listing);
+  for (int i = 0; i < 6000; ++i) EXPECT_EQ(entries.count(std::to_string(i) + padding), 1u) << i;
+}
+
+TEST(FolderListingTest, AFolderThatCannotBeOpenedKeepsTheListing) {
+  TempFolder t;
+  t.File("kept");
+  FolderListing listing;
+  ASSERT_EQ(listing.Read(t.path()), 0);
+  EXPECT_EQ(listing.Read(t / "missing/"), ENOENT);
+  EXPECT_EQ(listing.Read(t / "kept/"), ENOTDIR);
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing.name(0), "kept");
+}
+
+}  // namespace
+}  // namespace terminal_dialog

@@ -1,0 +1,58 @@
+#include "file_dialog/lazy_order.h"
+
+#include <algorithm>
+
+#include "file_dialog/natural_order.h"
+
+namespace terminal_dialog {
+
+struct LazyOrder::RowLess {
+  const FolderListing* listing;
+  bool operator()(const Row& a, const Row& b) const {
+    if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
+    return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
+  }
+};
+
+void LazyOrder::Clear(std::size_t capacity) {
+  rows_.clear();
+  rows_.shrink_to_fit();
+  // Reserved room that is never filled costs address space, not memory.
+  rows_.reserve(capacity);
+  sorted_ = 0;
+}
+
+void LazyOrder::Add(std::uint32_t index, std::string_view name) {
+  rows_.push_back({NameSortPrefix(name), index});
+}
+
+std::uint32_t LazyOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {
+  if (pos >= sorted_) SortUpTo(std::max(pos + 1, min_rows), listing);
+  return rows_[pos].index;
+}
+
+void LazyOrder::SortAll(const FolderListing& listing) { SortUpTo(rows_.size(), listing); }
+
+void LazyOrder::SortUpTo(std::size_t count, const FolderListing& listing) {
+  auto first = rows_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  RowLess less{&listing};
+  // Grow the sorted part at least twofold, so paging down sorts a few times
+  // at most; past a quarter of the rest a full sort is cheaper.
+  std::size_t target = std::max(count, sorted_ * 2);
+  std::size_t rest = rows_.size() - sorted_;
+  if (target >= sorted_ + rest / 4) {
+    std::sort(first, rows_.end(), less);
+    sorted_ = rows_.size();
+    return;
+  }
+  auto middle = rows_.begin() + static_cast<std::ptrdiff_t>(target);
+  if (target - sorted_ <= 1024) {
+    std::partial_sort(first, middle, rows_.end(), less);
+  } else {
+    std::nth_element(first, middle, rows_.end(), less);
+    std::sort(first, middle, less);
+  }
+  sorted_ = target;
+}
+
+}  // namespace terminal_dialog

@@ -1,0 +1,87 @@
+#include "file_dialog/lazy_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_dialog/natural_order.h"
+#include "testing/temp_folder_for_tests.h"
+
+namespace terminal_dialog {
+namespace {
+
+// Big enough that growing the sorted part takes every path: a partial sort,
+// nth_element with a sort, and the final full sort.
+class LazyOrderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    unsigned seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const char* stems[] = {"file", "File", "data_", "a", "img"};
+      folder_->File(stems[seed % 5] + std::to_string(seed % 100000) + "_" + std::to_string(i) +
+                    ".bas");
+    }
+    listing_ = new FolderListing;
+    ASSERT_EQ(listing_->Read(folder_->path()), 0);
+  }
+  static void TearDownTestSuite() {
+    delete listing_;
+    delete folder_;
+  }
+
+  std::vector<std::string> Expected() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < listing_->size(); ++i) names.emplace_back(listing_->name(i));
+    std::sort(names.begin(), names.end(), NameLess);
+    return names;
+  }
+
+  LazyOrder Fresh() const {
+    LazyOrder order;
+    order.Clear(listing_->size());
+    for (std::size_t i = 0; i < listing_->size(); ++i) {
+      order.Add(static_cast<std::uint32_t>(i), listing_->name(i));
+    }
+    return order;
+  }
+
+  static TempFolder* folder_;
+  static FolderListing* listing_;
+};
+
+TempFolder* LazyOrderTest::folder_ = nullptr;
+FolderListing* LazyOrderTest::listing_ = nullptr;
+
+TEST_F(LazyOrderTest, EveryWayOfAskingGivesTheFullOrder) {
+  const std::vector<std::string> expected = Expected();
+  const std::vector<std::vector<std::size_t>> visits = {
+      {},                         // row by row from the top
+      {19999},                    // End first
+      {0, 30, 500, 3000, 12000},  // paging further and further
+      {5000, 10, 6000},
+  };
+  for (const auto& visit : visits) {
+    LazyOrder order = Fresh();
+    for (std::size_t pos : visit) {
+      EXPECT_EQ(listing_->name(order.At(pos, *listing_, 10)), expected[pos]) << pos;
+    }
+    for (std::size_t pos = 0; pos < expected.size(); ++pos) {
+      ASSERT_EQ(listing_->name(order.At(pos, *listing_, 10)), expected[pos]) << pos;
+    }
+  }
+}
+
+TEST_F(LazyOrderTest, FirstScreenSortsOnlyItsShare) {
+  LazyOrder order = Fresh();
+  order.At(0, *listing_, 40);
+  EXPECT_EQ(order.sorted(), 40u);
+  order.At(19999, *listing_, 40);
+  EXPECT_EQ(order.sorted(), 20000u);
+}
+
+}  // namespace
+}  // namespace terminal_dialog

@@ -1,0 +1,171 @@
+// A typed name in the dialog, over a small folder made for the run. Input:
+// byte 0 picks Open or Save, the flags and the file type, byte 1 the record's
+// nMaxFile, the rest is what the user typed. A path returned always fits with
+// its NUL, holds no "." or ".." part, and carries an added extension only when
+// its last part had none.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_dialog/dialog_model.h"
+#include "testing/fuzz_check.h"
+
+namespace {
+
+namespace td = terminal_dialog;
+
+std::string Root;  // ends with "/"
+
+void RemoveRoot() { std::filesystem::remove_all(Root); }
+
+void MakeTree() {
+  char name[] = "/tmp/filedlg-resolution-fuzz-XXXXXX";
+  FUZZ_CHECK(mkdtemp(name) != nullptr);
+  Root = std::string(name) + "/";
+  for (const char* folder : {"sub", "sub/deeper", "dotted.dir"}) {
+    std::filesystem::create_directory(Root + folder);
+  }
+  for (const char* file : {"prog.BAS", "prog.bas", "NOTES.txt", "noext", "noext.BAS", "sub/x.Bas",
+                           "sub/deeper/y", ".hidden", "a.b.c"}) {
+    std::ofstream(Root + file) << "x";
+  }
+  std::atexit(RemoveRoot);
+}
+
+const td::FileFilter kTypes[][3] = {
+    {{"Basic", "*.BAS"}, {"Text", "*.TXT"}, {"All", "*.*"}},
+    {{"Several", " *.c ; *.h"}, {"Wild", "*.B?S"}, {"Empty", ""}},
+};
+
+// What a full path is, by hand: no empty, "." or ".." part, absolute.
+bool IsPlainFullPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  std::size_t start = 1;
+  while (start < path.size()) {
+    std::size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// typed joined to the folder with "." and ".." worked out; no trailing "/".
+std::string Resolved(std::string_view typed) {
+  std::vector<std::string> parts;
+  std::string joined = typed.front() == '/' ? std::string(typed) : Root + std::string(typed);
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = std::min(joined.find('/', start), joined.size());
+    std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string path;
+  for (const std::string& part : parts) path += "/" + part;
+  return path.empty() ? "/" : path;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rule: the type's first pattern's extension when that is plain, else the
+// default.
+std::string ExpectedExtension(std::string_view patterns, const std::string& fallback) {
+  std::size_t cut = patterns.find(';');
+  std::string_view first = patterns.substr(0, cut);
+  while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
+  while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
+  std::size_t dot = first.rfind('.');
+  if (dot == std::string_view::npos) return fallback;
+  std::string_view extension = first.substr(dot + 1);
+  if (extension.empty() || extension.find_first_of("*?") != std::string_view::npos) return fallback;
+  return std::string(extension);
+}
+
+void CheckReturnedPath(const td::DialogOptions& options, std::string_view typed,
+                       const std::string& path) {
+  FUZZ_CHECK(path.size() + 1 <= options.max_file);
+  FUZZ_CHECK(IsPlainFullPath(path));
+  std::string resolved = Resolved(typed);
+  if (path == resolved) return;
+  // Only a last part without a dot gets an extension.
+  std::string_view last = std::string_view(resolved).substr(resolved.rfind('/') + 1);
+  FUZZ_CHECK(last.find('.') == std::string_view::npos);
+  FUZZ_CHECK(path.size() > resolved.size() + 1 && path.compare(0, resolved.size(), resolved) == 0);
+  FUZZ_CHECK(path[resolved.size()] == '.');
+  std::string expected =
+      ExpectedExtension(options.filters[options.filter_index].patterns, options.default_extension);
+  FUZZ_CHECK(SameIgnoringCase(path.substr(resolved.size() + 1), expected));
+}
+
+// The path goes into a buffer of exactly nMaxFile bytes, or not at all.
+void CheckWrite(std::size_t max_file, std::string_view path) {
+  std::unique_ptr<char[]> buffer(new char[max_file == 0 ? 1 : max_file]);
+  OPENFILENAMEA request{};
+  request.lpstrFile = buffer.get();
+  request.nMaxFile = static_cast<DWORD>(max_file);
+  bool fits = path.size() + 1 <= max_file;
+  FUZZ_CHECK(td::WriteConfirmedPath(request, path) == fits);
+  if (!fits) return;
+  FUZZ_CHECK(std::string_view(buffer.get()) == path.substr(0, path.find('\0')));
+  FUZZ_CHECK(request.nFileOffset <= path.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  MakeTree();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  td::DialogOptions options;
+  options.kind = data[0] & 1 ? td::DialogKind::Save : td::DialogKind::Open;
+  options.flags = (data[0] & 2 ? OFN_FILEMUSTEXIST : 0) | (data[0] & 4 ? OFN_OVERWRITEPROMPT : 0);
+  options.filters.assign(std::begin(kTypes[data[0] >> 3 & 1]), std::end(kTypes[data[0] >> 3 & 1]));
+  options.filter_index = (data[0] >> 4) % 3;
+  options.default_extension = data[0] & 0x80 ? "" : "BAS";
+  options.initial_dir = Root;
+  options.max_file = data[1] < 32 ? data[1] : data[1] + 16;
+  std::string_view typed(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  CheckWrite(options.max_file, typed);
+  td::DialogModel model(options);
+  FUZZ_CHECK(model.folder() == Root);
+  td::SubmitOutcome outcome = model.Submit(typed);
+  if (outcome.kind == td::SubmitOutcome::Kind::Confirmed ||
+      outcome.kind == td::SubmitOutcome::Kind::AskOverwrite) {
+    CheckReturnedPath(options, typed, outcome.path);
+    CheckWrite(options.max_file, outcome.path);
+  }
+  if (outcome.kind == td::SubmitOutcome::Kind::FolderOpened) {
+    FUZZ_CHECK(model.folder() == "/" ||
+               IsPlainFullPath(model.folder().substr(0, model.folder().size() - 1)));
+  }
+  return 0;
+}

@@ -1,0 +1,124 @@
+#include "file_dialog/natural_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace terminal_dialog {
+namespace {
+
+TEST(NaturalOrderTest, SortsNumbersByValueAndIgnoresCase) {
+  const std::vector<std::string> expected = {
+      "a",
+      "A1",
+      "a01",
+      "a2",
+      "a10",
+      "a10b",
+      "a000000000011",
+      "a123456789",
+      "a1234567890",
+      "b.txt",
+      "B2.txt",
+      "b10.txt",
+      "file",
+      "FILE2",
+      "file10",
+      "file_x",
+      "\xc3\xa9t\xc3\xa9",
+  };
+  std::vector<std::string> names = expected;
+  std::reverse(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), NameLess);
+  EXPECT_EQ(names, expected);
+}
+
+TEST(NaturalOrderTest, OrderIsTotal) {
+  // Names equal but for case or leading zeros still differ, each way round.
+  const std::pair<std::string, std::string> pairs[] = {
+      {"File", "file"}, {"a01", "a1"}, {"x0", "x00"}, {"README", "readme"}};
+  for (const auto& [a, b] : pairs) {
+    int ab = CompareNames(a, b), ba = CompareNames(b, a);
+    EXPECT_NE(ab, 0) << a << " " << b;
+    EXPECT_EQ(ab, -ba) << a << " " << b;
+  }
+  EXPECT_EQ(CompareNames("same", "same"), 0);
+}
+
+TEST(NaturalOrderTest, PrefixAgreesWithFullComparison) {
+  const std::vector<std::string> names = {
+      "",
+      "a",
+      "a.",
+      "a1",
+      "a01",
+      "a2.bas",
+      "a10",
+      "a9.bas",
+      "a1.bas",
+      "file000001",
+      "file000002",
+      "file1000000",
+      "longer_name_than_eight",
+      "longer_name_than_nine",
+      "Z",
+      "z0",
+      "\xff\xfe",
+      "123456789012",
+      "12345678901",
+  };
+  for (const auto& a : names) {
+    for (const auto& b : names) {
+      SortPrefix pa = NameSortPrefix(a), pb = NameSortPrefix(b);
+      if (pa == pb) continue;
+      EXPECT_EQ(pa < pb, CompareNames(a, b) < 0) << "'" << a << "' '" << b << "'";
+    }
+  }
+}
+
+// The order written out plainly: each name's whole key, then its bytes.
+std::string ReferenceKey(const std::string& name) {
+  std::string key;
+  for (std::size_t i = 0; i < name.size();) {
+    if (name[i] < '0' || name[i] > '9') {
+      char c = name[i++];
+      key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+      continue;
+    }
+    std::size_t end = name.find_first_not_of("0123456789", i);
+    if (end == std::string::npos) end = name.size();
+    std::string digits = name.substr(i, end - i);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() < 9) {
+      key += static_cast<char>('0' + digits.size());
+    } else {
+      key += '9';
+      key += static_cast<char>(digits.size());
+    }
+    key += digits;
+    i = end;
+  }
+  return key;
+}
+
+TEST(NaturalOrderTest, AgreesWithThePlainOrderOnManyNames) {
+  const char alphabet[] = "aAbB0012789._";
+  unsigned seed = 7;
+  auto random_name = [&] {
+    std::string name;
+    std::size_t length = 1 + (seed = seed * 1103515245 + 12345) % 14;
+    while (name.size() < length) name += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % 13];
+    return name;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string a = random_name(), b = n % 3 ? random_name() : a.substr(0, a.size() / 2) + "9";
+    int expected = ReferenceKey(a) != ReferenceKey(b) ? (ReferenceKey(a) < ReferenceKey(b) ? -1 : 1)
+                                                      : (a < b ? -1 : (a > b ? 1 : 0));
+    ASSERT_EQ(CompareNames(a, b), expected) << "'" << a << "' '" << b << "'";
+  }
+}
+
+}  // namespace
+}  // namespace terminal_dialog

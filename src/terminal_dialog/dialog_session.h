@@ -1,0 +1,64 @@
+// One dialog on a terminal that is already in curses mode: reads keys and
+// signals' notes, changes the model and the field, and draws.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "file_dialog/dialog_model.h"
+#include "terminal_dialog/view/dialog_view.h"
+#include "terminal_dialog/key_bindings.h"
+#include "terminal_dialog/model/line_edit.h"
+#include "terminal_dialog/terminal/terminal_guard.h"
+
+namespace terminal_dialog {
+
+class DialogSession {
+ public:
+  DialogSession(TerminalGuard& guard, DialogModel& model, OPENFILENAMEA& request);
+
+  // True once a path is confirmed and written into the record.
+  bool Run();
+
+ private:
+  enum class Step { Continue, Confirmed, Cancelled };
+
+  Key ReadKey();
+  void Relayout();
+  void Draw();
+  Step Handle(const Key& key);
+  Step HandleGlobal(Action action, bool& handled);
+  Step HandleOverlay(Action action, const Key& key);
+  Step HandleList(Action action, const Key& key);
+  Step HandleField(Action action, const Key& key);
+  Step HandleTypes(Action action);
+  Step HandleMouse();
+  Step PressOk();
+  Step Take(const SubmitOutcome& outcome, bool typed);
+  Step Answer(bool yes);
+  void ShowMessage(std::string text);
+  void MoveFocus(int step);
+  void SetFocus(Focus focus);
+  void SelectRow(std::size_t row);
+  void ChangeType(std::ptrdiff_t step);
+  void JumpTo(const std::string& typed);
+  void FolderChanged();
+  // Moves on to the nearest parent when the folder shown has gone; true if so.
+  bool WatchFolder();
+  void Reread();
+
+  TerminalGuard& guard_;
+  DialogModel& model_;
+  OPENFILENAMEA& request_;
+  LineEdit field_;
+  ViewState state_;
+  Layout layout_;
+  std::string overwrite_path_;
+  std::string jump_prefix_;
+  std::chrono::steady_clock::time_point last_jump_{};
+  std::chrono::steady_clock::time_point last_click_{};
+  std::size_t last_click_row_ = static_cast<std::size_t>(-1);
+  std::chrono::steady_clock::time_point last_watch_{};
+};
+
+}  // namespace terminal_dialog

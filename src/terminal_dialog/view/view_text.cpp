@@ -1,0 +1,74 @@
+#include "terminal_dialog/view/view_text.h"
+
+#include <wchar.h>
+#include <algorithm>
+#include <vector>
+
+#include "terminal_dialog/model/line_edit.h"
+#include "text/name_display.h"
+
+namespace terminal_dialog {
+namespace {
+
+char32_t Decode(std::string_view text, std::size_t at, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (length == 1) return lead;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  }
+  return code;
+}
+
+struct Piece {
+  std::size_t begin, end;
+  int width;
+};
+
+// The safe text split into what the terminal draws as one unit.
+std::vector<Piece> Pieces(std::string_view safe) {
+  std::vector<Piece> pieces;
+  for (std::size_t at = 0; at < safe.size();) {
+    const std::size_t length = Utf8CharLength(safe, at);
+    const int width = wcwidth(static_cast<wchar_t>(Decode(safe, at, length)));
+    pieces.push_back({at, at + length, width < 0 ? 1 : width});
+    at += length;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+std::string SafeText(std::string_view bytes) { return DisplayName(bytes).text; }
+
+int ShownWidth(std::string_view safe) {
+  int width = 0;
+  for (const Piece& piece : Pieces(safe)) width += piece.width;
+  return width;
+}
+
+std::string CutToWidth(std::string_view safe, int width) {
+  int used = 0;
+  std::size_t end = 0;
+  for (const Piece& piece : Pieces(safe)) {
+    if (used + piece.width > width) break;
+    used += piece.width;
+    end = piece.end;
+  }
+  return std::string(safe.substr(0, end));
+}
+
+std::string SkipColumns(std::string_view safe, int columns) {
+  int skipped = 0;
+  for (const Piece& piece : Pieces(safe)) {
+    if (skipped >= columns) return std::string(safe.substr(piece.begin));
+    skipped += piece.width;
+  }
+  return {};
+}
+
+std::string FitName(std::string_view bytes, int width) {
+  return DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1))).text;
+}
+
+}  // namespace terminal_dialog
