@@ -5,15 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/current_directory.h"
-#include "platform/lexical_path.h"
-#include "text/ascii_case.h"
 #include "file_dialog/folder_listing.h"
 #include "file_dialog/lazy_order.h"
 #include "file_dialog/name_completion.h"
-#include "text/name_display.h"
 #include "file_dialog/name_pattern.h"
 #include "file_dialog/name_resolution.h"
+#include "platform/current_directory.h"
+#include "platform/lexical_path.h"
+#include "text/ascii_case.h"
+#include "text/name_display.h"
 
 namespace terminal_dialog {
 namespace {

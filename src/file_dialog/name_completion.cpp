@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "file_dialog/name_resolution.h"
 #include "platform/lexical_path.h"
 #include "text/ascii_case.h"
-#include "file_dialog/name_resolution.h"
 
 namespace terminal_dialog {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
+#include "file_dialog/name_pattern.h"
 #include "platform/lexical_path.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
-#include "file_dialog/name_pattern.h"
 
 namespace terminal_dialog {
 namespace {

@@ -1,7 +1,7 @@
 // The common file dialogs on POSIX: a dialog drawn on the controlling
 // terminal stands in for the platform's.
-#include "terminal_dialog/terminal_dialog.h"
 #include "platform/windows_api.h"
+#include "terminal_dialog/terminal_dialog.h"
 
 namespace {
 

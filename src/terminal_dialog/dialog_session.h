@@ -6,10 +6,10 @@
 #include <string>
 
 #include "file_dialog/dialog_model.h"
-#include "terminal_dialog/view/dialog_view.h"
 #include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/line_edit.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
+#include "terminal_dialog/view/dialog_view.h"
 
 namespace terminal_dialog {
 

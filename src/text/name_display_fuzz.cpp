@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/name_display.h"
 #include "testing/fuzz_check.h"
+#include "text/name_display.h"
 
 namespace {
 
