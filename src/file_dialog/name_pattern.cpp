@@ -1,6 +1,7 @@
 #include "file_dialog/name_pattern.h"
 
 #include "text/ascii_case.h"
+#include "text/utf8.h"
 
 namespace terminal_dialog {
 namespace {
@@ -9,38 +10,6 @@ std::string Folded(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = FoldAscii(c);
   return out;
-}
-
-bool InRange(std::string_view text, std::size_t i, unsigned char low, unsigned char high) {
-  if (i >= text.size()) return false;
-  auto byte = static_cast<unsigned char>(text[i]);
-  return byte >= low && byte <= high;
-}
-
-// Bytes of the character at the start of text: a well-formed UTF-8 sequence,
-// else 1 (an ill-formed one is a character per byte, as the display shows it).
-std::size_t CharLength(std::string_view text) {
-  auto lead = static_cast<unsigned char>(text[0]);
-  // The second byte's range depends on the lead: no overlongs, surrogates or
-  // code points past U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  std::size_t n = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  }
-  if (n == 1 || !InRange(text, 1, low, high)) return 1;
-  for (std::size_t i = 2; i < n; ++i) {
-    if (!InRange(text, i, 0x80, 0xBF)) return 1;
-  }
-  return n;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -64,8 +33,8 @@ bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
 std::size_t SameCharacter(std::string_view pattern, std::size_t p, std::string_view name,
                           std::size_t n) {
   if (p >= pattern.size()) return 0;
-  const std::size_t length = CharLength(name.substr(n));
-  if (CharLength(pattern.substr(p)) != length) return 0;
+  const std::size_t length = Utf8Length(name, n);
+  if (Utf8Length(pattern, p) != length) return 0;
   for (std::size_t i = 0; i < length; ++i) {
     if (pattern[p + i] != FoldAscii(name[n + i])) return 0;
   }
@@ -99,14 +68,14 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       star_n = n;
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      n += CharLength(name.substr(n));
+      n += Utf8Length(name, n);
     } else if (std::size_t length = SameCharacter(pattern, p, name, n)) {
       p += length;
       n += length;
     } else if (star != std::string_view::npos) {
       // Let the last star take one more character and try again.
       p = star + 1;
-      star_n += CharLength(name.substr(star_n));
+      star_n += Utf8Length(name, star_n);
       n = star_n;
     } else {
       return false;

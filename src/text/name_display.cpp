@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace terminal_dialog {
 namespace {
 
@@ -16,34 +18,6 @@ struct Unit {
   std::size_t cells;
   bool escape;
 };
-
-struct Decoded {
-  char32_t code;
-  std::size_t length;  // 0: not valid UTF-8
-};
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-Decoded DecodeUtf8(std::string_view s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char c = b(0);
-  std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
-                  : c >= 0xE0 && c <= 0xEF ? 3
-                  : c >= 0xF0 && c <= 0xF4 ? 4
-                                           : 0;
-  if (n == 0 || n > s.size()) return {0, 0};
-  for (std::size_t i = 1; i < n; ++i) {
-    if (!IsContinuation(b(i))) return {0, 0};
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF are invalid.
-  if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F) || (c == 0xF0 && b(1) < 0x90) ||
-      (c == 0xF4 && b(1) > 0x8F)) {
-    return {0, 0};
-  }
-  char32_t code = c & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) code = code << 6 | (b(i) & 0x3F);
-  return {code, n};
-}
 
 // Characters a terminal may act on, or that reorder or hide text.
 bool IsUnsafeCode(char32_t c) {
@@ -112,7 +86,7 @@ class Builder {
   std::vector<Unit> units_;
 };
 
-void AddUtf8(Builder& out, std::string_view rest, Decoded d) {
+void AddUtf8(Builder& out, std::string_view rest, Utf8Unit d) {
   std::string_view bytes = rest.substr(0, d.length);
   int width = IsUnsafeCode(d.code) ? -1 : wcwidth(static_cast<wchar_t>(d.code));
   if (width < 0) {
@@ -170,8 +144,8 @@ DisplayText DisplayName(std::string_view name, std::size_t max_cells, bool utf8)
       ++i;
       continue;
     }
-    Decoded d = (utf8 && c >= 0x80) ? DecodeUtf8(name.substr(i)) : Decoded{0, 0};
-    if (d.length == 0) {
+    const Utf8Unit d = DecodeUtf8(name, i);
+    if (c < 0x80 || !utf8 || !d.valid) {
       out.Escape(c);
       ++i;
       continue;

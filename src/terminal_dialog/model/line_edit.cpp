@@ -1,32 +1,8 @@
 #include "terminal_dialog/model/line_edit.h"
 
-namespace terminal_dialog {
+#include "text/utf8.h"
 
-std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  unsigned min = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000;
-  } else {
-    return 1;
-  }
-  if (at + length > text.size()) return 1;
-  unsigned code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 1;
-    code = (code << 6) | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF are not valid.
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 1;
-  return length;
-}
+namespace terminal_dialog {
 
 void LineEdit::SetText(std::string_view text, bool select_all) {
   text_ = text;
@@ -35,7 +11,7 @@ void LineEdit::SetText(std::string_view text, bool select_all) {
 }
 
 std::size_t LineEdit::NextBoundary(std::size_t at) const {
-  return at >= text_.size() ? text_.size() : at + Utf8CharLength(text_, at);
+  return at >= text_.size() ? text_.size() : at + Utf8Length(text_, at);
 }
 
 std::size_t LineEdit::PreviousBoundary(std::size_t at) const {

@@ -40,8 +40,4 @@ class LineEdit {
   bool selected_ = false;
 };
 
-// The length of the UTF-8 character that starts text[at]; 1 for a byte that
-// does not start a valid one.
-std::size_t Utf8CharLength(std::string_view text, std::size_t at);
-
 }  // namespace terminal_dialog

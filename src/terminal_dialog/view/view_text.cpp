@@ -4,21 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "terminal_dialog/model/line_edit.h"
 #include "text/name_display.h"
+#include "text/utf8.h"
 
 namespace terminal_dialog {
 namespace {
-
-char32_t Decode(std::string_view text, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (length == 1) return lead;
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  }
-  return code;
-}
 
 struct Piece {
   std::size_t begin, end;
@@ -29,10 +19,10 @@ struct Piece {
 std::vector<Piece> Pieces(std::string_view safe) {
   std::vector<Piece> pieces;
   for (std::size_t at = 0; at < safe.size();) {
-    const std::size_t length = Utf8CharLength(safe, at);
-    const int width = wcwidth(static_cast<wchar_t>(Decode(safe, at, length)));
-    pieces.push_back({at, at + length, width < 0 ? 1 : width});
-    at += length;
+    const Utf8Unit unit = DecodeUtf8(safe, at);
+    const int width = wcwidth(static_cast<wchar_t>(unit.code));
+    pieces.push_back({at, at + unit.length, width < 0 ? 1 : width});
+    at += unit.length;
   }
   return pieces;
 }
