@@ -8,6 +8,7 @@
 #include "dialogs/dialog_request.h"
 #include "testing/fake_console.h"
 #include "testing/fake_dialog.h"
+#include "testing/program_banner.h"
 
 namespace console {
 namespace {
@@ -78,7 +79,7 @@ class SessionTest : public testing::Test {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     startup_ = std::string("CD = ") + cwd + "\r\nP1 = " + cwd + "/\r\nFN = t.bas\r\n\r\n" +
-               "enter LOAD, SAVE, or QUIT...\r\n";
+               testing_support::kBanner + "\r\n";
   }
 
   int Run() { return RunSession(console, {"t.bas"}); }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_banner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,7 +85,7 @@ ProcessRun RunProgram(const std::string& input, std::vector<std::string> args = 
 std::string Startup(const std::string& cwd) {
   fs::path exe = fs::canonical(FILEDLG_EXE);
   return "CD = " + cwd + "\r\nP0 = " + exe.parent_path().string() + "/\r\n\r\n" +
-         "enter LOAD, SAVE, or QUIT...\r\n";
+         testing_support::kBanner + "\r\n";
 }
 
 TEST(ProgramProcessTest, QuitFirstPrintsStartupBannerAndPromptOnly) {
@@ -98,7 +100,7 @@ TEST(ProgramProcessTest, ArgumentSeedsTheStartAndDialogsWithoutTerminalCancel) {
   ProcessRun run = RunProgram("LOAD\r\nsave\r\n", {"sub dir/prog.bas", "ignored"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, "CD = " + cwd + "\r\nP1 = " + cwd + "/sub dir/\r\nFN = prog.bas\r\n\r\n" +
-                         "enter LOAD, SAVE, or QUIT...\r\n> cancel pressed\r\n>\r\n" +
+                         testing_support::kBanner + "\r\n> cancel pressed\r\n>\r\n" +
                          "> cancel pressed\r\n>\r\n> \r\n");
 }
 

@@ -9,6 +9,7 @@
 
 #include "testing/program_scenarios.h"
 #include "testing/pty_session.h"
+#include "testing/temp_folder.h"
 
 namespace testing_support {
 namespace {

@@ -9,10 +9,12 @@
 
 #include "dialogs/dialog_request.h"
 #include "platform/current_directory.h"
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 using Kind = SubmitOutcome::Kind;
 
@@ -106,7 +108,7 @@ TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
   t.File("sub/prog.bas");
   const std::string before = platform::CurrentDirectory();
   Request request;
-  ASSERT_TRUE(WriteConfirmedPath(request.record, t.path() + "sub/prog.bas"));
+  ASSERT_TRUE(WriteConfirmedPath(request.record, t / "sub/prog.bas"));
 
   request.record.Flags = OpenDialogFlags;
   FollowConfirmedFolder(request.record);
@@ -116,7 +118,7 @@ TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
   FollowConfirmedFolder(request.record);
   const std::string followed = platform::CurrentDirectory();
   ASSERT_EQ(chdir(before.c_str()), 0);
-  EXPECT_EQ(followed, t.path() + "sub");
+  EXPECT_EQ(followed, t / "sub");
 }
 
 TEST(DialogRecordTest, ChosenTypeIsWrittenAtOnce) {
@@ -164,7 +166,7 @@ class DialogFolderTest : public ::testing::Test {
     std::filesystem::create_symlink(t / "gone", t / "broken.bas");
   }
   DialogModel Model(DialogKind kind = DialogKind::Open) {
-    request.SetInitialDir(t.path());
+    request.SetInitialDir(t / "");
     return request.Model(kind);
   }
   TempFolder t;
@@ -219,12 +221,11 @@ TEST_F(DialogFolderTest, GoingUpSelectsTheFolderComeFrom) {
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "inner.bas"}));
   ASSERT_TRUE(model.GoUp());
-  EXPECT_EQ(model.folder(), t.path());
+  EXPECT_EQ(model.folder(), t / "");
   EXPECT_EQ(model.row(model.selected()).name, "sub");
   model.Select(0);
   EXPECT_EQ(model.ActivateSelected().kind, Kind::FolderOpened);  // ".."
-  EXPECT_EQ(model.folder(),
-            std::filesystem::path(t.path()).parent_path().parent_path().string() + "/");
+  EXPECT_EQ(model.folder(), std::filesystem::path(t.path()).parent_path().string() + "/");
 }
 
 TEST_F(DialogFolderTest, AVanishedFolderIsLeftForItsNearestParent) {
@@ -233,7 +234,7 @@ TEST_F(DialogFolderTest, AVanishedFolderIsLeftForItsNearestParent) {
   ASSERT_EQ(model.Submit("deep/er").kind, Kind::FolderOpened);
   std::filesystem::remove_all(t / "deep");
   std::string message = model.Refresh();
-  EXPECT_EQ(model.folder(), t.path());
+  EXPECT_EQ(model.folder(), t / "");
   EXPECT_NE(message.find("no longer exists"), std::string::npos) << message;
   EXPECT_EQ(model.notice(), message);
   EXPECT_EQ(model.Refresh(), "");  // still there: no message
@@ -249,10 +250,10 @@ TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
   if (child == 0) {
     if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     DialogModel model = Model();
-    if (model.folder() != t.path()) _exit(3);
+    if (model.folder() != t / "") _exit(3);
     std::size_t rows = model.row_count();
     SubmitOutcome outcome = model.Submit("locked");
-    bool stayed = outcome.kind == Kind::Refused && model.folder() == t.path() &&
+    bool stayed = outcome.kind == Kind::Refused && model.folder() == t / "" &&
                   outcome.message.find("Permission denied") != std::string::npos &&
                   model.row_count() == rows && model.row(rows - 1).name == "file10.bas";
     // A name inside it cannot be told missing: the refusal says why.
@@ -333,7 +334,7 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    Request request("", t.path());
+    Request request("", t / "");
     request.record.nFilterIndex = static_cast<DWORD>(c.filter + 1);
     DialogModel model = request.Model(c.kind);
     SubmitOutcome outcome = model.Submit(c.typed);
@@ -345,22 +346,22 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
     } else {
       EXPECT_EQ(outcome.path, t / c.path);
     }
-    EXPECT_EQ(model.folder(), t.path());
+    EXPECT_EQ(model.folder(), t / "");
   }
   EXPECT_EQ(platform::CurrentDirectory(), cwd);
 }
 
 TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
-  Request request("", t.path());
+  Request request("", t / "");
   DialogModel model = request.Model(DialogKind::Open);
   EXPECT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(model.Submit("..").kind, Kind::FolderOpened);
-  EXPECT_EQ(model.folder(), t.path());
+  EXPECT_EQ(model.folder(), t / "");
   EXPECT_EQ(model.Submit(".").kind, Kind::FolderOpened);
-  EXPECT_EQ(model.folder(), t.path());
+  EXPECT_EQ(model.folder(), t / "");
   EXPECT_EQ(model.Submit("nosuch/").kind, Kind::Refused);
-  EXPECT_EQ(model.folder(), t.path());
+  EXPECT_EQ(model.folder(), t / "");
 
   EXPECT_EQ(model.Submit("*.txt").kind, Kind::FilterChanged);
   EXPECT_EQ(model.active_patterns(), "*.txt");
@@ -373,7 +374,7 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
 }
 
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
-  Request request("", t.path());
+  Request request("", t / "");
   DialogModel save = request.Model(DialogKind::Save);
   SubmitOutcome asked = save.Submit("prog");
   ASSERT_EQ(asked.kind, Kind::AskOverwrite);
@@ -394,7 +395,7 @@ TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
 }
 
 TEST_F(DialogSubmitTest, EnterOnTheListTakesTheSelectedRow) {
-  Request request("", t.path());
+  Request request("", t / "");
   DialogModel save = request.Model(DialogKind::Save);
   ASSERT_TRUE(save.JumpToPrefix("both.bas"));
   SubmitOutcome outcome = save.ActivateSelected();
@@ -402,14 +403,14 @@ TEST_F(DialogSubmitTest, EnterOnTheListTakesTheSelectedRow) {
   EXPECT_EQ(outcome.path, t / "both.bas");
   save.Select(0);  // ".." with an empty field: nothing happens
   EXPECT_EQ(save.Submit("").kind, Kind::Stay);
-  EXPECT_EQ(save.folder(), t.path());
+  EXPECT_EQ(save.folder(), t / "");
   ASSERT_TRUE(save.JumpToPrefix("sub"));
   EXPECT_EQ(save.ActivateSelected().kind, Kind::FolderOpened);
   EXPECT_EQ(save.folder(), t / "sub/");
 }
 
 TEST_F(DialogSubmitTest, APathTooLongForTheRecordIsRefused) {
-  Request request("", t.path());
+  Request request("", t / "");
   const std::string full = t / "prog.bas";
   request.record.nMaxFile = static_cast<DWORD>(full.size() + 1);
   DialogModel fits = request.Model(DialogKind::Open);
@@ -423,7 +424,7 @@ TEST_F(DialogSubmitTest, APathTooLongForTheRecordIsRefused) {
 
 TEST_F(DialogSubmitTest, MessagesShowHostileNamesSafely) {
   t.File("evil\x1b]0;x\x07.bas");
-  Request request("", t.path());
+  Request request("", t / "");
   DialogModel save = request.Model(DialogKind::Save);
   SubmitOutcome outcome = save.Submit("evil\x1b]0;x\x07");
   ASSERT_EQ(outcome.kind, Kind::AskOverwrite);

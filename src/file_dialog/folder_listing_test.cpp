@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <map>
 
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 std::map<std::string, bool> Entries(const FolderListing& listing) {
   std::map<std::string, bool> out;
@@ -29,7 +31,7 @@ TEST(FolderListingTest, ReadsNamesAndKindsFollowingLinks) {
   t.File(std::string(200, 'n') + "\x1b\n\xff");
 
   FolderListing listing;
-  ASSERT_EQ(listing.Read(t.path()), 0);
+  ASSERT_EQ(listing.Read(t / ""), 0);
   const std::map<std::string, bool> expected = {
       {"prog.bas", false},
       {".hidden", false},
@@ -48,7 +50,7 @@ TEST(FolderListingTest, ManyNamesSpanChunksIntact) {
   const std::string padding(240, 'x');
   for (int i = 0; i < 6000; ++i) t.File(std::to_string(i) + padding);
   FolderListing listing;
-  ASSERT_EQ(listing.Read(t.path()), 0);
+  ASSERT_EQ(listing.Read(t / ""), 0);
   ASSERT_EQ(listing.size(), 6000u);
   std::map<std::string, bool> entries = Entries(listing);
   for (int i = 0; i < 6000; ++i) EXPECT_EQ(entries.count(std::to_string(i) + padding), 1u) << i;
@@ -58,7 +60,7 @@ TEST(FolderListingTest, AFolderThatCannotBeOpenedKeepsTheListing) {
   TempFolder t;
   t.File("kept");
   FolderListing listing;
-  ASSERT_EQ(listing.Read(t.path()), 0);
+  ASSERT_EQ(listing.Read(t / ""), 0);
   EXPECT_EQ(listing.Read(t / "missing/"), ENOENT);
   EXPECT_EQ(listing.Read(t / "kept/"), ENOTDIR);
   ASSERT_EQ(listing.size(), 1u);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "file_dialog/natural_order.h"
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 // Big enough that growing the sorted part takes every path: a partial sort,
 // nth_element with a sort, and the final full sort.
@@ -26,7 +28,7 @@ class LazyOrderTest : public ::testing::Test {
                     ".bas");
     }
     listing_ = new FolderListing;
-    ASSERT_EQ(listing_->Read(folder_->path()), 0);
+    ASSERT_EQ(listing_->Read(*folder_ / ""), 0);
   }
   static void TearDownTestSuite() {
     delete listing_;

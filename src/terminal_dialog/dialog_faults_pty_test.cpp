@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ using testing_support::StreamKind;
 using testing_support::TempFolder;
 using testing_support::TerminalModes;
 
-constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...";
+using testing_support::kBanner;
 
 class DialogFaults : public ::testing::Test {
  protected:

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ using testing_support::PtySession;
 using testing_support::StreamKind;
 using testing_support::TempFolder;
 
-constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...";
+using testing_support::kBanner;
+
 // Permissions do not stop root: the program then runs as nobody.
 constexpr int kNobody = 65534;
 

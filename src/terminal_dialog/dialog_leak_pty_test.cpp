@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
   options.errors_file = logs.path() + "/stderr";
   options.environment.push_back("ASAN_OPTIONS=detect_leaks=1");
   PtySession session(options);
-  ASSERT_TRUE(session.WaitForOutput("enter LOAD, SAVE, or QUIT..."));
+  ASSERT_TRUE(session.WaitForOutput(testing_support::kBanner));
 
   const std::vector<Round> rounds = {
       {"load",

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ using testing_support::StreamKind;
 using testing_support::TempFolder;
 using testing_support::TerminalModes;
 
-constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...";
+using testing_support::kBanner;
 
 std::size_t Count(const std::string& screen, const std::string& text) {
   std::size_t count = 0;

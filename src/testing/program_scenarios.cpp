@@ -3,6 +3,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
+#include "testing/program_banner.h"
 
 namespace testing_support {
 namespace {
@@ -16,15 +17,14 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-// Plain arrays: the table may be built before this file's other statics.
-constexpr char kBanner[] = "enter LOAD, SAVE, or QUIT...\r\n";
+// A plain array: the table may be built before this file's other statics.
 constexpr char kPrompt[] = "> ";
 
 // The start-up lines of a run whose first argument names a file in folder.
 std::string StartedIn(std::string_view folder, std::string_view name) {
   return Lines({"CD = {W}", std::string("P1 = ") + std::string(folder),
-                std::string("FN = ") + std::string(name), ""}) +
-         kBanner + kPrompt;
+                std::string("FN = ") + std::string(name), "", kBanner}) +
+         kPrompt;
 }
 
 std::string Chosen(std::string_view path) {
@@ -62,7 +62,7 @@ std::vector<Scenario> Table() {
        {},
        {},
        {quit},
-       Lines({"CD = {W}", "P0 = {P}/", ""}) + kBanner + kPrompt},
+       Lines({"CD = {W}", "P0 = {P}/", "", kBanner}) + kPrompt},
       {"StartsWithARelativeName", {"test.bas"}, {}, {quit}, StartedIn("{W}/", "test.bas")},
       {"StartsWithANameThroughDotDot",
        {"sub/../sub/x.bas"},

@@ -680,14 +680,6 @@ std::chrono::microseconds PtySession::CpuTime() {
 
 std::string ReadFileBytes(const std::string& path) { return ReadFileBytesOf(path); }
 
-TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string()) {}
-
-TempFolder::TempFolder(const std::string& parent) {
-  std::string pattern = (std::filesystem::path(parent) / "filedlg-pty-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
-  path_ = pattern;
-}
-
 namespace {
 void ExpectSameSettings(const termios& before, const termios& after) {
   EXPECT_EQ(before.c_iflag, after.c_iflag);
@@ -704,29 +696,6 @@ void ExpectTerminalRestored(PtySession& pty, const TerminalModes& before) {
   EXPECT_TRUE(after.cursor_visible);
   EXPECT_EQ(after.mouse, 0);
   ExpectSameSettings(before.attributes, after.attributes);
-}
-
-std::string FastScratchParent() {
-  if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
-  return std::filesystem::temp_directory_path().string();
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::File(std::string_view relative, std::string_view content) {
-  const std::filesystem::path path = std::filesystem::path(path_) / relative;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-  return path.string();
-}
-
-std::string TempFolder::Folder(std::string_view relative) {
-  const std::filesystem::path path = std::filesystem::path(path_) / relative;
-  std::filesystem::create_directories(path);
-  return path.string();
 }
 
 }  // namespace testing_support

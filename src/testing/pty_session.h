@@ -176,31 +176,8 @@ class PtySession {
 // The bytes of a file, for checking what a program wrote to StreamKind::File.
 std::string ReadFileBytes(const std::string& path);
 
-// A fresh folder under the system's temporary folder, removed with all its
-// content when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  explicit TempFolder(const std::string& parent);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }  // no trailing "/"
-  // Creates a file (with its folders) under the folder; returns its path.
-  std::string File(std::string_view relative, std::string_view content = "");
-  std::string Folder(std::string_view relative);
-
- private:
-  std::string path_;
-};
-
 // The terminal back on the main screen with the cursor shown, mouse
 // reporting off and the settings it had before (test assertions).
 void ExpectTerminalRestored(PtySession& pty, const TerminalModes& before);
-
-// Where many files are made quickly: /dev/shm where it is usable, else the
-// usual temporary folder.
-std::string FastScratchParent();
 
 }  // namespace testing_support
