@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/child_process.h"
 #include "testing/program_scenarios.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -77,7 +78,7 @@ class TerminalDriver {
   testing::AssertionResult AtThePrompt(const std::string& keys) {
     const std::size_t wanted = ++lines_;
     if (output_file_ != "/dev/full") {  // there nothing can be seen: the run ends unprompted
-      auto prompted = [&] { return Prompts(ReadFileBytes(output_file_)) >= wanted; };
+      auto prompted = [&] { return Prompts(ReadWholeFile(output_file_)) >= wanted; };
       testing::AssertionResult ready =
           pty_.WaitUntil(prompted, "prompt number " + std::to_string(wanted));
       if (!ready) return ready;
@@ -162,14 +163,14 @@ TEST_P(TerminalScenarioTest, GivesTheSameOutputAsUnderWine) {
   EXPECT_TRUE(status.exited);
   EXPECT_EQ(status.code, scenario.exit_status);
   if (!scenario.errors.empty()) {
-    const std::string errors = ReadFileBytes(options.errors_file);
+    const std::string errors = ReadWholeFile(options.errors_file);
     EXPECT_TRUE(MatchesExpected(scenario.errors, errors, form))
         << "expected on standard error:\n"
         << Visible(PlatformText(scenario.errors, form)) << "\nactual:\n"
         << Visible(errors);
   }
   if (output_file == "/dev/full") return;  // nothing can be read back from it
-  const std::string output = ReadFileBytes(output_file);
+  const std::string output = ReadWholeFile(output_file);
   EXPECT_TRUE(MatchesExpected(scenario.output, output, form))
       << "expected:\n"
       << Visible(PlatformText(scenario.output, form)) << "\nactual:\n"

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
+#include "testing/terminal_check.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ using testing_support::ExpectTerminalRestored;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
-using testing_support::ReadFileBytes;
+using testing_support::ReadWholeFile;
 using testing_support::StreamKind;
 using testing_support::TempFolder;
 using testing_support::TerminalModes;
@@ -43,7 +45,7 @@ class DialogFaults : public ::testing::Test {
       ASSERT_TRUE(pty->WaitForText(kBanner));
     } else {
       ASSERT_TRUE(pty->WaitUntil(
-          [&] { return ReadFileBytes(output_file).find(kBanner) != std::string::npos; },
+          [&] { return ReadWholeFile(output_file).find(kBanner) != std::string::npos; },
           "the banner in the output file"));
     }
     before = pty->Modes();
@@ -59,7 +61,7 @@ class DialogFaults : public ::testing::Test {
     pty->Type("quit\r");
     ExitStatus status;
     ASSERT_TRUE(pty->WaitForExit(status));
-    EXPECT_TRUE(status.exited && status.code == 0) << ReadFileBytes(logs.path() + "/stderr");
+    EXPECT_TRUE(status.exited && status.code == 0) << ReadWholeFile(logs.path() + "/stderr");
   }
 
   TempFolder folder, logs;
@@ -222,8 +224,8 @@ TEST_F(DialogFaults, TheTerminalGoingAwayEndsTheProgramWithoutSpinning) {
                   status.exited ? status.code : status.signal);
       EXPECT_LT(spent, kCpuAfterHangup);
       ASSERT_TRUE(ended) << "the program did not end";
-      ExpectEnding(run.ending, status, ReadFileBytes(logs.path() + "/stderr"),
-                   run.output_to_file ? ReadFileBytes(options.output_file) : "");
+      ExpectEnding(run.ending, status, ReadWholeFile(logs.path() + "/stderr"),
+                   run.output_to_file ? ReadWholeFile(options.output_file) : "");
       pty.reset();
     }
   }

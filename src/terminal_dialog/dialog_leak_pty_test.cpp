@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -96,7 +97,7 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
   session.WriteInput("quit\n");
   ExitStatus status;
   ASSERT_TRUE(session.WaitForExit(status));
-  const std::string errors = testing_support::ReadFileBytes(options.errors_file);
+  const std::string errors = testing_support::ReadWholeFile(options.errors_file);
   EXPECT_TRUE(status.exited && status.code == 0) << "exit " << status.code << "\n" << errors;
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
 }

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
+#include "testing/terminal_check.h"
 
 namespace {
 
@@ -353,7 +355,7 @@ TEST(DialogWithoutTerminal, ReportsCancel) {
   const std::string command =
       std::string("printf 'load\\nquit\\n' | setsid ") + FILEDLG_EXE + " > " + output + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(testing_support::ReadFileBytes(output).find("cancel pressed\r\n>\r\n"),
+  EXPECT_NE(testing_support::ReadWholeFile(output).find("cancel pressed\r\n>\r\n"),
             std::string::npos);
 }
 
@@ -391,7 +393,7 @@ TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
   pty->Type("quit\r");
   ExitStatus status;
   ASSERT_TRUE(pty->WaitForExit(status));
-  const std::string written = testing_support::ReadFileBytes(output);
+  const std::string written = testing_support::ReadWholeFile(output);
   EXPECT_NE(written.find("FN = " + In("only/" + c.name) + "\r\n"), std::string::npos) << written;
 }
 

@@ -27,77 +27,16 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/pty_keys.h"
+#include "testing/pty_options.h"
+#include "testing/terminal_emulator.h"
+
 namespace testing_support {
 
-// Where one of the child's standard streams goes.
-enum class StreamKind {
-  Terminal,  // the pseudo-terminal itself
-  Pipe,      // a pipe to or from the test (WriteInput, Output)
-  File,      // the named file (input read from it, output truncated into it)
-};
-
-struct PtyOptions {
-  std::string program;  // empty: the program under test (FILEDLG_EXE)
-  std::vector<std::string> arguments;
-  std::string directory;  // the child's working directory; empty: the test's
-  int rows = 24;
-  int cols = 80;
-  // The child's whole environment.
-  std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-  StreamKind input = StreamKind::Terminal;
-  StreamKind output = StreamKind::Terminal;
-  StreamKind errors = StreamKind::Terminal;  // Terminal or File only
-  std::string input_file;
-  std::string output_file;
-  std::string errors_file;
-  // Run the program as a shell runs a job: under a small parent that leads
-  // the session, in a process group of its own in the foreground. The group
-  // is then not orphaned, so a stop signal really stops it; Foreground()
-  // plays the shell's "fg".
-  bool job_control = false;
-  // Start the program as this user and group (from root); -1 keeps ours.
-  int user = -1;
-  // Signals the program starts with ignored, as under nohup.
-  std::vector<int> ignored_signals;
-};
-
-// Keys as a terminal sends them in its current modes.
-enum class PtyKey {
-  Enter,
-  Tab,
-  BackTab,
-  Backspace,
-  Escape,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PageUp,
-  PageDown,
-  Delete,
-  F1,
-  F3,
-  F4,
-};
-
 // What the terminal emulator and the pty's line discipline are set to.
-struct TerminalModes {
-  bool alternate_screen = false;
-  bool cursor_visible = true;
-  int mouse = 0;  // 0: no reporting; otherwise the reporting level libvterm saw
+struct TerminalModes : EmulatorModes {
   termios attributes{};
 };
-
-struct ExitStatus {
-  bool exited = false;  // normal exit with code
-  int code = -1;
-  int signal = 0;                    // the signal that ended it, when not exited
-  std::chrono::microseconds cpu{0};  // user and system time it used in all
-};
-
-inline constexpr std::chrono::milliseconds kPtyDeadline{30000};
 
 class PtySession {
  public:
@@ -172,12 +111,5 @@ class PtySession {
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-// The bytes of a file, for checking what a program wrote to StreamKind::File.
-std::string ReadFileBytes(const std::string& path);
-
-// The terminal back on the main screen with the cursor shown, mouse
-// reporting off and the settings it had before (test assertions).
-void ExpectTerminalRestored(PtySession& pty, const TerminalModes& before);
 
 }  // namespace testing_support

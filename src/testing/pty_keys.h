@@ -1,0 +1,35 @@
+// Keys and mouse events as the terminal sends them in its current modes.
+#pragma once
+
+#include "testing/terminal_emulator.h"
+
+namespace testing_support {
+
+enum class PtyKey {
+  Enter,
+  Tab,
+  BackTab,
+  Backspace,
+  Escape,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Delete,
+  F1,
+  F3,
+  F4,
+};
+
+void PressKey(TerminalEmulator& terminal, PtyKey key);
+void PressAlt(TerminalEmulator& terminal, char letter);
+// A left-button click (press and release) at a 0-based cell; twice makes it
+// a double click.
+void ClickAt(TerminalEmulator& terminal, int row, int col, bool twice);
+void WheelAt(TerminalEmulator& terminal, int row, int col, bool down);
+
+}  // namespace testing_support

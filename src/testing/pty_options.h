@@ -1,0 +1,51 @@
+// What a program driven in a pseudo-terminal starts with, and how it ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Where one of the child's standard streams goes.
+enum class StreamKind {
+  Terminal,  // the pseudo-terminal itself
+  Pipe,      // a pipe to or from the test (WriteInput, Output)
+  File,      // the named file (input read from it, output truncated into it)
+};
+
+struct PtyOptions {
+  std::string program;  // empty: the program under test (FILEDLG_EXE)
+  std::vector<std::string> arguments;
+  std::string directory;  // the child's working directory; empty: the test's
+  int rows = 24;
+  int cols = 80;
+  // The child's whole environment.
+  std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  StreamKind input = StreamKind::Terminal;
+  StreamKind output = StreamKind::Terminal;
+  StreamKind errors = StreamKind::Terminal;  // Terminal or File only
+  std::string input_file;
+  std::string output_file;
+  std::string errors_file;
+  // Run the program as a shell runs a job: under a small parent that leads
+  // the session, in a process group of its own in the foreground. The group
+  // is then not orphaned, so a stop signal really stops it; Foreground()
+  // plays the shell's "fg".
+  bool job_control = false;
+  // Start the program as this user and group (from root); -1 keeps ours.
+  int user = -1;
+  // Signals the program starts with ignored, as under nohup.
+  std::vector<int> ignored_signals;
+};
+
+struct ExitStatus {
+  bool exited = false;  // normal exit with code
+  int code = -1;
+  int signal = 0;                    // the signal that ended it, when not exited
+  std::chrono::microseconds cpu{0};  // user and system time it used in all
+};
+
+inline constexpr std::chrono::milliseconds kPtyDeadline{30000};
+
+}  // namespace testing_support

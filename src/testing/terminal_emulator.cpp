@@ -1,0 +1,183 @@
+#include "testing/terminal_emulator.h"
+
+#include <vterm.h>
+
+#include <cctype>
+#include <cstdint>
+
+namespace testing_support {
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// libvterm 0.1.4 takes only the first mode of "ESC [ ? a ; b h", while
+// ncurses switches the mouse on with one such sequence: split them into one
+// sequence per mode. Returns the bytes to feed; an unfinished sequence at the
+// end stays in pending.
+std::string SplitPrivateModes(std::string& pending) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < pending.size()) {
+    const std::size_t start = pending.find("\x1b[?", at);
+    if (start == std::string::npos) {
+      // Keep a lone ESC or "ESC [" at the very end: it may start a sequence.
+      std::size_t keep = pending.size();
+      if (pending.back() == '\x1b') keep = pending.size() - 1;
+      if (pending.size() >= 2 && pending.compare(pending.size() - 2, 2, "\x1b[") == 0) {
+        keep = pending.size() - 2;
+      }
+      out.append(pending, at, keep - at);
+      at = keep;
+      break;
+    }
+    out.append(pending, at, start - at);
+    std::size_t end = start + 3;
+    while (end < pending.size() &&
+           (std::isdigit(static_cast<unsigned char>(pending[end])) || pending[end] == ';')) {
+      ++end;
+    }
+    if (end == pending.size()) {
+      at = start;  // unfinished: wait for the rest
+      break;
+    }
+    const char final = pending[end];
+    const std::string params = pending.substr(start + 3, end - start - 3);
+    if ((final == 'h' || final == 'l') && params.find(';') != std::string::npos) {
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t semicolon = params.find(';', from);
+        out += "\x1b[?" + params.substr(from, semicolon - from) + final;
+        if (semicolon == std::string::npos) break;
+        from = semicolon + 1;
+      }
+    } else {
+      out.append(pending, start, end + 1 - start);
+    }
+    at = end + 1;
+  }
+  pending.erase(0, at);
+  return out;
+}
+
+}  // namespace
+
+struct TerminalEmulator::Callbacks {
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<TerminalEmulator*>(user);
+    switch (prop) {
+      case VTERM_PROP_ALTSCREEN:
+        self->modes_.alternate_screen = value->boolean;
+        break;
+      case VTERM_PROP_CURSORVISIBLE:
+        self->modes_.cursor_visible = value->boolean;
+        break;
+      case VTERM_PROP_MOUSE:
+        self->modes_.mouse = value->number;
+        break;
+      case VTERM_PROP_TITLE:
+      case VTERM_PROP_ICONNAME:
+        if (value->string != nullptr) self->title_.append(value->string);
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+
+  static int OnBell(void* user) {
+    ++static_cast<TerminalEmulator*>(user)->bells_;
+    return 1;
+  }
+
+  static void OnOutput(const char* bytes, std::size_t length, void* user) {
+    auto* self = static_cast<TerminalEmulator*>(user);
+    if (self->to_program_) self->to_program_(std::string_view(bytes, length));
+  }
+};
+
+TerminalEmulator::TerminalEmulator(int rows, int cols, Sink to_program)
+    : rows_(rows), cols_(cols), to_program_(std::move(to_program)) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, Callbacks::OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = Callbacks::OnTermProp;
+  callbacks.bell = Callbacks::OnBell;
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+TerminalEmulator::~TerminalEmulator() { vterm_free(vt_); }
+
+void TerminalEmulator::Feed(std::string_view bytes) {
+  unparsed_.append(bytes);
+  const std::string whole = SplitPrivateModes(unparsed_);
+  vterm_input_write(vt_, whole.data(), whole.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+void TerminalEmulator::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+}
+
+std::string TerminalEmulator::Row(int row) const {
+  std::string text;
+  for (int col = 0; col < cols_;) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    if (cell.chars[0] == 0) {
+      text += ' ';
+    } else {
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        AppendUtf8(text, cell.chars[i]);
+      }
+    }
+    col += cell.width > 0 ? cell.width : 1;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string TerminalEmulator::Screen() const {
+  std::string text;
+  for (int row = 0; row < rows_; ++row) {
+    if (row > 0) text += '\n';
+    text += Row(row);
+  }
+  return text;
+}
+
+std::optional<std::pair<int, int>> TerminalEmulator::Find(std::string_view text) const {
+  for (int row = 0; row < rows_; ++row) {
+    const std::string line = Row(row);
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    // Columns, not bytes: count the characters before the match.
+    int col = 0;
+    for (std::size_t i = 0; i < at; ++i) col += (line[i] & 0xC0) != 0x80;
+    return std::make_pair(row, col);
+  }
+  return std::nullopt;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,64 @@
+// The terminal the program draws on: a libvterm emulator whose screen the
+// tests read back, and whose keyboard and mouse encode input in the modes
+// the program set.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testing_support {
+
+struct EmulatorModes {
+  bool alternate_screen = false;
+  bool cursor_visible = true;
+  int mouse = 0;  // 0: no reporting; otherwise the reporting level libvterm saw
+};
+
+class TerminalEmulator {
+ public:
+  // Where the terminal's own bytes go: keys, and answers to queries.
+  using Sink = std::function<void(std::string_view)>;
+
+  TerminalEmulator(int rows, int cols, Sink to_program);
+  ~TerminalEmulator();
+  TerminalEmulator(const TerminalEmulator&) = delete;
+  TerminalEmulator& operator=(const TerminalEmulator&) = delete;
+
+  // What the program wrote to the terminal.
+  void Feed(std::string_view bytes);
+  void Resize(int rows, int cols);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  // A row as text, trailing blanks cut; the screen as rows joined by "\n".
+  std::string Row(int row) const;
+  std::string Screen() const;
+  // Where the text first shows, as row and column (not byte).
+  std::optional<std::pair<int, int>> Find(std::string_view text) const;
+
+  const EmulatorModes& modes() const { return modes_; }
+  const std::string& title() const { return title_; }
+  int bells() const { return bells_; }
+
+  VTerm* vterm() { return vt_; }  // for the keyboard and mouse
+
+ private:
+  struct Callbacks;  // libvterm's, which fill in the modes, title and bells
+
+  int rows_, cols_;
+  Sink to_program_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  EmulatorModes modes_;
+  std::string title_;
+  int bells_ = 0;
+  std::string unparsed_;  // output not yet fed to the emulator
+};
+
+}  // namespace testing_support
