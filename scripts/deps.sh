@@ -33,5 +33,25 @@ filedlg_install() {
 }
 
 FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
-FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev clang libclang-rt-14-dev g++-mingw-w64-i686)
+FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev clang g++-mingw-w64-i686)
+
+# The sanitizer and fuzzer runtimes belong to one clang release: the package
+# is named after the major version of the clang that is installed.
+filedlg_clang_runtime_package() {
+  local major
+  major=$(clang -dumpversion 2>/dev/null | cut -d. -f1)
+  if [ -z "$major" ]; then
+    echo "filedlg: no clang to take the runtime's version from" >&2
+    return 1
+  fi
+  echo "libclang-rt-$major-dev"
+}
+
+# The test packages, then the runtime of the clang they brought.
+filedlg_install_test_packages() {
+  filedlg_install "${FILEDLG_TEST_PACKAGES[@]}" || return 1
+  local runtime
+  runtime=$(filedlg_clang_runtime_package) || return 1
+  filedlg_install "$runtime"
+}
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps imagemagick)
