@@ -15,7 +15,7 @@
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 constexpr std::size_t kDefaultScreenRows = 64;
@@ -31,7 +31,7 @@ bool IsFolder(const std::string& path) {
 }
 
 std::string FolderError(const std::string& folder, int error) {
-  std::string shown = DisplayName(folder).text;
+  std::string shown = text::DisplayName(folder).text;
   if (error == ENOENT || error == ENOTDIR) return shown + ": path not found.";
   return shown + ": cannot open the folder: " + std::strerror(error) + ".";
 }
@@ -113,20 +113,20 @@ struct DialogModel::State {
   }
 };
 
-DialogModel::DialogModel(DialogOptions options)
-    : options_(std::move(options)), state_(std::make_shared<State>()) {
+DialogModel::DialogModel(FileDialogRequest request)
+    : request_(std::move(request)), state_(std::make_shared<State>()) {
   State& s = *state_;
-  if (!options_.filters.empty()) s.SetPatterns(options_.filters[options_.filter_index].patterns);
+  if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
   std::string cwd = WithSlash(platform::CurrentDirectory());
   std::vector<std::string> starts;
-  s.field_text = options_.initial_file;
-  if (options_.initial_file.find('/') != std::string::npos) {
-    std::string full = platform::LexicalFullPath(cwd, options_.initial_file).value_or(cwd);
+  s.field_text = request_.initial_name;
+  if (request_.initial_name.find('/') != std::string::npos) {
+    std::string full = platform::LexicalFullPath(cwd, request_.initial_name).value_or(cwd);
     s.field_text = LastPart(full);
     starts.emplace_back(FolderPart(full));
   }
-  if (!options_.initial_dir.empty()) {
-    starts.push_back(platform::LexicalFullPath(cwd, options_.initial_dir).value_or(cwd));
+  if (!request_.start_folder.empty()) {
+    starts.push_back(platform::LexicalFullPath(cwd, request_.start_folder).value_or(cwd));
   }
   starts.push_back(cwd);
   starts.emplace_back("/");
@@ -159,7 +159,7 @@ bool DialogModel::JumpToPrefix(std::string_view prefix) {
   for (std::size_t step = 1; step <= rows; ++step) {
     std::size_t index = (state_->selected + step) % rows;
     ListEntry entry = state_->Row(index);
-    if (!entry.is_parent && StartsWithIgnoringAsciiCase(entry.name, prefix)) {
+    if (!entry.is_parent && text::StartsWithIgnoringAsciiCase(entry.name, prefix)) {
       state_->selected = index;
       return true;
     }
@@ -167,19 +167,14 @@ bool DialogModel::JumpToPrefix(std::string_view prefix) {
   return false;
 }
 
-std::size_t DialogModel::filter_index() const { return options_.filter_index; }
+std::size_t DialogModel::filter_index() const { return request_.filter_index; }
 
 void DialogModel::SetFilterIndex(std::size_t index) {
-  if (index >= options_.filters.size()) return;
-  options_.filter_index = index;
-  state_->SetPatterns(options_.filters[index].patterns);
+  if (index >= request_.filters.size()) return;
+  request_.filter_index = index;
+  state_->SetPatterns(request_.filters[index].patterns);
   state_->selected = 0;
   state_->Rebuild();
-}
-
-void DialogModel::SetFilterIndex(std::size_t index, OPENFILENAMEA& request) {
-  SetFilterIndex(index);
-  if (index < options_.filters.size()) WriteFilterIndex(request, index);
 }
 
 const std::string& DialogModel::active_patterns() const { return state_->patterns; }
@@ -221,9 +216,9 @@ SubmitOutcome DialogModel::Submit(std::string_view typed) {
       break;
   }
   std::string_view type_patterns;
-  if (!options_.filters.empty()) type_patterns = options_.filters[options_.filter_index].patterns;
+  if (!request_.filters.empty()) type_patterns = request_.filters[request_.filter_index].patterns;
   return DecideTypedFile(Rules(), name.path,
-                         ExtensionToAdd(type_patterns, options_.default_extension));
+                         ExtensionToAdd(type_patterns, request_.default_extension));
 }
 
 SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
@@ -259,7 +254,7 @@ std::string DialogModel::Refresh() {
     Select(keep);
     return {};
   }
-  s.notice = DisplayName(gone).text + " no longer exists.";
+  s.notice = text::DisplayName(gone).text + " no longer exists.";
   return s.notice;
 }
 
@@ -270,7 +265,8 @@ std::string DialogModel::Complete(std::string_view typed) const {
 const std::string& DialogModel::notice() const { return state_->notice; }
 
 FileRules DialogModel::Rules() const {
-  return {options_.kind, options_.flags, options_.max_file, &state_->listing, state_->folder};
+  return {request_.kind,       request_.must_exist, request_.ask_before_replacing,
+          request_.path_limit, &state_->listing,    state_->folder};
 }
 
 SubmitOutcome DialogModel::OpenFolderOutcome(const std::string& path) {
@@ -293,4 +289,4 @@ SubmitOutcome DialogModel::ApplyWildcard(const TypedName& name) {
   return {SubmitOutcome::Kind::FilterChanged, {}, {}};
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -10,49 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows_api.h"
+#include "file_dialog/file_dialog_request.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 struct TypedName;
 struct FileRules;
-
-enum class DialogKind { Open, Save };
-
-struct FileFilter {
-  std::string display;   // "Basic Files (*.BAS)"
-  std::string patterns;  // "*.BAS", or several joined by ';'
-};
-
-// What the dialog was asked for, read out of the request record.
-struct DialogOptions {
-  DialogKind kind = DialogKind::Open;
-  DWORD flags = 0;
-  std::vector<FileFilter> filters;
-  std::size_t filter_index = 0;  // 0-based, already brought into range
-  std::string default_extension;
-  std::string initial_file;  // lpstrFile's text
-  std::string initial_dir;   // lpstrInitialDir's text
-  std::size_t max_file = 0;  // nMaxFile: room for the path and its NUL
-};
-
-// Parses the record; the record's nFilterIndex is brought into range and
-// written back here, as the platform does when its dialog opens.
-DialogOptions ReadDialogOptions(OPENFILENAMEA& request, DialogKind kind);
-
-// Puts a confirmed path into the record: lpstrFile, nFileOffset,
-// nFileExtension. A path that does not fit nMaxFile with its NUL writes
-// nothing and gives false.
-bool WriteConfirmedPath(OPENFILENAMEA& request, std::string_view path);
-
-// Writes a chosen type (0-based) into nFilterIndex at once, so that it stays
-// even after Cancel.
-// After a confirmed dialog: the process's current directory moves to the
-// chosen file's folder unless the request has OFN_NOCHANGEDIR, as the
-// platform's dialogs do.
-void FollowConfirmedFolder(const OPENFILENAMEA& request);
-
-void WriteFilterIndex(OPENFILENAMEA& request, std::size_t index);
 
 struct ListEntry {
   std::string_view name;  // the real bytes; ".." for the parent row
@@ -78,11 +41,11 @@ struct SubmitOutcome {
 
 class DialogModel {
  public:
-  explicit DialogModel(DialogOptions options);
+  explicit DialogModel(FileDialogRequest request);
 
-  const DialogOptions& options() const { return options_; }
+  const FileDialogRequest& request() const { return request_; }
   const std::string& folder() const;  // ends with "/"
-  // What the file-name field starts with: lpstrFile's name part.
+  // What the file-name field starts with: the initial name's last part.
   const std::string& initial_field_text() const;
 
   // The rows: "..", then folders, then the files the filter lets through.
@@ -102,9 +65,8 @@ class DialogModel {
   bool JumpToPrefix(std::string_view prefix);
 
   std::size_t filter_index() const;
+  // An index out of range is ignored.
   void SetFilterIndex(std::size_t index);
-  // The same, and written into the record at once.
-  void SetFilterIndex(std::size_t index, OPENFILENAMEA& request);
   // The patterns in force: the chosen type's, or a typed wildcard's.
   const std::string& active_patterns() const;
   bool show_hidden() const;
@@ -133,10 +95,10 @@ class DialogModel {
   SubmitOutcome OpenFolderOutcome(const std::string& path);
   SubmitOutcome ApplyWildcard(const TypedName& name);
 
-  DialogOptions options_;
+  FileDialogRequest request_;
   // The implementation's state lives behind here.
   struct State;
   std::shared_ptr<State> state_;
 };
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

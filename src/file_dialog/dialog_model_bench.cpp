@@ -17,14 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_request.h"
 #include "file_dialog/dialog_model.h"
 #include "file_dialog/natural_order.h"
 
 namespace {
 
-using terminal_dialog::DialogKind;
-using terminal_dialog::DialogModel;
+using file_dialog::DialogKind;
+using file_dialog::DialogModel;
 
 constexpr std::size_t kScreenRows = 40;
 
@@ -87,7 +86,7 @@ std::size_t ReaddirAndSort(const std::string& folder) {
   std::vector<std::uint32_t> order(starts.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return terminal_dialog::NameLess(arena.c_str() + starts[a], arena.c_str() + starts[b]);
+    return file_dialog::NameLess(arena.c_str() + starts[a], arena.c_str() + starts[b]);
   });
   benchmark::DoNotOptimize(order.data());
   return order.size();
@@ -95,24 +94,22 @@ std::size_t ReaddirAndSort(const std::string& folder) {
 
 struct BenchRequest {
   explicit BenchRequest(const std::string& folder) {
-    std::memset(&record, 0, sizeof record);
-    std::snprintf(dir, sizeof dir, "%s", folder.c_str());
-    record.lpstrFilter = DialogFilter;
-    record.nFilterIndex = 3;  // All Files: every name is a row
-    record.lpstrFile = file;
-    record.nMaxFile = sizeof file;
-    record.lpstrInitialDir = dir;
-    record.lpstrDefExt = DialogDefaultExtension;
-    record.Flags = OpenDialogFlags;
+    request.kind = DialogKind::Open;
+    request.filters = {{"Basic Files (*.BAS)", "*.BAS"},
+                       {"Text Files (*.TXT)", "*.TXT"},
+                       {"All Files (*.*)", "*.*"}};
+    request.filter_index = 2;  // All Files: every name is a row
+    request.start_folder = folder;
+    request.default_extension = "BAS";
+    request.must_exist = true;
+    request.path_limit = 260;
   }
   DialogModel Model() {
-    DialogModel model(terminal_dialog::ReadDialogOptions(record, DialogKind::Open));
+    DialogModel model(request);
     model.SetScreenRows(kScreenRows);
     return model;
   }
-  OPENFILENAMEA record;
-  char file[DialogBufferSize] = {};
-  char dir[4096];
+  file_dialog::FileDialogRequest request;
 };
 
 // What the view reads to draw the list around the selection.

@@ -4,14 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 
-#include "dialogs/dialog_request.h"
 #include "platform/current_directory.h"
 #include "testing/temp_folder.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 using testing_support::TempFolder;
@@ -20,33 +18,25 @@ using Kind = SubmitOutcome::Kind;
 
 constexpr std::size_t kBasic = 0, kText = 1, kAll = 2;
 
-// A request as the program fills it, with its own buffers.
+// A request with the program's types and rules.
 struct Request {
   explicit Request(std::string_view file = "", std::string_view dir = "") {
-    std::memset(&record, 0, sizeof record);
-    std::memset(file_buffer, '#', sizeof file_buffer);
-    file.copy(file_buffer, file.size());
-    file_buffer[file.size()] = '\0';
-    dir.copy(dir_buffer, dir.size());
-    record.lpstrFilter = DialogFilter;
-    record.lpstrFile = file_buffer;
-    record.nMaxFile = DialogBufferSize;
-    record.lpstrInitialDir = dir_buffer;
-    record.lpstrDefExt = DialogDefaultExtension;
+    request.filters = {{"Basic Files (*.BAS)", "*.BAS"},
+                       {"Text Files (*.TXT)", "*.TXT"},
+                       {"All Files (*.*)", "*.*"}};
+    request.default_extension = "BAS";
+    request.path_limit = 260;
+    request.initial_name = file;
+    request.start_folder = dir;
   }
-  // A copy would point into the original's buffers.
-  Request(const Request&) = delete;
-  Request& operator=(const Request&) = delete;
-  void SetInitialDir(std::string_view dir) {
-    dir_buffer[dir.copy(dir_buffer, sizeof dir_buffer - 1)] = '\0';
-  }
+  void SetInitialDir(std::string_view dir) { request.start_folder = dir; }
   DialogModel Model(DialogKind kind) {
-    record.Flags = kind == DialogKind::Open ? OpenDialogFlags : SaveDialogFlags;
-    return DialogModel(ReadDialogOptions(record, kind));
+    request.kind = kind;
+    request.must_exist = kind == DialogKind::Open;
+    request.ask_before_replacing = kind == DialogKind::Save;
+    return DialogModel(request);
   }
-  OPENFILENAMEA record;
-  char file_buffer[DialogBufferSize + 16];
-  char dir_buffer[DialogBufferSize] = {};
+  FileDialogRequest request;
 };
 
 std::vector<std::string> Rows(const DialogModel& model) {
@@ -55,84 +45,17 @@ std::vector<std::string> Rows(const DialogModel& model) {
   return rows;
 }
 
-TEST(DialogRecordTest, FilterIndexIsBroughtIntoRangeAndWrittenBack) {
-  const struct { DWORD given, written; } cases[] = {{0, 1}, {1, 1}, {3, 3}, {4, 1}, {99, 1}};
-  for (const auto& c : cases) {
-    Request request;
-    request.record.nFilterIndex = c.given;
-    DialogOptions options = ReadDialogOptions(request.record, DialogKind::Open);
-    EXPECT_EQ(request.record.nFilterIndex, c.written) << c.given;
-    EXPECT_EQ(options.filter_index, c.written - 1) << c.given;
-  }
-  Request request("x.bas");
-  DialogOptions options = ReadDialogOptions(request.record, DialogKind::Save);
-  ASSERT_EQ(options.filters.size(), 3u);
-  EXPECT_EQ(options.filters[1].display, "Text Files (*.TXT)");
-  EXPECT_EQ(options.filters[1].patterns, "*.TXT");
-  EXPECT_EQ(options.default_extension, "BAS");
-  EXPECT_EQ(options.initial_file, "x.bas");
-  EXPECT_EQ(options.max_file, DialogBufferSize);
-}
-
-TEST(DialogRecordTest, ConfirmedPathGoesInWithItsOffsets) {
-  const struct {
-    std::string_view path;
-    WORD offset, extension;
-  } cases[] = {
-      {"/home/u/prog.bas", 8, 13}, {"/home/u/README", 8, 0}, {"/a.b/c", 5, 0},
-      {"/home/u/.bashrc", 8, 9},   {"/x/name.", 3, 8},       {"/x/a.b.c", 3, 7},
-  };
-  for (const auto& c : cases) {
-    Request request;
-    ASSERT_TRUE(WriteConfirmedPath(request.record, c.path)) << c.path;
-    EXPECT_EQ(std::string_view(request.file_buffer), c.path);
-    EXPECT_EQ(request.record.nFileOffset, c.offset) << c.path;
-    EXPECT_EQ(request.record.nFileExtension, c.extension) << c.path;
-  }
-}
-
-TEST(DialogRecordTest, APathThatDoesNotFitWritesNothing) {
-  Request request("old");
-  request.record.nMaxFile = 10;
-  request.record.nFileOffset = 7;
-  EXPECT_FALSE(WriteConfirmedPath(request.record, "/123456789"));
-  EXPECT_STREQ(request.file_buffer, "old");
-  EXPECT_EQ(request.record.nFileOffset, 7);
-  ASSERT_TRUE(WriteConfirmedPath(request.record, "/12345678"));
-  EXPECT_STREQ(request.file_buffer, "/12345678");
-  EXPECT_EQ(request.file_buffer[10], '#');  // nothing past nMaxFile
-}
-
-TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
-  TempFolder t;
-  t.File("sub/prog.bas");
-  const std::string before = platform::CurrentDirectory();
-  Request request;
-  ASSERT_TRUE(WriteConfirmedPath(request.record, t / "sub/prog.bas"));
-
-  request.record.Flags = OpenDialogFlags;
-  FollowConfirmedFolder(request.record);
-  EXPECT_EQ(platform::CurrentDirectory(), before);
-
-  request.record.Flags = OFN_FILEMUSTEXIST;
-  FollowConfirmedFolder(request.record);
-  const std::string followed = platform::CurrentDirectory();
-  ASSERT_EQ(chdir(before.c_str()), 0);
-  EXPECT_EQ(followed, t / "sub");
-}
-
-TEST(DialogRecordTest, ChosenTypeIsWrittenAtOnce) {
+TEST(DialogTypeTest, AChosenTypeIsTheFilterAndOneOutOfRangeIsIgnored) {
   Request request;
   DialogModel model = request.Model(DialogKind::Open);
-  model.SetFilterIndex(kText, request.record);
-  EXPECT_EQ(request.record.nFilterIndex, 2u);
+  model.SetFilterIndex(kText);
   EXPECT_EQ(model.active_patterns(), "*.TXT");
-  model.SetFilterIndex(7, request.record);  // no such type
-  EXPECT_EQ(request.record.nFilterIndex, 2u);
+  model.SetFilterIndex(7);  // no such type
   EXPECT_EQ(model.filter_index(), kText);
+  EXPECT_EQ(model.active_patterns(), "*.TXT");
 }
 
-TEST(DialogStartTest, StartsWhereTheRecordSays) {
+TEST(DialogStartTest, StartsWhereTheRequestSays) {
   TempFolder t;
   t.Folder("sub");
   const std::string cwd = platform::CurrentDirectory() + "/";
@@ -335,7 +258,7 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Request request("", t / "");
-    request.record.nFilterIndex = static_cast<DWORD>(c.filter + 1);
+    request.request.filter_index = c.filter;
     DialogModel model = request.Model(c.kind);
     SubmitOutcome outcome = model.Submit(c.typed);
     EXPECT_EQ(outcome.kind, c.outcome);
@@ -370,7 +293,7 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
   EXPECT_EQ(model.Submit("sub/in*.b?s").kind, Kind::FilterChanged);
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "inner.bas"}));
-  EXPECT_EQ(request.record.nFilterIndex, 1u);
+  EXPECT_EQ(model.filter_index(), kBasic);
 }
 
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
@@ -409,13 +332,13 @@ TEST_F(DialogSubmitTest, EnterOnTheListTakesTheSelectedRow) {
   EXPECT_EQ(save.folder(), t / "sub/");
 }
 
-TEST_F(DialogSubmitTest, APathTooLongForTheRecordIsRefused) {
+TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
   Request request("", t / "");
   const std::string full = t / "prog.bas";
-  request.record.nMaxFile = static_cast<DWORD>(full.size() + 1);
+  request.request.path_limit = full.size();
   DialogModel fits = request.Model(DialogKind::Open);
   EXPECT_EQ(fits.Submit("prog").kind, Kind::Confirmed);
-  request.record.nMaxFile = static_cast<DWORD>(full.size());
+  request.request.path_limit = full.size() - 1;
   DialogModel too_long = request.Model(DialogKind::Open);
   SubmitOutcome outcome = too_long.Submit("prog");
   EXPECT_EQ(outcome.kind, Kind::Refused);
@@ -433,4 +356,4 @@ TEST_F(DialogSubmitTest, MessagesShowHostileNamesSafely) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

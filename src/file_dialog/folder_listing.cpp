@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
@@ -89,4 +89,4 @@ int FolderListing::Read(const std::string& path) {
   return error;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

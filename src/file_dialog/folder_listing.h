@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 class FolderListing {
  public:
@@ -36,4 +36,4 @@ class FolderListing {
   std::vector<std::uint8_t> folder_;
 };
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -8,7 +8,7 @@
 
 #include "testing/temp_folder.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 using testing_support::TempFolder;
@@ -68,4 +68,4 @@ TEST(FolderListingTest, AFolderThatCannotBeOpenedKeepsTheListing) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

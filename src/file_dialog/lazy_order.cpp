@@ -4,7 +4,7 @@
 
 #include "file_dialog/natural_order.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 struct LazyOrder::RowLess {
   const FolderListing* listing;
@@ -55,4 +55,4 @@ void LazyOrder::SortUpTo(std::size_t count, const FolderListing& listing) {
   sorted_ = target;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

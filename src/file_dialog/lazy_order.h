@@ -10,7 +10,7 @@
 #include "file_dialog/folder_listing.h"
 #include "file_dialog/natural_order.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 class LazyOrder {
  public:
@@ -37,4 +37,4 @@ class LazyOrder {
   std::size_t sorted_ = 0;  // rows_[0, sorted_) are in final order
 };
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -9,7 +9,7 @@
 #include "file_dialog/natural_order.h"
 #include "testing/temp_folder.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 using testing_support::TempFolder;
@@ -86,4 +86,4 @@ TEST_F(LazyOrderTest, FirstScreenSortsOnlyItsShare) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

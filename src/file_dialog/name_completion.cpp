@@ -6,12 +6,12 @@
 #include "platform/lexical_path.h"
 #include "text/ascii_case.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 std::size_t CommonFoldedLength(std::string_view a, std::string_view b) {
   std::size_t n = 0;
-  while (n < a.size() && n < b.size() && FoldAscii(a[n]) == FoldAscii(b[n])) ++n;
+  while (n < a.size() && n < b.size() && text::FoldAscii(a[n]) == text::FoldAscii(b[n])) ++n;
   return n;
 }
 
@@ -61,4 +61,4 @@ std::string CompleteName(const std::string& folder, const FolderListing& shown,
   return std::string(typed_folder) + found.first;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -7,7 +7,7 @@
 
 #include "file_dialog/folder_listing.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 // folder is the one shown (ending with "/") and shown its listing. One match
 // gives its whole name (a folder with "/"); several give what they have in
@@ -15,4 +15,4 @@ namespace terminal_dialog {
 std::string CompleteName(const std::string& folder, const FolderListing& shown,
                          std::string_view typed, bool show_hidden);
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -3,12 +3,12 @@
 #include "text/ascii_case.h"
 #include "text/utf8.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 std::string Folded(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = FoldAscii(c);
+  for (char& c : out) c = text::FoldAscii(c);
   return out;
 }
 
@@ -22,7 +22,7 @@ bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
   if (name.size() < folded_suffix.size()) return false;
   name = name.substr(name.size() - folded_suffix.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (FoldAscii(name[i]) != folded_suffix[i]) return false;
+    if (text::FoldAscii(name[i]) != folded_suffix[i]) return false;
   }
   return true;
 }
@@ -33,10 +33,10 @@ bool EndsWithFolded(std::string_view name, std::string_view folded_suffix) {
 std::size_t SameCharacter(std::string_view pattern, std::size_t p, std::string_view name,
                           std::size_t n) {
   if (p >= pattern.size()) return 0;
-  const std::size_t length = Utf8Length(name, n);
-  if (Utf8Length(pattern, p) != length) return 0;
+  const std::size_t length = text::Utf8Length(name, n);
+  if (text::Utf8Length(pattern, p) != length) return 0;
   for (std::size_t i = 0; i < length; ++i) {
-    if (pattern[p + i] != FoldAscii(name[n + i])) return 0;
+    if (pattern[p + i] != text::FoldAscii(name[n + i])) return 0;
   }
   return length;
 }
@@ -68,14 +68,14 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       star_n = n;
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      n += Utf8Length(name, n);
+      n += text::Utf8Length(name, n);
     } else if (std::size_t length = SameCharacter(pattern, p, name, n)) {
       p += length;
       n += length;
     } else if (star != std::string_view::npos) {
       // Let the last star take one more character and try again.
       p = star + 1;
-      star_n += Utf8Length(name, star_n);
+      star_n += text::Utf8Length(name, star_n);
       n = star_n;
     } else {
       return false;
@@ -109,4 +109,4 @@ bool NamePattern::Matches(std::string_view name) const {
   return false;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 class NamePattern {
  public:
@@ -33,4 +33,4 @@ bool HasWildcard(std::string_view text);
 // "?" stands for one character: a UTF-8 sequence, or one byte that is none.
 bool WildcardMatch(std::string_view folded_pattern, std::string_view name);
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -5,7 +5,7 @@
 
 #include "file_dialog/name_pattern.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 TEST(NamePatternFoundTest, QuestionMarkTakesOnlyWellFormedSequencesWhole) {
@@ -60,4 +60,4 @@ TEST(NamePatternFoundTest, SuffixShortcutAgreesWithTheFullMatcher) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

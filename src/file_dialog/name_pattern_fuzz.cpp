@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name = input.ConsumeRemainingBytesAsString();
   if (name.size() > 256) return 0;
 
-  FUZZ_CHECK(terminal_dialog::NamePattern(list).Matches(name) == ReferenceMatches(list, name));
-  FUZZ_CHECK(terminal_dialog::WildcardMatch(Folded(list), name) == Reference(list, name).Match());
+  FUZZ_CHECK(file_dialog::NamePattern(list).Matches(name) == ReferenceMatches(list, name));
+  FUZZ_CHECK(file_dialog::WildcardMatch(Folded(list), name) == Reference(list, name).Match());
   return 0;
 }

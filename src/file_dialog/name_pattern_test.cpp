@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 TEST(NamePatternTest, MatchesLikeTheFilterList) {
@@ -52,4 +52,4 @@ TEST(NamePatternTest, SplitsAndTrims) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

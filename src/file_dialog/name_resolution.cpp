@@ -10,7 +10,7 @@
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 // Denied: a folder on the way may not be searched, so whether it is there
@@ -23,7 +23,7 @@ PathKind KindOf(const std::string& path) {
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
-std::string Shown(std::string_view name) { return DisplayName(name).text; }
+std::string Shown(std::string_view name) { return text::DisplayName(name).text; }
 
 SubmitOutcome Refused(std::string message) {
   return {SubmitOutcome::Kind::Refused, {}, std::move(message)};
@@ -47,7 +47,7 @@ bool IsCaseVariant(std::string_view candidate, std::string_view wanted) {
   if (candidate.size() != wanted.size() || candidate.substr(0, dot) != wanted.substr(0, dot)) {
     return false;
   }
-  return EqualIgnoringAsciiCase(candidate.substr(dot), wanted.substr(dot));
+  return text::EqualIgnoringAsciiCase(candidate.substr(dot), wanted.substr(dot));
 }
 
 std::optional<std::string> ScanListing(const FolderListing& listing, std::string_view wanted) {
@@ -131,19 +131,18 @@ std::optional<std::string> FindCaseVariant(const FileRules& rules, const std::st
 SubmitOutcome DecideFile(const FileRules& rules, const std::string& path, bool overwrite_agreed) {
   std::string_view folder = FolderPart(path);
   if (KindOf(std::string(folder)) != PathKind::Folder) return PathNotFound(folder);
-  if (path.size() + 1 > rules.max_file) {
+  if (path.size() > rules.path_limit) {
     return Refused("The path is too long: " + std::to_string(path.size()) + " bytes, room for " +
-                   std::to_string(rules.max_file == 0 ? 0 : rules.max_file - 1) + ".");
+                   std::to_string(rules.path_limit) + ".");
   }
   PathKind kind = KindOf(path);
   if (kind == PathKind::Denied) return AccessDenied(path);
   if (kind == PathKind::Folder) return Refused(Shown(LastPart(path)) + " is a folder.");
-  if (rules.kind == DialogKind::Open && (rules.flags & OFN_FILEMUSTEXIST) &&
-      kind == PathKind::Missing) {
+  if (rules.kind == DialogKind::Open && rules.must_exist && kind == PathKind::Missing) {
     return FileNotFound(path);
   }
-  if (rules.kind == DialogKind::Save && (rules.flags & OFN_OVERWRITEPROMPT) &&
-      kind == PathKind::File && !overwrite_agreed) {
+  if (rules.kind == DialogKind::Save && rules.ask_before_replacing && kind == PathKind::File &&
+      !overwrite_agreed) {
     return {SubmitOutcome::Kind::AskOverwrite, path,
             Shown(LastPart(path)) + " already exists. Do you want to replace it?"};
   }
@@ -167,11 +166,10 @@ SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
   if (rules.kind == DialogKind::Open && kind != PathKind::File && KindOf(path) == PathKind::File) {
     return DecideFile(rules, path, false);
   }
-  if (rules.kind == DialogKind::Open && (rules.flags & OFN_FILEMUSTEXIST) &&
-      kind != PathKind::File) {
+  if (rules.kind == DialogKind::Open && rules.must_exist && kind != PathKind::File) {
     return FileNotFound(path);
   }
   return DecideFile(rules, with, false);
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

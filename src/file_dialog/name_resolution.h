@@ -10,7 +10,7 @@
 #include "file_dialog/dialog_model.h"
 #include "file_dialog/folder_listing.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 struct TypedName {
   enum class Kind { Folder, Wildcard, File, Invalid };
@@ -32,8 +32,9 @@ bool LacksExtension(std::string_view path);
 
 struct FileRules {
   DialogKind kind = DialogKind::Open;
-  DWORD flags = 0;
-  std::size_t max_file = 0;
+  bool must_exist = false;
+  bool ask_before_replacing = false;
+  std::size_t path_limit = 0;  // bytes a path may take, its NUL not counted
   // The folder shown and its listing, to find names by extension case
   // without reading the folder again. May be null.
   const FolderListing* listing = nullptr;
@@ -56,4 +57,4 @@ std::optional<std::string> FindCaseVariant(const FileRules& rules, const std::st
 std::string_view LastPart(std::string_view path);
 std::string_view FolderPart(std::string_view path);
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -1,7 +1,7 @@
 // A typed name in the dialog, over a small folder made for the run. Input:
-// byte 0 picks Open or Save, the flags and the file type, byte 1 the record's
-// nMaxFile, the rest is what the user typed. A path returned always fits with
-// its NUL, holds no "." or ".." part, and carries an added extension only when
+// byte 0 picks Open or Save, the rules and the file type, byte 1 the path
+// limit, the rest is what the user typed. A path returned always fits the
+// limit, holds no "." or ".." part, and carries an added extension only when
 // its last part had none.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,7 @@
 
 namespace {
 
-namespace td = terminal_dialog;
+namespace td = file_dialog;
 
 std::string Root;  // ends with "/"
 
@@ -106,9 +105,9 @@ std::string ExpectedExtension(std::string_view patterns, const std::string& fall
   return std::string(extension);
 }
 
-void CheckReturnedPath(const td::DialogOptions& options, std::string_view typed,
+void CheckReturnedPath(const td::FileDialogRequest& options, std::string_view typed,
                        const std::string& path) {
-  FUZZ_CHECK(path.size() + 1 <= options.max_file);
+  FUZZ_CHECK(path.size() <= options.path_limit);
   FUZZ_CHECK(IsPlainFullPath(path));
   std::string resolved = Resolved(typed);
   if (path == resolved) return;
@@ -122,19 +121,6 @@ void CheckReturnedPath(const td::DialogOptions& options, std::string_view typed,
   FUZZ_CHECK(SameIgnoringCase(path.substr(resolved.size() + 1), expected));
 }
 
-// The path goes into a buffer of exactly nMaxFile bytes, or not at all.
-void CheckWrite(std::size_t max_file, std::string_view path) {
-  std::unique_ptr<char[]> buffer(new char[max_file == 0 ? 1 : max_file]);
-  OPENFILENAMEA request{};
-  request.lpstrFile = buffer.get();
-  request.nMaxFile = static_cast<DWORD>(max_file);
-  bool fits = path.size() + 1 <= max_file;
-  FUZZ_CHECK(td::WriteConfirmedPath(request, path) == fits);
-  if (!fits) return;
-  FUZZ_CHECK(std::string_view(buffer.get()) == path.substr(0, path.find('\0')));
-  FUZZ_CHECK(request.nFileOffset <= path.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -144,24 +130,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  td::DialogOptions options;
+  td::FileDialogRequest options;
   options.kind = data[0] & 1 ? td::DialogKind::Save : td::DialogKind::Open;
-  options.flags = (data[0] & 2 ? OFN_FILEMUSTEXIST : 0) | (data[0] & 4 ? OFN_OVERWRITEPROMPT : 0);
+  options.must_exist = (data[0] & 2) != 0;
+  options.ask_before_replacing = (data[0] & 4) != 0;
   options.filters.assign(std::begin(kTypes[data[0] >> 3 & 1]), std::end(kTypes[data[0] >> 3 & 1]));
   options.filter_index = (data[0] >> 4) % 3;
   options.default_extension = data[0] & 0x80 ? "" : "BAS";
-  options.initial_dir = Root;
-  options.max_file = data[1] < 32 ? data[1] : data[1] + 16;
+  options.start_folder = Root;
+  // As a buffer of data[1] bytes (more past 31) holds, its NUL not counted.
+  const std::size_t buffer = data[1] < 32 ? data[1] : data[1] + 16;
+  options.path_limit = buffer == 0 ? 0 : buffer - 1;
   std::string_view typed(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  CheckWrite(options.max_file, typed);
   td::DialogModel model(options);
   FUZZ_CHECK(model.folder() == Root);
   td::SubmitOutcome outcome = model.Submit(typed);
   if (outcome.kind == td::SubmitOutcome::Kind::Confirmed ||
       outcome.kind == td::SubmitOutcome::Kind::AskOverwrite) {
     CheckReturnedPath(options, typed, outcome.path);
-    CheckWrite(options.max_file, outcome.path);
   }
   if (outcome.kind == td::SubmitOutcome::Kind::FolderOpened) {
     FUZZ_CHECK(model.folder() == "/" ||

@@ -5,7 +5,7 @@
 
 #include "text/ascii_case.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -30,7 +30,7 @@ class KeyReader {
     unsigned char c = static_cast<unsigned char>(name_[pos_]);
     if (!IsDigit(c)) {
       ++pos_;
-      return FoldAscii(c);
+      return text::FoldAscii(c);
     }
     return StartRun();
   }
@@ -67,8 +67,8 @@ int CompareNames(std::string_view a, std::string_view b) {
   // Skip the common part quickly; the keys of two names agree up to the last
   // non-digit before their first difference, so the key is read from there.
   std::size_t n = std::min(a.size(), b.size()), i = 0;
-  while (i < n && FoldAscii(static_cast<unsigned char>(a[i])) ==
-                      FoldAscii(static_cast<unsigned char>(b[i]))) {
+  while (i < n && text::FoldAscii(static_cast<unsigned char>(a[i])) ==
+                      text::FoldAscii(static_cast<unsigned char>(b[i]))) {
     ++i;
   }
   while (i > 0 && IsDigit(static_cast<unsigned char>(a[i - 1]))) --i;
@@ -88,4 +88,4 @@ SortPrefix NameSortPrefix(std::string_view name) {
   return prefix;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 // Negative, zero or positive. Names that differ only in case or in leading
 // zeros are told apart by their bytes, so the order is total.
@@ -26,4 +26,4 @@ struct SortPrefix {
 
 SortPrefix NameSortPrefix(std::string_view name);
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

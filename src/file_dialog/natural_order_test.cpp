@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 TEST(NaturalOrderTest, SortsNumbersByValueAndIgnoresCase) {
@@ -121,4 +121,4 @@ TEST(NaturalOrderTest, AgreesWithThePlainOrderOnManyNames) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -1,5 +1,6 @@
-// The common file dialogs on POSIX: a dialog drawn on the controlling
-// terminal stands in for the platform's.
+// The common file dialogs on POSIX: a dialog of the project's own stands in
+// for the platform's, given the record read into a plain request.
+#include "platform/dialog_record.h"
 #include "platform/windows_api.h"
 #include "terminal_dialog/terminal_dialog.h"
 
@@ -9,16 +10,18 @@ bool IsKnownRecordSize(DWORD size) {
   return size == OPENFILENAME_SIZE_VERSION_400A || size == sizeof(OPENFILENAMEA);
 }
 
-BOOL RunDialog(LPOPENFILENAMEA request, terminal_dialog::DialogKind kind) {
-  if (request == nullptr || !IsKnownRecordSize(request->lStructSize)) return FALSE;
-  return terminal_dialog::RunTerminalDialog(*request, kind);
+BOOL RunDialog(LPOPENFILENAMEA record, file_dialog::DialogKind kind) {
+  if (record == nullptr || !IsKnownRecordSize(record->lStructSize)) return FALSE;
+  const file_dialog::FileDialogRequest request = platform::ReadDialogRecord(*record, kind);
+  const file_dialog::FileDialogResult result = terminal_dialog::RunTerminalDialog(request);
+  return platform::WriteDialogResult(*record, result) ? TRUE : FALSE;
 }
 
 }  // namespace
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
-  return RunDialog(request, terminal_dialog::DialogKind::Open);
+  return RunDialog(request, file_dialog::DialogKind::Open);
 }
 BOOL GetSaveFileNameA(LPOPENFILENAMEA request) {
-  return RunDialog(request, terminal_dialog::DialogKind::Save);
+  return RunDialog(request, file_dialog::DialogKind::Save);
 }

@@ -40,8 +40,8 @@ std::string ToMultibyte(char32_t ch) {
 
 }  // namespace
 
-DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model, OPENFILENAMEA& request)
-    : guard_(guard), model_(model), request_(request) {
+DialogSession::DialogSession(TerminalGuard& guard, file_dialog::DialogModel& model)
+    : guard_(guard), model_(model) {
   field_.SetText(model_.initial_field_text(), true);
   state_.model = &model_;
   state_.field = &field_;
@@ -312,7 +312,7 @@ DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
 }
 
 DialogSession::Step DialogSession::HandleTypes(Action action) {
-  const auto count = static_cast<std::ptrdiff_t>(model_.options().filters.size());
+  const auto count = static_cast<std::ptrdiff_t>(model_.request().filters.size());
   switch (action) {
     case Action::Up:
     case Action::Left:
@@ -397,8 +397,8 @@ DialogSession::Step DialogSession::PressOk() {
   return Take(model_.Submit(field_.text()), true);
 }
 
-DialogSession::Step DialogSession::Take(const SubmitOutcome& outcome, bool typed) {
-  using Kind = SubmitOutcome::Kind;
+DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcome, bool typed) {
+  using Kind = file_dialog::SubmitOutcome::Kind;
   switch (outcome.kind) {
     case Kind::Stay:
       break;
@@ -417,9 +417,8 @@ DialogSession::Step DialogSession::Take(const SubmitOutcome& outcome, bool typed
       state_.overlay = Overlay{Overlay::Kind::Question, outcome.message, false};
       break;
     case Kind::Confirmed:
-      if (WriteConfirmedPath(request_, outcome.path)) return Step::Confirmed;
-      ShowMessage("The path is too long: " + DisplayName(outcome.path).text);
-      break;
+      confirmed_path_ = outcome.path;
+      return Step::Confirmed;
   }
   return Step::Continue;
 }
@@ -445,18 +444,18 @@ void DialogSession::SetFocus(Focus focus) {
 void DialogSession::SelectRow(std::size_t row) {
   model_.Select(row);
   if (model_.row_count() == 0) return;
-  const ListEntry entry = model_.row(model_.selected());
+  const file_dialog::ListEntry entry = model_.row(model_.selected());
   // As on the platform: a file picked in the list is what the field names.
   if (!entry.is_folder && !entry.is_parent) field_.SetText(entry.name, true);
 }
 
 void DialogSession::ChangeType(std::ptrdiff_t step) {
-  const auto count = static_cast<std::ptrdiff_t>(model_.options().filters.size());
+  const auto count = static_cast<std::ptrdiff_t>(model_.request().filters.size());
   if (count == 0) return;
   auto index = static_cast<std::ptrdiff_t>(model_.filter_index()) + step;
   index = std::clamp<std::ptrdiff_t>(index, 0, count - 1);
   if (static_cast<std::size_t>(index) == model_.filter_index()) return;
-  model_.SetFilterIndex(static_cast<std::size_t>(index), request_);
+  model_.SetFilterIndex(static_cast<std::size_t>(index));
   state_.top = 0;
 }
 
@@ -467,7 +466,7 @@ void DialogSession::JumpTo(const std::string& typed) {
   jump_prefix_ += typed;
   // A longer prefix that still fits the selected name keeps it.
   if (jump_prefix_.size() > typed.size() && model_.row_count() > 0 &&
-      StartsWithIgnoringAsciiCase(model_.row(model_.selected()).name, jump_prefix_)) {
+      text::StartsWithIgnoringAsciiCase(model_.row(model_.selected()).name, jump_prefix_)) {
     return;
   }
   if (!model_.JumpToPrefix(jump_prefix_)) {

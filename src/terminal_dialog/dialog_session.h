@@ -15,10 +15,11 @@ namespace terminal_dialog {
 
 class DialogSession {
  public:
-  DialogSession(TerminalGuard& guard, DialogModel& model, OPENFILENAMEA& request);
+  DialogSession(TerminalGuard& guard, file_dialog::DialogModel& model);
 
-  // True once a path is confirmed and written into the record.
+  // True once a path is confirmed; then confirmed_path() holds it.
   bool Run();
+  const std::string& confirmed_path() const { return confirmed_path_; }
 
  private:
   enum class Step { Continue, Confirmed, Cancelled };
@@ -34,7 +35,7 @@ class DialogSession {
   Step HandleTypes(Action action);
   Step HandleMouse();
   Step PressOk();
-  Step Take(const SubmitOutcome& outcome, bool typed);
+  Step Take(const file_dialog::SubmitOutcome& outcome, bool typed);
   Step Answer(bool yes);
   void ShowMessage(std::string text);
   void MoveFocus(int step);
@@ -48,8 +49,8 @@ class DialogSession {
   void Reread();
 
   TerminalGuard& guard_;
-  DialogModel& model_;
-  OPENFILENAMEA& request_;
+  file_dialog::DialogModel& model_;
+  std::string confirmed_path_;
   LineEdit field_;
   ViewState state_;
   Layout layout_;

@@ -1,22 +1,24 @@
 #include "terminal_dialog/terminal_dialog.h"
 
+#include "file_dialog/dialog_model.h"
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
 
 namespace terminal_dialog {
 
-BOOL RunTerminalDialog(OPENFILENAMEA& request, DialogKind kind) {
-  // Without a terminal the record is left as it was.
+file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
+  file_dialog::FileDialogResult result;
+  result.filter_index = request.filter_index;
   std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open();
-  if (guard == nullptr) return FALSE;
-  DialogModel model(ReadDialogOptions(request, kind));
-  DialogSession session(*guard, model, request);
+  if (guard == nullptr) return result;
+  file_dialog::DialogModel model(request);
+  DialogSession session(*guard, model);
   const bool confirmed = session.Run();
   // The guard gives the terminal back before the program prints again.
   guard.reset();
-  if (!confirmed) return FALSE;
-  FollowConfirmedFolder(request);
-  return TRUE;
+  result.filter_index = model.filter_index();
+  if (confirmed) result.path = session.confirmed_path();
+  return result;
 }
 
 }  // namespace terminal_dialog

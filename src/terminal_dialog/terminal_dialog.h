@@ -1,14 +1,13 @@
-// The terminal file dialog: takes the controlling terminal, runs the dialog
-// for the request and writes the confirmed path into it.
+// The terminal file dialog: takes the controlling terminal and runs the
+// dialog for the request.
 #pragma once
 
-#include "file_dialog/dialog_model.h"
-#include "platform/windows_api.h"
+#include "file_dialog/file_dialog_request.h"
 
 namespace terminal_dialog {
 
-// TRUE with the path in the record once the user confirms; FALSE after
-// Cancel, or when there is no terminal to show the dialog on.
-BOOL RunTerminalDialog(OPENFILENAMEA& request, DialogKind kind);
+// The path once the user confirms; none after Cancel, or when there is no
+// terminal to show the dialog on. The type chosen last comes back either way.
+file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request);
 
 }  // namespace terminal_dialog

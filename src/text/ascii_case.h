@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace terminal_dialog {
+namespace text {
 
 constexpr char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -24,4 +24,4 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringAsciiCase(a, b);
 }
 
-}  // namespace terminal_dialog
+}  // namespace text

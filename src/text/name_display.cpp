@@ -8,7 +8,7 @@
 
 #include "text/utf8.h"
 
-namespace terminal_dialog {
+namespace text {
 namespace {
 
 // One piece that is never split: a character with its combining marks, or
@@ -158,4 +158,4 @@ DisplayText DisplayName(std::string_view name, std::size_t max_cells, bool utf8)
   return Shorten(out, max_cells, utf8);
 }
 
-}  // namespace terminal_dialog
+}  // namespace text

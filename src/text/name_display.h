@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace terminal_dialog {
+namespace text {
 
 struct DisplayText {
   std::string text;
@@ -26,4 +26,4 @@ DisplayText DisplayName(std::string_view name,
                         std::size_t max_cells = std::numeric_limits<std::size_t>::max(),
                         bool utf8 = LocaleIsUtf8());
 
-}  // namespace terminal_dialog
+}  // namespace text

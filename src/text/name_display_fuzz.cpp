@@ -68,7 +68,7 @@ std::optional<std::size_t> MeasuredCells(std::string_view text, bool utf8) {
   return cells;
 }
 
-void CheckSafe(const terminal_dialog::DisplayText& shown, bool utf8) {
+void CheckSafe(const text::DisplayText& shown, bool utf8) {
   std::optional<std::size_t> cells = MeasuredCells(shown.text, utf8);
   FUZZ_CHECK(cells.has_value());
   FUZZ_CHECK(*cells == shown.cells);
@@ -87,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t max_cells = data[1];
   std::string_view name(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  terminal_dialog::DisplayText full = terminal_dialog::DisplayName(name, SIZE_MAX, utf8);
+  text::DisplayText full = text::DisplayName(name, SIZE_MAX, utf8);
   CheckSafe(full, utf8);
   std::optional<std::string> back = ReadBack(full.text);
   FUZZ_CHECK(back.has_value() && *back == name);
 
-  terminal_dialog::DisplayText shortened = terminal_dialog::DisplayName(name, max_cells, utf8);
+  text::DisplayText shortened = text::DisplayName(name, max_cells, utf8);
   CheckSafe(shortened, utf8);
   FUZZ_CHECK(shortened.cells <= max_cells);
   if (full.cells <= max_cells) FUZZ_CHECK(shortened.text == full.text);

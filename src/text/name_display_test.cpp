@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-namespace terminal_dialog {
+namespace text {
 namespace {
 
 class NameDisplayTest : public ::testing::Test {
@@ -96,4 +96,4 @@ TEST_F(NameDisplayTest, ShortensInTheMiddleKeepingTheEnd) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace text

@@ -1,6 +1,6 @@
 #include "text/utf8.h"
 
-namespace terminal_dialog {
+namespace text {
 namespace {
 
 constexpr Utf8Unit Invalid(unsigned char byte) { return {byte, 1, false}; }
@@ -65,4 +65,4 @@ std::string EncodeUtf8(char32_t code) {
   return out;
 }
 
-}  // namespace terminal_dialog
+}  // namespace text

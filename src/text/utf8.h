@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace terminal_dialog {
+namespace text {
 
 struct Utf8Unit {
   char32_t code;       // the code point; for an invalid byte, that byte's value
@@ -30,4 +30,4 @@ inline std::size_t Utf8Length(std::string_view text, std::size_t at) {
 std::string EncodeUtf8(char32_t code);
 void AppendUtf8(std::string& out, char32_t code);
 
-}  // namespace terminal_dialog
+}  // namespace text

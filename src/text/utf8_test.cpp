@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace terminal_dialog {
+namespace text {
 
 void PrintTo(const Utf8Unit& u, std::ostream* os) {
   *os << "{U+" << std::hex << static_cast<unsigned long>(u.code) << ", " << std::dec << u.length
@@ -99,4 +99,4 @@ TEST(Utf8, EveryScalarValueComesBackFromItsEncoding) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace text

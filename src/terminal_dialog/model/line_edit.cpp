@@ -11,7 +11,7 @@ void LineEdit::SetText(std::string_view text, bool select_all) {
 }
 
 std::size_t LineEdit::NextBoundary(std::size_t at) const {
-  return at >= text_.size() ? text_.size() : at + Utf8Length(text_, at);
+  return at >= text_.size() ? text_.size() : at + text::Utf8Length(text_, at);
 }
 
 std::size_t LineEdit::PreviousBoundary(std::size_t at) const {

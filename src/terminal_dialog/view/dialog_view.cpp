@@ -14,7 +14,9 @@ namespace {
 constexpr int kLabelWidth = 16;
 constexpr int kButtonWidth = 10;
 
-bool IsOpen(const ViewState& state) { return state.model->options().kind == DialogKind::Open; }
+bool IsOpen(const ViewState& state) {
+  return state.model->request().kind == file_dialog::DialogKind::Open;
+}
 
 void Put(int y, int x, std::string_view text, attr_t attributes = A_NORMAL) {
   attron(attributes);
@@ -54,7 +56,7 @@ void DrawBox(int top, int left, int height, int width) {
   mvaddch(top + height - 1, left + width - 1, ACS_LRCORNER);
 }
 
-std::string RowText(const ListEntry& entry, int width) {
+std::string RowText(const file_dialog::ListEntry& entry, int width) {
   if (entry.is_parent) return "../";
   if (!entry.is_folder) return FitName(entry.name, width);
   return FitName(entry.name, width - 1) + "/";
@@ -62,7 +64,7 @@ std::string RowText(const ListEntry& entry, int width) {
 
 void DrawList(const ViewState& state, const Layout& layout) {
   DrawBox(layout.list_top - 1, 0, layout.list_rows + 2, layout.cols);
-  const DialogModel& model = *state.model;
+  const file_dialog::DialogModel& model = *state.model;
   const std::size_t count = model.row_count();
   const int width = layout.cols - 4;
   for (int line = 0; line < layout.list_rows; ++line) {
@@ -70,7 +72,7 @@ void DrawList(const ViewState& state, const Layout& layout) {
     if (index >= count) break;
     attr_t attributes = A_NORMAL;
     if (index == model.selected()) attributes = state.focus == Focus::List ? A_REVERSE : A_BOLD;
-    const ListEntry entry = model.row(index);
+    const file_dialog::ListEntry entry = model.row(index);
     std::string text = RowText(entry, width);
     text.append(static_cast<std::size_t>(std::max(0, width - ShownWidth(text))), ' ');
     Put(layout.list_top + line, 2, text, attributes);
@@ -101,11 +103,11 @@ void DrawField(const ViewState& state, const Layout& layout) {
 
 void DrawTypes(const ViewState& state, const Layout& layout) {
   PutLabel(layout.types_row, 1, "Files of type:", 9);
-  const DialogModel& model = *state.model;
-  const auto& filters = model.options().filters;
+  const file_dialog::DialogModel& model = *state.model;
+  const auto& filters = model.request().filters;
   const int inner = layout.input_width - 2;
   std::string text;
-  if (model.filter_index() < filters.size()) text = SafeText(filters[model.filter_index()].display);
+  if (model.filter_index() < filters.size()) text = SafeText(filters[model.filter_index()].label);
   text = CutToWidth(text, inner - 2);
   text.append(static_cast<std::size_t>(std::max(0, inner - 2 - ShownWidth(text))), ' ');
   text += filters.size() > 1 ? " v" : "  ";

@@ -22,7 +22,7 @@ struct Overlay {
 };
 
 struct ViewState {
-  const DialogModel* model = nullptr;
+  const file_dialog::DialogModel* model = nullptr;
   const LineEdit* field = nullptr;
   Focus focus = Focus::Field;
   std::size_t top = 0;  // the first row shown

@@ -19,7 +19,7 @@ struct Piece {
 std::vector<Piece> Pieces(std::string_view safe) {
   std::vector<Piece> pieces;
   for (std::size_t at = 0; at < safe.size();) {
-    const Utf8Unit unit = DecodeUtf8(safe, at);
+    const text::Utf8Unit unit = text::DecodeUtf8(safe, at);
     const int width = wcwidth(static_cast<wchar_t>(unit.code));
     pieces.push_back({at, at + unit.length, width < 0 ? 1 : width});
     at += unit.length;
@@ -29,7 +29,7 @@ std::vector<Piece> Pieces(std::string_view safe) {
 
 }  // namespace
 
-std::string SafeText(std::string_view bytes) { return DisplayName(bytes).text; }
+std::string SafeText(std::string_view bytes) { return text::DisplayName(bytes).text; }
 
 int ShownWidth(std::string_view safe) {
   int width = 0;
@@ -58,7 +58,7 @@ std::string SkipColumns(std::string_view safe, int columns) {
 }
 
 std::string FitName(std::string_view bytes, int width) {
-  return DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1))).text;
+  return text::DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1))).text;
 }
 
 }  // namespace terminal_dialog
