@@ -1,30 +1,13 @@
 #include "file_dialog/folder_listing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "file_dialog/folder_reader.h"
 
 namespace file_dialog {
 namespace {
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
-
-// A link or an unknown type needs a stat to tell a folder; a broken link is
-// listed as a file.
-bool IsFolderEntry(int dir_fd, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-  struct stat st;
-  return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 }  // namespace
 
@@ -60,33 +43,29 @@ bool FolderListing::Add(std::string_view entry_name, bool is_folder) {
   return true;
 }
 
+bool FolderListing::Append(FolderListing&& piece) {
+  if (piece.size() == 0) return true;
+  if (chunks_.size() + piece.chunks_.size() > kMaxChunks) return false;
+  const auto base = static_cast<std::uint32_t>(chunks_.size()) << kChunkBits;
+  for (auto& chunk : piece.chunks_) chunks_.push_back(std::move(chunk));
+  refs_.reserve(refs_.size() + piece.refs_.size());
+  for (std::uint32_t ref : piece.refs_) refs_.push_back(base + ref);
+  folder_.insert(folder_.end(), piece.folder_.begin(), piece.folder_.end());
+  // What is left of our own last chunk is given up: new names go after the
+  // piece's.
+  chunk_used_ = piece.chunk_used_;
+  piece.Clear();
+  return true;
+}
+
 int FolderListing::Read(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  FolderReader reader;
+  if (int error = reader.Open(path)) return error;
   Clear();
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    int error = errno;
-    close(fd);
-    return error;
+  while (reader.ReadPiece(*this)) {
   }
-  int error = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir);
-    if (entry == nullptr) {
-      error = errno;
-      break;
-    }
-    if (IsDotOrDotDot(entry->d_name)) continue;
-    if (!Add(entry->d_name, IsFolderEntry(fd, *entry))) {
-      error = EOVERFLOW;
-      break;
-    }
-  }
-  closedir(dir);
-  if (error != 0) Clear();
-  return error;
+  if (reader.error() != 0) Clear();
+  return reader.error();
 }
 
 }  // namespace file_dialog

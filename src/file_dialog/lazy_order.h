@@ -24,6 +24,13 @@ class LazyOrder {
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);
   void SortAll(const FolderListing& listing);
 
+  // Rows from first on came after others were put in order: those that go
+  // among the ordered rows join them there, so that the ordered part stays
+  // what a full sort would put first.
+  void Settle(std::size_t first, const FolderListing& listing);
+  // Where the row of entry index stands, putting it in order if it is not.
+  std::size_t PositionOf(std::uint32_t index, const FolderListing& listing);
+
  private:
   struct Row {
     SortPrefix prefix;

@@ -85,5 +85,57 @@ TEST_F(LazyOrderTest, FirstScreenSortsOnlyItsShare) {
   EXPECT_EQ(order.sorted(), 20000u);
 }
 
+// As when a folder arrives in pieces: what has been ordered (nothing, a
+// screen, or all there was) takes in the newcomers that belong among it, and
+// an entry's position follows it.
+TEST_F(LazyOrderTest, PiecesArrivingKeepTheOrderedPartAFullSortsStart) {
+  const std::size_t everything = static_cast<std::size_t>(-1);
+  for (std::size_t ordered_first : {std::size_t{0}, std::size_t{40}, everything}) {
+    SCOPED_TRACE(ordered_first);
+    LazyOrder order;
+    order.Clear(listing_->size());
+    std::vector<std::string> so_far;
+    std::uint32_t followed = 0;
+    bool following = false;
+    for (std::size_t start = 0; start < listing_->size(); start += 3000) {
+      const std::size_t first_new = order.size();
+      for (std::size_t i = start; i < std::min(listing_->size(), start + 3000); ++i) {
+        order.Add(static_cast<std::uint32_t>(i), listing_->name(i));
+        so_far.emplace_back(listing_->name(i));
+      }
+      order.Settle(first_new, *listing_);
+      std::sort(so_far.begin(), so_far.end(), NameLess);
+      for (std::size_t pos = 0; pos < order.sorted(); ++pos) {
+        ASSERT_EQ(listing_->name(order.At(pos, *listing_, 0)), so_far[pos]) << pos;
+      }
+      if (following) {
+        const std::size_t at = order.PositionOf(followed, *listing_);
+        ASSERT_LT(at, so_far.size());
+        EXPECT_EQ(listing_->name(order.At(at, *listing_, 0)), listing_->name(followed));
+      }
+      if (start == 0 && ordered_first > 0) {
+        order.At(std::min(ordered_first, order.size()) - 1, *listing_, 0);
+        followed = order.At(order.sorted() / 2, *listing_, 0);
+        following = true;
+      }
+    }
+    for (std::size_t pos = 0; pos < so_far.size(); ++pos) {
+      ASSERT_EQ(listing_->name(order.At(pos, *listing_, 10)), so_far[pos]) << pos;
+    }
+  }
+}
+
+TEST_F(LazyOrderTest, PositionOfARowNotYetOrderedOrdersIt) {
+  LazyOrder order = Fresh();
+  order.At(0, *listing_, 40);
+  const std::vector<std::string> expected = Expected();
+  const std::string& wanted = expected[15000];
+  std::uint32_t index = 0;
+  while (listing_->name(index) != wanted) ++index;
+  const std::size_t at = order.PositionOf(index, *listing_);
+  EXPECT_EQ(at, 15000u);
+  EXPECT_EQ(listing_->name(order.At(at, *listing_, 0)), wanted);
+}
+
 }  // namespace
 }  // namespace file_dialog

@@ -1,0 +1,128 @@
+#include "file_dialog/folder_read_thread.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "file_dialog/folder_reader.h"
+
+namespace file_dialog {
+namespace {
+
+class DiskSource : public FolderSource {
+ public:
+  int Open(const std::string& path) override { return reader_.Open(path); }
+  bool ReadPiece(FolderListing& piece) override { return reader_.ReadPiece(piece); }
+  int error() const override { return reader_.error(); }
+
+ private:
+  FolderReader reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderSource> DiskFolderSource() { return std::make_unique<DiskSource>(); }
+
+struct FolderReadThread::Shared {
+  Shared() : wake_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Shared() {
+    if (wake_fd >= 0) close(wake_fd);
+  }
+
+  void Wake() const {
+    const std::uint64_t one = 1;
+    if (wake_fd >= 0) (void)!write(wake_fd, &one, sizeof one);
+  }
+
+  // Publishes a piece (and the end, when there is one).
+  void Hand(FolderListing piece, const ReadProgress& now) {
+    {
+      std::lock_guard lock(mutex);
+      const std::size_t names = progress.names + piece.size();
+      if (piece.size() > 0) pieces.push_back(std::move(piece));
+      progress = now;
+      progress.names = names;
+    }
+    Wake();
+  }
+
+  void Run() {
+    FolderSource& reader = *source;
+    ReadProgress now;
+    for (std::size_t i = 0; i < candidates.size() && now.opened < 0; ++i) {
+      if (stop) return;
+      now.error = reader.Open(candidates[i]);
+      if (now.error == 0) now.opened = static_cast<int>(i);
+    }
+    if (now.opened < 0) {
+      now.done = true;
+      Hand({}, now);
+      return;
+    }
+    Hand({}, now);
+    for (bool more = true; more;) {
+      FolderListing piece;
+      more = reader.ReadPiece(piece);
+      if (stop) return;
+      if (!more) {
+        now.done = true;
+        now.error = reader.error();
+      }
+      Hand(std::move(piece), now);
+    }
+  }
+
+  const int wake_fd;
+  std::vector<std::string> candidates;
+  std::unique_ptr<FolderSource> source;
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::vector<FolderListing> pieces;
+  ReadProgress progress;
+};
+
+FolderReadThread::FolderReadThread(std::vector<std::string> candidates,
+                                   std::unique_ptr<FolderSource> source)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->candidates = std::move(candidates);
+  shared_->source = std::move(source);
+  try {
+    std::thread([shared = shared_] { shared->Run(); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: read here, as if the folder were small.
+    shared_->Run();
+  }
+}
+
+FolderReadThread::~FolderReadThread() { shared_->stop = true; }
+
+int FolderReadThread::wake_fd() const { return shared_->wake_fd; }
+
+ReadProgress FolderReadThread::Take(FolderListing& listing) {
+  std::uint64_t count = 0;
+  (void)!read(shared_->wake_fd, &count, sizeof count);
+  std::vector<FolderListing> pieces;
+  ReadProgress progress;
+  {
+    std::lock_guard lock(shared_->mutex);
+    pieces.swap(shared_->pieces);
+    progress = shared_->progress;
+  }
+  for (FolderListing& piece : pieces) {
+    if (!listing.Append(std::move(piece))) {
+      progress.done = true;
+      progress.error = EOVERFLOW;
+      shared_->stop = true;
+      break;
+    }
+  }
+  return progress;
+}
+
+}  // namespace file_dialog

@@ -1,0 +1,83 @@
+#include "file_dialog/folder_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+
+#include "testing/temp_folder_for_tests.h"
+
+namespace file_dialog {
+namespace {
+
+std::multiset<std::string> Names(const FolderListing& listing) {
+  std::multiset<std::string> names;
+  for (std::size_t i = 0; i < listing.size(); ++i) names.emplace(listing.name(i));
+  return names;
+}
+
+TEST(FolderReaderTest, AFolderBiggerThanTheBufferComesInSeveralWholePieces) {
+  TempFolder t;
+  // 8000 names of 240 bytes: about 2 MB of directory entries.
+  const std::string padding(236, 'x');
+  std::multiset<std::string> expected;
+  for (int i = 0; i < 8000; ++i) {
+    expected.insert(std::to_string(1000 + i) + padding);
+    t.File(std::to_string(1000 + i) + padding);
+  }
+  t.Folder("sub");
+  expected.insert("sub");
+
+  FolderReader reader;
+  ASSERT_EQ(reader.Open(t.path()), 0);
+  FolderListing listing;
+  int pieces = 0;
+  while (reader.ReadPiece(listing)) ++pieces;
+  EXPECT_EQ(reader.error(), 0);
+  EXPECT_GE(pieces, 2);
+  EXPECT_EQ(Names(listing), expected);  // no "." or "..", nothing twice
+  EXPECT_FALSE(reader.ReadPiece(listing));
+  EXPECT_EQ(listing.size(), expected.size());
+}
+
+TEST(FolderReaderTest, OpenTellsWhyAFolderCannotBeRead) {
+  TempFolder t;
+  t.File("file");
+  FolderReader reader;
+  EXPECT_EQ(reader.Open(t / "missing"), ENOENT);
+  EXPECT_EQ(reader.Open(t / "file"), ENOTDIR);
+  FolderListing listing;
+  EXPECT_FALSE(reader.ReadPiece(listing));
+  EXPECT_EQ(listing.size(), 0u);
+  // The same reader goes on to a folder that opens.
+  ASSERT_EQ(reader.Open(t.path()), 0);
+  while (reader.ReadPiece(listing)) {
+  }
+  EXPECT_EQ(Names(listing), std::multiset<std::string>{"file"});
+}
+
+TEST(FolderListingAppendTest, PiecesTakenOverKeepTheirNamesAndKinds) {
+  FolderListing whole;
+  ASSERT_TRUE(whole.Add("first", false));
+  FolderListing piece;
+  // Enough to fill more than one of the piece's own chunks.
+  const std::string long_name(250, 'p');
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(piece.Add(long_name + std::to_string(i), i % 7 == 0));
+  ASSERT_TRUE(whole.Append(std::move(piece)));
+  EXPECT_EQ(piece.size(), 0u);
+  // Names added afterwards land after the piece's, overwriting none.
+  ASSERT_TRUE(whole.Add("last", true));
+  ASSERT_EQ(whole.size(), 5002u);
+  EXPECT_EQ(whole.name(0), "first");
+  EXPECT_FALSE(whole.is_folder(0));
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(whole.name(1 + i), long_name + std::to_string(i));
+    ASSERT_EQ(whole.is_folder(1 + i), i % 7 == 0);
+  }
+  EXPECT_EQ(whole.name(5001), "last");
+  EXPECT_TRUE(whole.is_folder(5001));
+}
+
+}  // namespace
+}  // namespace file_dialog
