@@ -11,10 +11,12 @@
 #include <mutex>
 #include <set>
 
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
 namespace file_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 using namespace std::chrono_literals;
 

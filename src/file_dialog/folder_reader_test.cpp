@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
 namespace file_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 std::multiset<std::string> Names(const FolderListing& listing) {
   std::multiset<std::string> names;
