@@ -1,0 +1,81 @@
+// What a list shows beside a name: its kind, size and modified time, read
+// with lstat (and stat for a link) only for the entries asked for, once each.
+// Nothing here opens an entry, so a FIFO or a device cannot block it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terminal_dialog {
+
+enum class EntryKind : std::uint8_t {
+  Unknown,  // could not be looked up (gone meanwhile, or no permission)
+  File,
+  Executable,
+  Folder,
+  LinkToFolder,
+  LinkToFile,
+  BrokenLink,
+  Fifo,
+  Socket,
+  Device,
+};
+
+// Folders, FIFOs, sockets and devices have no size worth showing.
+bool KindHasSize(EntryKind kind);
+bool KindIsFolder(EntryKind kind);
+
+struct EntryDetails {
+  std::uint64_t size = 0;        // a link's target's
+  std::int64_t modified_ns = 0;  // since the epoch; a link's target's
+  EntryKind kind = EntryKind::Unknown;
+};
+
+// dir_fd is an open folder; name is one of its entries.
+EntryDetails LookUpEntry(int dir_fd, std::string_view name);
+
+// Everything the line under the list says about the selected entry.
+struct FullDetails {
+  EntryDetails entry;
+  mode_t mode = 0;           // type and permissions; a link's target's
+  std::string owner, group;  // names, or the numbers when they have none
+  std::string link_target;   // where a link points, as it is written
+  unsigned device_major = 0, device_minor = 0;
+};
+
+FullDetails LookUpFullDetails(int dir_fd, std::string_view name);
+
+// Entry details by listing index, looked up the first time each is asked
+// for. Keeps its own handle on the folder, so a name is found where it was
+// listed even if the folder is renamed meanwhile.
+class DetailsCache {
+ public:
+  DetailsCache() = default;
+  ~DetailsCache();
+  DetailsCache(const DetailsCache&) = delete;
+  DetailsCache& operator=(const DetailsCache&) = delete;
+
+  // Starts over for a folder listed with count entries; 0 or the errno.
+  int Reset(const std::string& folder, std::size_t count);
+  int folder_fd() const { return fd_; }
+  EntryDetails Get(std::uint32_t index, std::string_view name);
+  std::size_t looked_up() const { return details_.size(); }
+
+ private:
+  struct FreeSlots {
+    void operator()(std::uint32_t* slots) const;
+  };
+  int fd_ = -1;
+  std::size_t count_ = 0;
+  // Per entry: 0, or 1 + its place in details_. Zeroed pages that are never
+  // touched cost address space, not memory.
+  std::unique_ptr<std::uint32_t[], FreeSlots> slots_;
+  std::vector<EntryDetails> details_;
+};
+
+}  // namespace terminal_dialog
