@@ -123,8 +123,11 @@ EntryDetails LookUpEntry(int dir_fd, std::string_view name) {
 FullDetails LookUpFullDetails(int dir_fd, std::string_view name) {
   CName c_name(name);
   std::optional<Looked> looked = Look(dir_fd, c_name);
-  if (!looked) return {};
   FullDetails full;
+  if (!looked) {
+    full.error = c_name.ok() ? errno : (name.empty() ? ENOENT : ENAMETOOLONG);
+    return full;
+  }
   full.entry = DetailsOf(*looked);
   const struct stat& shown = looked->target ? *looked->target : looked->own;
   full.mode = shown.st_mode;

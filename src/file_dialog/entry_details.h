@@ -41,6 +41,7 @@ EntryDetails LookUpEntry(int dir_fd, std::string_view name);
 
 // Everything the line under the list says about the selected entry.
 struct FullDetails {
+  int error = 0;  // why it could not be looked up
   EntryDetails entry;
   mode_t mode = 0;           // type and permissions; a link's target's
   std::string owner, group;  // names, or the numbers when they have none

@@ -127,7 +127,10 @@ TEST(EntryDetailsTest, FullDetailsOfFileLinkAndDevice) {
   EXPECT_EQ(null_device.device_major, 1u);
   EXPECT_EQ(null_device.device_minor, 3u);
 
-  EXPECT_EQ(LookUpFullDetails(folder.get(), "missing").entry.kind, EntryKind::Unknown);
+  FullDetails missing = LookUpFullDetails(folder.get(), "missing");
+  EXPECT_EQ(missing.entry.kind, EntryKind::Unknown);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(file.error, 0);
 }
 
 TEST(DetailsCacheTest, LooksUpOnlyWhatIsAskedForAndOnlyOnce) {
