@@ -1,0 +1,116 @@
+#include "file_dialog/sort_order.h"
+
+#include "file_dialog/entry_details.h"
+#include "text/ascii_case.h"
+
+namespace terminal_dialog {
+namespace {
+
+SortPrefix FromNumber(std::uint64_t value) {
+  return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
+}
+
+// Dates before 1970 are negative: shifted so that they order as unsigned.
+std::uint64_t DateKey(std::int64_t ns) {
+  return static_cast<std::uint64_t>(ns) ^ (std::uint64_t{1} << 63);
+}
+
+// Types go by their letters ignoring case; the first eight make the key.
+SortPrefix TypeKey(std::string_view type) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < type.size() ? static_cast<unsigned char>(FoldAscii(type[i])) : 0);
+  }
+  return FromNumber(key);
+}
+
+int CompareFolded(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+    unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+SortOrder FolderOrder(SortOrder order) {
+  if (order.key == SortKey::Size || order.key == SortKey::Type) order.key = SortKey::Name;
+  return order;
+}
+
+std::string_view TypeOf(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot + 1);
+}
+
+struct KeyedOrder::RowLess {
+  const FolderListing* listing;
+  SortOrder order;
+
+  bool operator()(const Row& a, const Row& b) const {
+    return order.descending ? Less(b, a) : Less(a, b);
+  }
+
+  bool Less(const Row& a, const Row& b) const {
+    if (!(a.key == b.key)) return a.key < b.key;
+    // A type key that took all eight bytes may hide a difference further on.
+    if (order.key == SortKey::Type && (a.key.low & 0xFF) != 0) {
+      int c = CompareFolded(TypeOf(listing->name(a.index)), TypeOf(listing->name(b.index)));
+      if (c != 0) return c < 0;
+    }
+    if (!(a.name == b.name)) return a.name < b.name;
+    return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
+  }
+};
+
+void KeyedOrder::Clear(std::size_t capacity) {
+  rows_.clear();
+  rows_.shrink_to_fit();
+  rows_.reserve(capacity);
+  sorted_ = 0;
+}
+
+void KeyedOrder::Add(std::uint32_t index, std::string_view name) {
+  SortPrefix key;
+  if (order_.key == SortKey::Type) key = TypeKey(TypeOf(name));
+  rows_.push_back({key, NameSortPrefix(name), index});
+}
+
+bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing,
+                             const ProgressReport& progress, ProgressPacing pacing) {
+  if (!order_.needs_details()) return true;
+  sorted_ = 0;
+  bool by_size = order_.key == SortKey::Size;
+  auto look_up = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      Row& row = rows_[i];
+      EntryDetails entry = LookUpEntry(dir_fd, listing.name(row.index));
+      if (by_size) {
+        row.key = FromNumber(KindHasSize(entry.kind) ? entry.size : 0);
+      } else {
+        row.key = FromNumber(entry.kind == EntryKind::Unknown ? 0 : DateKey(entry.modified_ns));
+      }
+    }
+  };
+  constexpr std::size_t kBlock = 1024;
+  if (ForEachBlock(rows_.size(), kBlock, look_up, progress, pacing)) return true;
+  for (Row& row : rows_) row.key = {};
+  return false;
+}
+
+std::uint32_t KeyedOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {
+  if (pos >= sorted_) {
+    sorted_ = SortFrontUpTo(rows_, sorted_, std::max(pos + 1, min_rows), RowLess{&listing, order_});
+  }
+  return rows_[pos].index;
+}
+
+void KeyedOrder::SortAll(const FolderListing& listing) {
+  sorted_ = SortFrontUpTo(rows_, sorted_, rows_.size(), RowLess{&listing, order_});
+}
+
+}  // namespace terminal_dialog

@@ -1,0 +1,79 @@
+// The list's orders other than the plain one (by name, rising, which
+// LazyOrder keeps in less memory): name falling, size, date and type
+// (extension), either way; ties go by name the same way. Size and date come
+// from each entry's details, read for all rows at once across the cores.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "file_dialog/folder_listing.h"
+#include "file_dialog/lazy_sort.h"
+#include "file_dialog/natural_order.h"
+#include "file_dialog/parallel_blocks.h"
+
+namespace terminal_dialog {
+
+enum class SortKey : std::uint8_t { Name, Size, Date, Type };
+
+struct SortOrder {
+  SortKey key = SortKey::Name;
+  bool descending = false;
+  bool plain() const { return key == SortKey::Name && !descending; }
+  // Size and date need each entry looked up.
+  bool needs_details() const { return key == SortKey::Size || key == SortKey::Date; }
+  friend bool operator==(const SortOrder&, const SortOrder&) = default;
+};
+
+// Folders have no size or type to go by: among them those orders are by name.
+SortOrder FolderOrder(SortOrder order);
+
+// The extension a type order goes by: after the last dot, unless that dot
+// starts the name. Empty: none, and those come first; the others go by
+// their letters ignoring case.
+std::string_view TypeOf(std::string_view name);
+
+class KeyedOrder {
+ public:
+  explicit KeyedOrder(SortOrder order = {}) : order_(order) {}
+  SortOrder order() const { return order_; }
+
+  void Clear(std::size_t capacity);
+  void Add(std::uint32_t index, std::string_view name);
+  std::size_t size() const { return rows_.size(); }
+  std::size_t sorted() const { return sorted_; }
+
+  // For an order that needs_details, before the first At: looks up every
+  // row's entry in dir_fd. False if progress stopped it; the order is then
+  // by name until this is done again.
+  bool ReadDetails(int dir_fd, const FolderListing& listing, const ProgressReport& progress = {},
+                   ProgressPacing pacing = {});
+
+  std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);
+  void SortAll(const FolderListing& listing);
+
+  // The rows whose entries keep(index) holds, as they stand.
+  template <class Keep>
+  KeyedOrder Kept(const Keep& keep) const {
+    KeyedOrder kept(order_);
+    kept.sorted_ = KeepRows(
+        rows_, sorted_, [&](const Row& row) { return keep(row.index); }, kept.rows_);
+    return kept;
+  }
+
+ private:
+  struct Row {
+    SortPrefix key;   // size, date or the type's first letters; 0 by name
+    SortPrefix name;  // the name's sort prefix, for ties
+    std::uint32_t index;
+  };
+  static_assert(sizeof(Row) == 20, "a million rows in 20 MB");
+  struct RowLess;
+
+  SortOrder order_;
+  std::vector<Row> rows_;
+  std::size_t sorted_ = 0;
+};
+
+}  // namespace terminal_dialog
