@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 // Entry names are not NUL-terminated where they are kept.
@@ -172,4 +172,4 @@ EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {
   return details_[slot - 1];
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 enum class EntryKind : std::uint8_t {
   Unknown,  // could not be looked up (gone meanwhile, or no permission)
@@ -79,4 +79,4 @@ class DetailsCache {
   std::vector<EntryDetails> details_;
 };
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

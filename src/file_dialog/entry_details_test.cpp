@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 class FolderFd {
  public:
@@ -166,4 +168,4 @@ TEST(DetailsCacheTest, LooksUpOnlyWhatIsAskedForAndOnlyOnce) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 // Grows the ordered front [0, sorted) to at least count rows; the new size.
 template <class Row, class Less>
@@ -46,4 +46,4 @@ std::size_t KeepRows(const std::vector<Row>& from, std::size_t sorted, const Kee
   return sorted >= from.size() ? to.size() : kept_sorted;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

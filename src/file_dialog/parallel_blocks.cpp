@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 struct SharedWork {
@@ -71,4 +71,4 @@ bool ForEachBlock(std::size_t total, std::size_t block,
   return shared.done.load() == total;
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

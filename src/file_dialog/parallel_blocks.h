@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 struct ProgressPacing {
   // Nothing is reported for a job done sooner than this: it would flicker.
@@ -26,4 +26,4 @@ bool ForEachBlock(std::size_t total, std::size_t block,
                   const ProgressReport& progress = {}, ProgressPacing pacing = {},
                   unsigned threads = 0);
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

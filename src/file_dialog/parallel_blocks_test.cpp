@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 TEST(ForEachBlockTest, EveryEntryIsWorkedOnOnce) {
@@ -70,4 +70,4 @@ TEST(ForEachBlockTest, ProgressCountsUpAndMayStopTheWork) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -3,7 +3,7 @@
 #include "file_dialog/entry_details.h"
 #include "text/ascii_case.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
 
 SortPrefix FromNumber(std::uint64_t value) {
@@ -19,7 +19,7 @@ std::uint64_t DateKey(std::int64_t ns) {
 SortPrefix TypeKey(std::string_view type) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 8; ++i) {
-    key = key << 8 | (i < type.size() ? static_cast<unsigned char>(FoldAscii(type[i])) : 0);
+    key = key << 8 | (i < type.size() ? static_cast<unsigned char>(text::FoldAscii(type[i])) : 0);
   }
   return FromNumber(key);
 }
@@ -27,8 +27,8 @@ SortPrefix TypeKey(std::string_view type) {
 int CompareFolded(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
-    unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+    unsigned char x = text::FoldAscii(static_cast<unsigned char>(a[i]));
+    unsigned char y = text::FoldAscii(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -113,4 +113,4 @@ void KeyedOrder::SortAll(const FolderListing& listing) {
   sorted_ = SortFrontUpTo(rows_, sorted_, rows_.size(), RowLess{&listing, order_});
 }
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -13,7 +13,7 @@
 #include "file_dialog/natural_order.h"
 #include "file_dialog/parallel_blocks.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 
 enum class SortKey : std::uint8_t { Name, Size, Date, Type };
 
@@ -76,4 +76,4 @@ class KeyedOrder {
   std::size_t sorted_ = 0;
 };
 
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/temp_folder_for_tests.h"
+#include "testing/temp_folder.h"
 #include "text/ascii_case.h"
 
-namespace terminal_dialog {
+namespace file_dialog {
 namespace {
+
+using testing_support::TempFolder;
 
 struct FixtureFile {
   const char* name;
@@ -137,7 +139,7 @@ TEST(KeyedOrderTest, EveryWayOfAskingGivesTheFullOrder) {
     for (std::size_t i = 1; i < expected.size(); ++i) {
       std::string type_a(TypeOf(expected[i - 1])), type_b(TypeOf(expected[i]));
       for (std::string* type : {&type_a, &type_b}) {
-        for (char& c : *type) c = FoldAscii(c);
+        for (char& c : *type) c = text::FoldAscii(c);
       }
       int name = CompareNames(expected[i - 1], expected[i]);
       int sign = order.descending ? -1 : 1;
@@ -191,4 +193,4 @@ TEST(KeyedOrderTest, SizesReadAcrossTheCores) {
 }
 
 }  // namespace
-}  // namespace terminal_dialog
+}  // namespace file_dialog

@@ -30,20 +30,20 @@ std::string TimeText(std::int64_t modified_ns, const char* format) {
   return text;
 }
 
-std::string WhatItIs(const FullDetails& details) {
-  const EntryDetails& entry = details.entry;
+std::string WhatItIs(const file_dialog::FullDetails& details) {
+  const file_dialog::EntryDetails& entry = details.entry;
   switch (entry.kind) {
-    case EntryKind::Folder:
+    case file_dialog::EntryKind::Folder:
       return "folder";
-    case EntryKind::LinkToFolder:
+    case file_dialog::EntryKind::LinkToFolder:
       return "link to a folder";
-    case EntryKind::BrokenLink:
+    case file_dialog::EntryKind::BrokenLink:
       return "broken link";
-    case EntryKind::Fifo:
+    case file_dialog::EntryKind::Fifo:
       return "FIFO";
-    case EntryKind::Socket:
+    case file_dialog::EntryKind::Socket:
       return "socket";
-    case EntryKind::Device:
+    case file_dialog::EntryKind::Device:
       return "device " + std::to_string(details.device_major) + ", " +
              std::to_string(details.device_minor);
     default:
@@ -71,8 +71,8 @@ std::string SizeText(std::uint64_t bytes) {
   return WithUnit(1, 0, unit + 1);
 }
 
-std::string SizeColumn(const EntryDetails& entry) {
-  std::string text = KindHasSize(entry.kind) ? SizeText(entry.size) : std::string();
+std::string SizeColumn(const file_dialog::EntryDetails& entry) {
+  std::string text = file_dialog::KindHasSize(entry.kind) ? SizeText(entry.size) : std::string();
   return std::string(kSizeWidth - std::min(kSizeWidth, text.size()), ' ') + text;
 }
 
@@ -82,27 +82,27 @@ std::string DateTimeText(std::int64_t modified_ns) {
   return TimeText(modified_ns, "%Y-%m-%d %H:%M:%S");
 }
 
-std::string_view KindMark(EntryKind kind) {
+std::string_view KindMark(file_dialog::EntryKind kind) {
   switch (kind) {
-    case EntryKind::File:
+    case file_dialog::EntryKind::File:
       return "";
-    case EntryKind::Executable:
+    case file_dialog::EntryKind::Executable:
       return "*";
-    case EntryKind::Folder:
+    case file_dialog::EntryKind::Folder:
       return "/";
-    case EntryKind::LinkToFolder:
+    case file_dialog::EntryKind::LinkToFolder:
       return "@/";
-    case EntryKind::LinkToFile:
+    case file_dialog::EntryKind::LinkToFile:
       return "@";
-    case EntryKind::BrokenLink:
+    case file_dialog::EntryKind::BrokenLink:
       return "@!";
-    case EntryKind::Fifo:
+    case file_dialog::EntryKind::Fifo:
       return "|";
-    case EntryKind::Socket:
+    case file_dialog::EntryKind::Socket:
       return "=";
-    case EntryKind::Device:
+    case file_dialog::EntryKind::Device:
       return "#";
-    case EntryKind::Unknown:
+    case file_dialog::EntryKind::Unknown:
       break;
   }
   return "?";
@@ -142,16 +142,17 @@ std::string CountText(std::size_t shown, std::size_t total) {
   return GroupedNumber(shown) + " of " + GroupedNumber(total);
 }
 
-std::string FullDetailsText(const FullDetails& details, std::string_view name) {
-  if (details.entry.kind == EntryKind::Unknown) {
-    return DisplayName(name).text + ": cannot read its details: " + std::strerror(details.error) +
-           ".";
+std::string FullDetailsText(const file_dialog::FullDetails& details, std::string_view name) {
+  if (details.entry.kind == file_dialog::EntryKind::Unknown) {
+    return text::DisplayName(name).text +
+           ": cannot read its details: " + std::strerror(details.error) + ".";
   }
   std::string text = WhatItIs(details);
   text += "  " + DateTimeText(details.entry.modified_ns);
   text += "  " + PermissionsText(details.mode);
-  text += "  " + DisplayName(details.owner).text + " " + DisplayName(details.group).text;
-  if (!details.link_target.empty()) text += "  -> " + DisplayName(details.link_target).text;
+  text +=
+      "  " + text::DisplayName(details.owner).text + " " + text::DisplayName(details.group).text;
+  if (!details.link_target.empty()) text += "  -> " + text::DisplayName(details.link_target).text;
   return text;
 }
 

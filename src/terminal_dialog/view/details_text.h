@@ -19,7 +19,7 @@ namespace terminal_dialog {
 constexpr std::size_t kSizeWidth = 7;
 std::string SizeText(std::uint64_t bytes);
 // kSizeWidth columns: the size right-aligned, or blank for what has none.
-std::string SizeColumn(const EntryDetails& entry);
+std::string SizeColumn(const file_dialog::EntryDetails& entry);
 
 // Local time, "2024-05-01 14:03", at this width whatever the date.
 constexpr std::size_t kDateWidth = 16;
@@ -29,7 +29,7 @@ std::string DateTimeText(std::int64_t modified_ns);
 
 // "/" folder, "@/" link to a folder, "@" link to a file, "@!" broken link,
 // "|" FIFO, "=" socket, "#" device, "*" executable, "?" unknown.
-std::string_view KindMark(EntryKind kind);
+std::string_view KindMark(file_dialog::EntryKind kind);
 
 // "drwxr-xr-x", with s, S, t and T as ls has them.
 std::string PermissionsText(mode_t mode);
@@ -42,6 +42,6 @@ std::string CountText(std::size_t shown, std::size_t total);
 // The selected entry's line: what it is or its size in bytes, the date,
 // the permissions, owner and group, and where a link points; safe to show.
 // name is the entry's, for the message when it could not be looked up.
-std::string FullDetailsText(const FullDetails& details, std::string_view name);
+std::string FullDetailsText(const file_dialog::FullDetails& details, std::string_view name);
 
 }  // namespace terminal_dialog

@@ -12,6 +12,9 @@
 namespace terminal_dialog {
 namespace {
 
+using file_dialog::EntryKind;
+using file_dialog::FullDetails;
+
 // Dates are shown in local time; these tests fix it to UTC.
 class UtcTime : public ::testing::Test {
  protected:

@@ -153,38 +153,40 @@ const TextStyle* EntryColors::EndingStyle(std::string_view name) const {
     for (auto it = endings_.rbegin(); it != endings_.rend(); ++it) {
       if (it->text.size() > name.size()) continue;
       std::string_view end = name.substr(name.size() - it->text.size());
-      if (exact ? end == it->text : EqualIgnoringAsciiCase(end, it->text)) return &it->style;
+      if (exact ? end == it->text : text::EqualIgnoringAsciiCase(end, it->text)) return &it->style;
     }
   }
   return nullptr;
 }
 
-TextStyle EntryColors::StyleOf(EntryKind kind, std::string_view name) const {
+TextStyle EntryColors::StyleOf(file_dialog::EntryKind kind, std::string_view name) const {
   auto slot_or_normal = [this](Slot slot) {
     return slot_set_[slot] ? slots_[slot] : slots_[kNormal];
   };
-  if (link_as_target_ && kind == EntryKind::LinkToFolder) kind = EntryKind::Folder;
-  if (link_as_target_ && kind == EntryKind::LinkToFile) kind = EntryKind::File;
+  if (link_as_target_ && kind == file_dialog::EntryKind::LinkToFolder)
+    kind = file_dialog::EntryKind::Folder;
+  if (link_as_target_ && kind == file_dialog::EntryKind::LinkToFile)
+    kind = file_dialog::EntryKind::File;
   switch (kind) {
-    case EntryKind::Folder:
+    case file_dialog::EntryKind::Folder:
       return slot_or_normal(kFolder);
-    case EntryKind::LinkToFolder:
-    case EntryKind::LinkToFile:
+    case file_dialog::EntryKind::LinkToFolder:
+    case file_dialog::EntryKind::LinkToFile:
       return slot_or_normal(kLink);
-    case EntryKind::BrokenLink:
+    case file_dialog::EntryKind::BrokenLink:
       return slot_set_[kOrphan] ? slots_[kOrphan] : slot_or_normal(kLink);
-    case EntryKind::Fifo:
+    case file_dialog::EntryKind::Fifo:
       return slot_or_normal(kFifo);
-    case EntryKind::Socket:
+    case file_dialog::EntryKind::Socket:
       return slot_or_normal(kSocket);
-    case EntryKind::Device:
+    case file_dialog::EntryKind::Device:
       return slot_set_[kCharDevice] ? slots_[kCharDevice] : slot_or_normal(kBlockDevice);
-    case EntryKind::Executable:
+    case file_dialog::EntryKind::Executable:
       return slot_or_normal(kExecutable);
-    case EntryKind::File:
+    case file_dialog::EntryKind::File:
       if (const TextStyle* ending = EndingStyle(name)) return *ending;
       return slot_or_normal(kFile);
-    case EntryKind::Unknown:
+    case file_dialog::EntryKind::Unknown:
       break;
   }
   return slots_[kNormal];

@@ -33,7 +33,7 @@ class EntryColors {
   // An LS_COLORS value; entries that cannot be read are skipped.
   explicit EntryColors(std::string_view ls_colors);
 
-  TextStyle StyleOf(EntryKind kind, std::string_view name) const;
+  TextStyle StyleOf(file_dialog::EntryKind kind, std::string_view name) const;
 
  private:
   enum Slot {

@@ -5,6 +5,8 @@
 namespace terminal_dialog {
 namespace {
 
+using file_dialog::EntryKind;
+
 TextStyle Style(int foreground, int background = TextStyle::kDefault, bool bold = false) {
   TextStyle style;
   style.foreground = foreground;
