@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/dialog_model.h"
 #include "file_dialog/natural_order.h"
+#include "terminal_dialog/model/dialog_model.h"
+#include "testing/program_request.h"
 
 namespace {
 
 using file_dialog::DialogKind;
-using file_dialog::DialogModel;
+using terminal_dialog::DialogModel;
 
 constexpr std::size_t kScreenRows = 40;
 
@@ -93,16 +94,9 @@ std::size_t ReaddirAndSort(const std::string& folder) {
 }
 
 struct BenchRequest {
-  explicit BenchRequest(const std::string& folder) {
-    request.kind = DialogKind::Open;
-    request.filters = {{"Basic Files (*.BAS)", "*.BAS"},
-                       {"Text Files (*.TXT)", "*.TXT"},
-                       {"All Files (*.*)", "*.*"}};
+  explicit BenchRequest(const std::string& folder)
+      : request(testing_support::ProgramRequest(DialogKind::Open, folder)) {
     request.filter_index = 2;  // All Files: every name is a row
-    request.start_folder = folder;
-    request.default_extension = "BAS";
-    request.must_exist = true;
-    request.path_limit = 260;
   }
   DialogModel Model() {
     DialogModel model(request);
@@ -115,8 +109,10 @@ struct BenchRequest {
 // What the view reads to draw the list around the selection.
 void DrawRows(const DialogModel& model) {
   std::size_t first = model.selected() >= kScreenRows ? model.selected() - kScreenRows + 1 : 0;
-  std::size_t last = std::min(model.row_count(), first + kScreenRows);
-  for (std::size_t i = first; i < last; ++i) benchmark::DoNotOptimize(model.row(i).name.data());
+  std::size_t last = std::min(model.browser().row_count(), first + kScreenRows);
+  for (std::size_t i = first; i < last; ++i) {
+    benchmark::DoNotOptimize(model.browser().row(i).name.data());
+  }
 }
 
 void SetUp(benchmark::State& state, std::string& folder) {
@@ -152,7 +148,7 @@ void BM_ModelEnd(benchmark::State& state) {
   for (auto _ : state) {
     DialogModel model = request.Model();
     DrawRows(model);
-    model.Select(model.row_count() - 1);
+    model.Select(model.browser().row_count() - 1);
     DrawRows(model);
   }
 }
@@ -163,7 +159,7 @@ void BM_KeyAfterEnd(benchmark::State& state) {
   SetUp(state, folder);
   BenchRequest request(folder);
   DialogModel model = request.Model();
-  model.Select(model.row_count() - 1);
+  model.Select(model.browser().row_count() - 1);
   DrawRows(model);
   bool jump = state.range(1) != 0;
   for (auto _ : state) {
@@ -191,7 +187,7 @@ int PeakChild(const char* folder) {
   BenchRequest request(folder);
   DialogModel model = request.Model();
   DrawRows(model);
-  model.Select(model.row_count() - 1);
+  model.Select(model.browser().row_count() - 1);
   DrawRows(model);
   std::printf("%ld\n", PeakKilobytes());
   return 0;

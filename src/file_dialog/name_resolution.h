@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "file_dialog/dialog_model.h"
+#include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_listing.h"
+#include "file_dialog/submit_outcome.h"
 
 namespace file_dialog {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_dialog/dialog_model.h"
+#include "file_dialog/folder_browser.h"
 #include "testing/fuzz_check.h"
 
 namespace {
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.path_limit = buffer == 0 ? 0 : buffer - 1;
   std::string_view typed(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  td::DialogModel model(options);
+  td::FolderBrowser model(options);
   FUZZ_CHECK(model.folder() == Root);
   td::SubmitOutcome outcome = model.Submit(typed);
   if (outcome.kind == td::SubmitOutcome::Kind::Confirmed ||

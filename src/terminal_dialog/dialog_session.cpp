@@ -13,10 +13,6 @@
 namespace terminal_dialog {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kDoubleClick = std::chrono::milliseconds(400);
-constexpr auto kJumpPause = std::chrono::milliseconds(1000);
-constexpr auto kWatchInterval = std::chrono::milliseconds(1000);
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
 
 constexpr char kKeysHelp[] =
@@ -40,13 +36,9 @@ std::string ToMultibyte(char32_t ch) {
 
 }  // namespace
 
-DialogSession::DialogSession(TerminalGuard& guard, file_dialog::DialogModel& model)
+DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model)
     : guard_(guard), model_(model) {
-  field_.SetText(model_.initial_field_text(), true);
-  state_.model = &model_;
-  state_.field = &field_;
-  state_.focus = Focus::Field;
-  state_.mouse_on = guard_.mouse();
+  model_.mouse_on = guard_.mouse();
 }
 
 bool DialogSession::Run() {
@@ -76,7 +68,7 @@ bool DialogSession::Run() {
     const Key key = ReadKey();
     if (key.name == KeyName::None) {
       if (guard_.HungUp()) return false;
-      if (WatchFolder()) Draw();
+      if (WatchFolder(Clock::now())) Draw();
       continue;
     }
     const Step step = Handle(key);
@@ -109,22 +101,22 @@ void DialogSession::Relayout() {
 }
 
 void DialogSession::Draw() {
-  if (state_.top >= model_.row_count()) state_.top = 0;
-  state_.top = ScrollToSelection(state_.top, model_.selected(), layout_.list_rows);
-  state_.mouse_on = guard_.mouse();
-  DrawDialog(state_, layout_);
+  if (model_.top >= model_.browser().row_count()) model_.top = 0;
+  model_.top = ScrollToSelection(model_.top, model_.selected(), layout_.list_rows);
+  model_.mouse_on = guard_.mouse();
+  DrawDialog(model_, layout_);
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
   const Action action = ActionFor(key);
   if (action == Action::Mouse) return HandleMouse();
-  if (state_.overlay.kind != Overlay::Kind::None) return HandleOverlay(action, key);
+  if (model_.overlay.kind != Overlay::Kind::None) return HandleOverlay(action, key);
   bool handled = false;
   const Step step = HandleGlobal(action, handled);
   if (handled) return step;
   // A message stays until the next key that does something.
-  state_.message.clear();
-  switch (state_.focus) {
+  model_.message.clear();
+  switch (model_.focus) {
     case Focus::List:
       return HandleList(action, key);
     case Focus::Field:
@@ -135,9 +127,9 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
     case Focus::Cancel:
       if (action == Action::Left || action == Action::Right || action == Action::Up ||
           action == Action::Down) {
-        SetFocus(state_.focus == Focus::Ok ? Focus::Cancel : Focus::Ok);
+        SetFocus(model_.focus == Focus::Ok ? Focus::Cancel : Focus::Ok);
       } else if (action == Action::Activate || (action == Action::Text && key.ch == U' ')) {
-        return state_.focus == Focus::Ok ? PressOk() : Step::Cancelled;
+        return model_.focus == Focus::Ok ? PressOk() : Step::Cancelled;
       }
       return Step::Continue;
   }
@@ -164,15 +156,16 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       MoveFocus(-1);
       break;
     case Action::ToggleHidden:
-      model_.SetShowHidden(!model_.show_hidden());
-      state_.message = model_.show_hidden() ? "Hidden names shown" : "Hidden names hidden";
+      model_.SetShowHidden(!model_.browser().show_hidden());
+      model_.message =
+          model_.browser().show_hidden() ? "Hidden names shown" : "Hidden names hidden";
       break;
     case Action::ToggleMouse:
       guard_.SetMouse(!guard_.mouse());
-      state_.message = guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text";
+      model_.message = guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text";
       break;
     case Action::Help:
-      state_.overlay = Overlay{Overlay::Kind::Message, kKeysHelp, false};
+      model_.overlay = Overlay{Overlay::Kind::Message, kKeysHelp, false};
       break;
     case Action::Redraw:
       clearok(curscr, TRUE);
@@ -187,10 +180,10 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       Relayout();
       break;
     case Action::NextFocus:
-      if (state_.focus == Focus::Field) {
-        const std::string completed = model_.Complete(field_.text());
-        if (completed != field_.text()) {
-          field_.SetText(completed, false);
+      if (model_.focus == Focus::Field) {
+        const std::string completed = model_.browser().Complete(model_.field.text());
+        if (completed != model_.field.text()) {
+          model_.field.SetText(completed, false);
           break;
         }
       }
@@ -203,35 +196,35 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
 }
 
 DialogSession::Step DialogSession::HandleOverlay(Action action, const Key& key) {
-  const bool question = state_.overlay.kind == Overlay::Kind::Question;
+  const bool question = model_.overlay.kind == Overlay::Kind::Question;
   const char32_t letter = key.ch >= U'A' && key.ch <= U'Z' ? key.ch + 32 : key.ch;
   const bool is_letter = key.name == KeyName::Char && (action == Action::Text || key.alt);
   if (!question) {
     if (action == Action::Activate || action == Action::Cancel ||
         (is_letter && (letter == U'o' || letter == U' '))) {
-      state_.overlay = Overlay{};
+      model_.overlay = Overlay{};
     }
     return Step::Continue;
   }
   if (is_letter && letter == U'y') return Answer(true);
   if (is_letter && letter == U'n') return Answer(false);
   if (action == Action::Cancel) return Answer(false);
-  if (action == Action::Activate) return Answer(state_.overlay.yes_focused);
+  if (action == Action::Activate) return Answer(model_.overlay.yes_focused);
   if (action == Action::Left || action == Action::Right || action == Action::NextFocus ||
       action == Action::PreviousFocus) {
-    state_.overlay.yes_focused = !state_.overlay.yes_focused;
+    model_.overlay.yes_focused = !model_.overlay.yes_focused;
   }
   return Step::Continue;
 }
 
 DialogSession::Step DialogSession::Answer(bool yes) {
-  state_.overlay = Overlay{};
+  model_.overlay = Overlay{};
   if (!yes) return Step::Continue;
-  return Take(model_.ConfirmOverwrite(overwrite_path_), false);
+  return Take(model_.ConfirmOverwrite(model_.overwrite_path), false);
 }
 
 DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
-  const std::size_t count = model_.row_count();
+  const std::size_t count = model_.browser().row_count();
   const auto page = static_cast<std::ptrdiff_t>(std::max(1, layout_.list_rows - 1));
   switch (action) {
     case Action::Up:
@@ -258,7 +251,7 @@ DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
       if (model_.GoUp()) FolderChanged();
       return Step::Continue;
     case Action::Text:
-      JumpTo(ToMultibyte(key.ch));
+      model_.TypeAhead(ToMultibyte(key.ch), Clock::now());
       break;
     default:
       return Step::Continue;
@@ -270,34 +263,34 @@ DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
 DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
   switch (action) {
     case Action::Text:
-      field_.Insert(ToMultibyte(key.ch));
+      model_.field.Insert(ToMultibyte(key.ch));
       break;
     case Action::Left:
-      field_.Left();
+      model_.field.Left();
       break;
     case Action::Right:
-      field_.Right();
+      model_.field.Right();
       break;
     case Action::Home:
-      field_.Home();
+      model_.field.Home();
       break;
     case Action::End:
-      field_.End();
+      model_.field.End();
       break;
     case Action::Backspace:
-      field_.Backspace();
+      model_.field.Backspace();
       break;
     case Action::Delete:
-      field_.Delete();
+      model_.field.Delete();
       break;
     case Action::ClearField:
-      field_.Clear();
+      model_.field.Clear();
       break;
     case Action::KillToEnd:
-      field_.KillToEnd();
+      model_.field.KillToEnd();
       break;
     case Action::DeleteWord:
-      field_.DeleteWordBack();
+      model_.field.DeleteWordBack();
       break;
     case Action::Up:
     case Action::Down:
@@ -312,7 +305,7 @@ DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
 }
 
 DialogSession::Step DialogSession::HandleTypes(Action action) {
-  const auto count = static_cast<std::ptrdiff_t>(model_.request().filters.size());
+  const auto count = static_cast<std::ptrdiff_t>(model_.browser().request().filters.size());
   switch (action) {
     case Action::Up:
     case Action::Left:
@@ -355,12 +348,10 @@ DialogSession::Step DialogSession::HandleMouse() {
   // ncurses may fold a press into the release that follows it, so the
   // release is the click.
   if (!(event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))) return Step::Continue;
-  const Hit hit = HitTest(state_, layout_, event.y, event.x);
-  const Clock::time_point now = Clock::now();
+  const Hit hit = HitTest(model_, layout_, event.y, event.x);
   const bool twice =
-      hit.kind == Hit::Kind::Row && hit.row == last_click_row_ && now - last_click_ < kDoubleClick;
-  last_click_ = now;
-  last_click_row_ = hit.kind == Hit::Kind::Row && !twice ? hit.row : static_cast<std::size_t>(-1);
+      model_.Click(hit.kind == Hit::Kind::Row ? std::optional<std::size_t>(hit.row) : std::nullopt,
+                   Clock::now());
   switch (hit.kind) {
     case Hit::Kind::Row:
       SetFocus(Focus::List);
@@ -379,8 +370,8 @@ DialogSession::Step DialogSession::HandleMouse() {
     case Hit::Kind::Cancel:
       return Step::Cancelled;
     case Hit::Kind::Yes:
-      if (state_.overlay.kind == Overlay::Kind::Message) {
-        state_.overlay = Overlay{};
+      if (model_.overlay.kind == Overlay::Kind::Message) {
+        model_.overlay = Overlay{};
         break;
       }
       return Answer(true);
@@ -393,8 +384,8 @@ DialogSession::Step DialogSession::HandleMouse() {
 }
 
 DialogSession::Step DialogSession::PressOk() {
-  if (field_.text().empty()) return Take(model_.ActivateSelected(), false);
-  return Take(model_.Submit(field_.text()), true);
+  if (model_.field.text().empty()) return Take(model_.ActivateSelected(), false);
+  return Take(model_.Submit(model_.field.text()), true);
 }
 
 DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcome, bool typed) {
@@ -403,18 +394,18 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
     case Kind::Stay:
       break;
     case Kind::FolderOpened:
-      if (typed) field_.Clear();
+      if (typed) model_.field.Clear();
       FolderChanged();
       break;
     case Kind::FilterChanged:
-      state_.top = 0;
+      model_.top = 0;
       break;
     case Kind::Refused:
       ShowMessage(outcome.message);
       break;
     case Kind::AskOverwrite:
-      overwrite_path_ = outcome.path;
-      state_.overlay = Overlay{Overlay::Kind::Question, outcome.message, false};
+      model_.overwrite_path = outcome.path;
+      model_.overlay = Overlay{Overlay::Kind::Question, outcome.message, false};
       break;
     case Kind::Confirmed:
       confirmed_path_ = outcome.path;
@@ -424,12 +415,12 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
 }
 
 void DialogSession::ShowMessage(std::string text) {
-  state_.overlay = Overlay{Overlay::Kind::Message, std::move(text), false};
+  model_.overlay = Overlay{Overlay::Kind::Message, std::move(text), false};
 }
 
 void DialogSession::MoveFocus(int step) {
   std::size_t at = 0;
-  while (at < kFocusOrder.size() && kFocusOrder[at] != state_.focus) ++at;
+  while (at < kFocusOrder.size() && kFocusOrder[at] != model_.focus) ++at;
   const std::size_t size = kFocusOrder.size();
   SetFocus(
       kFocusOrder[(at + size + static_cast<std::size_t>(step + static_cast<int>(size))) % size]);
@@ -437,66 +428,49 @@ void DialogSession::MoveFocus(int step) {
 
 void DialogSession::SetFocus(Focus focus) {
   // Coming back to the field selects its text, so that typing replaces it.
-  if (focus == Focus::Field && state_.focus != Focus::Field) field_.SetText(field_.text(), true);
-  state_.focus = focus;
+  if (focus == Focus::Field && model_.focus != Focus::Field)
+    model_.field.SetText(model_.field.text(), true);
+  model_.focus = focus;
 }
 
 void DialogSession::SelectRow(std::size_t row) {
   model_.Select(row);
-  if (model_.row_count() == 0) return;
-  const file_dialog::ListEntry entry = model_.row(model_.selected());
+  if (model_.browser().row_count() == 0) return;
+  const file_dialog::ListEntry entry = model_.browser().row(model_.selected());
   // As on the platform: a file picked in the list is what the field names.
-  if (!entry.is_folder && !entry.is_parent) field_.SetText(entry.name, true);
+  if (!entry.is_folder && !entry.is_parent) model_.field.SetText(entry.name, true);
 }
 
 void DialogSession::ChangeType(std::ptrdiff_t step) {
-  const auto count = static_cast<std::ptrdiff_t>(model_.request().filters.size());
+  const auto count = static_cast<std::ptrdiff_t>(model_.browser().request().filters.size());
   if (count == 0) return;
-  auto index = static_cast<std::ptrdiff_t>(model_.filter_index()) + step;
+  auto index = static_cast<std::ptrdiff_t>(model_.browser().filter_index()) + step;
   index = std::clamp<std::ptrdiff_t>(index, 0, count - 1);
-  if (static_cast<std::size_t>(index) == model_.filter_index()) return;
+  if (static_cast<std::size_t>(index) == model_.browser().filter_index()) return;
   model_.SetFilterIndex(static_cast<std::size_t>(index));
-  state_.top = 0;
+  model_.top = 0;
 }
 
-void DialogSession::JumpTo(const std::string& typed) {
-  const Clock::time_point now = Clock::now();
-  if (now - last_jump_ > kJumpPause) jump_prefix_.clear();
-  last_jump_ = now;
-  jump_prefix_ += typed;
-  // A longer prefix that still fits the selected name keeps it.
-  if (jump_prefix_.size() > typed.size() && model_.row_count() > 0 &&
-      text::StartsWithIgnoringAsciiCase(model_.row(model_.selected()).name, jump_prefix_)) {
-    return;
-  }
-  if (!model_.JumpToPrefix(jump_prefix_)) {
-    jump_prefix_ = typed;
-    model_.JumpToPrefix(jump_prefix_);
-  }
-}
-
-bool DialogSession::WatchFolder() {
-  const Clock::time_point now = Clock::now();
-  if (now - last_watch_ < kWatchInterval) return false;
-  last_watch_ = now;
+bool DialogSession::WatchFolder(Clock::time_point now) {
+  if (!model_.FolderWatchDue(now)) return false;
   // A stat, not a re-read: a folder of a million names must not be read again
   // every second.
   struct stat info {};
-  if (stat(model_.folder().c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  if (stat(model_.browser().folder().c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
   Reread();
   return true;
 }
 
 void DialogSession::Reread() {
-  const std::string before = model_.folder();
+  const std::string before = model_.browser().folder();
   const std::string message = model_.Refresh();
-  if (model_.folder() != before) state_.top = 0;
-  state_.message = message;
+  if (model_.browser().folder() != before) model_.top = 0;
+  model_.message = message;
 }
 
 void DialogSession::FolderChanged() {
-  state_.top = 0;
-  state_.message = model_.notice();
+  model_.top = 0;
+  model_.message = model_.browser().notice();
 }
 
 }  // namespace terminal_dialog

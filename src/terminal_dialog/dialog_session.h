@@ -5,9 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "file_dialog/dialog_model.h"
 #include "terminal_dialog/key_bindings.h"
-#include "terminal_dialog/model/line_edit.h"
+#include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
 #include "terminal_dialog/view/dialog_view.h"
 
@@ -15,7 +14,7 @@ namespace terminal_dialog {
 
 class DialogSession {
  public:
-  DialogSession(TerminalGuard& guard, file_dialog::DialogModel& model);
+  DialogSession(TerminalGuard& guard, DialogModel& model);
 
   // True once a path is confirmed; then confirmed_path() holds it.
   bool Run();
@@ -42,24 +41,15 @@ class DialogSession {
   void SetFocus(Focus focus);
   void SelectRow(std::size_t row);
   void ChangeType(std::ptrdiff_t step);
-  void JumpTo(const std::string& typed);
   void FolderChanged();
   // Moves on to the nearest parent when the folder shown has gone; true if so.
-  bool WatchFolder();
+  bool WatchFolder(Clock::time_point now);
   void Reread();
 
   TerminalGuard& guard_;
-  file_dialog::DialogModel& model_;
+  DialogModel& model_;
   std::string confirmed_path_;
-  LineEdit field_;
-  ViewState state_;
   Layout layout_;
-  std::string overwrite_path_;
-  std::string jump_prefix_;
-  std::chrono::steady_clock::time_point last_jump_{};
-  std::chrono::steady_clock::time_point last_click_{};
-  std::size_t last_click_row_ = static_cast<std::size_t>(-1);
-  std::chrono::steady_clock::time_point last_watch_{};
 };
 
 }  // namespace terminal_dialog

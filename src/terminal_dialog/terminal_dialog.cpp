@@ -1,7 +1,7 @@
 #include "terminal_dialog/terminal_dialog.h"
 
-#include "file_dialog/dialog_model.h"
 #include "terminal_dialog/dialog_session.h"
+#include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
 
 namespace terminal_dialog {
@@ -11,12 +11,12 @@ file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogReq
   result.filter_index = request.filter_index;
   std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open();
   if (guard == nullptr) return result;
-  file_dialog::DialogModel model(request);
+  DialogModel model(request);
   DialogSession session(*guard, model);
   const bool confirmed = session.Run();
   // The guard gives the terminal back before the program prints again.
   guard.reset();
-  result.filter_index = model.filter_index();
+  result.filter_index = model.browser().filter_index();
   if (confirmed) result.path = session.confirmed_path();
   return result;
 }

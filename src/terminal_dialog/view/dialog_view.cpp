@@ -14,8 +14,8 @@ namespace {
 constexpr int kLabelWidth = 16;
 constexpr int kButtonWidth = 10;
 
-bool IsOpen(const ViewState& state) {
-  return state.model->request().kind == file_dialog::DialogKind::Open;
+bool IsOpen(const DialogModel& model) {
+  return model.browser().request().kind == file_dialog::DialogKind::Open;
 }
 
 void Put(int y, int x, std::string_view text, attr_t attributes = A_NORMAL) {
@@ -32,17 +32,17 @@ void PutLabel(int y, int x, std::string_view text, std::size_t underlined,
   Put(y, x + static_cast<int>(underlined) + 1, text.substr(underlined + 1), attributes);
 }
 
-void DrawTitle(const ViewState& state, const Layout& layout) {
-  const std::string_view title = IsOpen(state) ? "Open" : "Save As";
+void DrawTitle(const DialogModel& model, const Layout& layout) {
+  const std::string_view title = IsOpen(model) ? "Open" : "Save As";
   attron(A_REVERSE);
   mvhline(0, 0, ' ', layout.cols);
   attroff(A_REVERSE);
   Put(0, (layout.cols - static_cast<int>(title.size())) / 2, title, A_REVERSE | A_BOLD);
 }
 
-void DrawFolder(const ViewState& state, const Layout& layout) {
-  PutLabel(1, 1, IsOpen(state) ? "Look in:" : "Save in:", 5);
-  Put(1, 10, FitName(state.model->folder(), layout.cols - 11));
+void DrawFolder(const DialogModel& model, const Layout& layout) {
+  PutLabel(1, 1, IsOpen(model) ? "Look in:" : "Save in:", 5);
+  Put(1, 10, FitName(model.browser().folder(), layout.cols - 11));
 }
 
 void DrawBox(int top, int left, int height, int width) {
@@ -62,17 +62,17 @@ std::string RowText(const file_dialog::ListEntry& entry, int width) {
   return FitName(entry.name, width - 1) + "/";
 }
 
-void DrawList(const ViewState& state, const Layout& layout) {
+void DrawList(const DialogModel& model, const Layout& layout) {
   DrawBox(layout.list_top - 1, 0, layout.list_rows + 2, layout.cols);
-  const file_dialog::DialogModel& model = *state.model;
-  const std::size_t count = model.row_count();
+  const file_dialog::FolderBrowser& browser = model.browser();
+  const std::size_t count = browser.row_count();
   const int width = layout.cols - 4;
   for (int line = 0; line < layout.list_rows; ++line) {
-    const std::size_t index = state.top + static_cast<std::size_t>(line);
+    const std::size_t index = model.top + static_cast<std::size_t>(line);
     if (index >= count) break;
     attr_t attributes = A_NORMAL;
-    if (index == model.selected()) attributes = state.focus == Focus::List ? A_REVERSE : A_BOLD;
-    const file_dialog::ListEntry entry = model.row(index);
+    if (index == model.selected()) attributes = model.focus == Focus::List ? A_REVERSE : A_BOLD;
+    const file_dialog::ListEntry entry = browser.row(index);
     std::string text = RowText(entry, width);
     text.append(static_cast<std::size_t>(std::max(0, width - ShownWidth(text))), ' ');
     Put(layout.list_top + line, 2, text, attributes);
@@ -85,9 +85,9 @@ void DrawList(const ViewState& state, const Layout& layout) {
   }
 }
 
-void DrawField(const ViewState& state, const Layout& layout) {
+void DrawField(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.field_row, 1, "File name:", 5);
-  const LineEdit& field = *state.field;
+  const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
   const std::string shown = SafeText(field.text());
   const int cursor_col = ShownWidth(SafeText(field.text().substr(0, field.cursor())));
@@ -101,34 +101,35 @@ void DrawField(const ViewState& state, const Layout& layout) {
   Put(layout.field_row, layout.input_col + inner + 1, "]");
 }
 
-void DrawTypes(const ViewState& state, const Layout& layout) {
+void DrawTypes(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.types_row, 1, "Files of type:", 9);
-  const file_dialog::DialogModel& model = *state.model;
-  const auto& filters = model.request().filters;
+  const file_dialog::FolderBrowser& browser = model.browser();
+  const auto& filters = browser.request().filters;
   const int inner = layout.input_width - 2;
   std::string text;
-  if (model.filter_index() < filters.size()) text = SafeText(filters[model.filter_index()].label);
+  if (browser.filter_index() < filters.size())
+    text = SafeText(filters[browser.filter_index()].label);
   text = CutToWidth(text, inner - 2);
   text.append(static_cast<std::size_t>(std::max(0, inner - 2 - ShownWidth(text))), ' ');
   text += filters.size() > 1 ? " v" : "  ";
   Put(layout.types_row, layout.input_col, "[");
   Put(layout.types_row, layout.input_col + 1, text,
-      state.focus == Focus::Types ? A_REVERSE : A_NORMAL);
+      model.focus == Focus::Types ? A_REVERSE : A_NORMAL);
   Put(layout.types_row, layout.input_col + inner + 1, "]");
 }
 
-void DrawButtons(const ViewState& state, const Layout& layout) {
-  const attr_t ok = state.focus == Focus::Ok ? A_REVERSE : A_NORMAL;
-  const attr_t cancel = state.focus == Focus::Cancel ? A_REVERSE : A_NORMAL;
-  PutLabel(layout.field_row, layout.button_col, IsOpen(state) ? "[  Open  ]" : "[  Save  ]", 3, ok);
+void DrawButtons(const DialogModel& model, const Layout& layout) {
+  const attr_t ok = model.focus == Focus::Ok ? A_REVERSE : A_NORMAL;
+  const attr_t cancel = model.focus == Focus::Cancel ? A_REVERSE : A_NORMAL;
+  PutLabel(layout.field_row, layout.button_col, IsOpen(model) ? "[  Open  ]" : "[  Save  ]", 3, ok);
   PutLabel(layout.types_row, layout.button_col, "[ Cancel ]", 2, cancel);
 }
 
-void DrawMessageAndHelp(const ViewState& state, const Layout& layout) {
-  std::string message = state.message.empty() ? state.model->notice() : state.message;
+void DrawMessageAndHelp(const DialogModel& model, const Layout& layout) {
+  std::string message = model.message.empty() ? model.browser().notice() : model.message;
   Put(layout.rows - 2, 1, CutToWidth(message, layout.cols - 2), A_BOLD);
   std::string help(KeyHelp());
-  if (!state.mouse_on) help += "  (mouse off)";
+  if (!model.mouse_on) help += "  (mouse off)";
   Put(layout.rows - 1, 1, CutToWidth(help, layout.cols - 2), A_DIM);
 }
 
@@ -160,9 +161,9 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return lines;
 }
 
-OverlayBox BoxFor(const ViewState& state, const Layout& layout) {
+OverlayBox BoxFor(const DialogModel& model, const Layout& layout) {
   OverlayBox box;
-  box.lines = WrapText(state.overlay.text, layout.cols - 8);
+  box.lines = WrapText(model.overlay.text, layout.cols - 8);
   int widest = 20;
   for (const std::string& line : box.lines) widest = std::max(widest, ShownWidth(line));
   box.width = std::min(layout.cols - 2, widest + 4);
@@ -177,15 +178,15 @@ OverlayBox BoxFor(const ViewState& state, const Layout& layout) {
   return box;
 }
 
-void DrawOverlay(const ViewState& state, const Layout& layout) {
-  const OverlayBox box = BoxFor(state, layout);
+void DrawOverlay(const DialogModel& model, const Layout& layout) {
+  const OverlayBox box = BoxFor(model, layout);
   for (int y = box.top; y < box.top + box.height; ++y) mvhline(y, box.left, ' ', box.width);
   DrawBox(box.top, box.left, box.height, box.width);
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
     Put(box.top + 1 + static_cast<int>(i), box.left + 2, box.lines[i]);
   }
-  if (state.overlay.kind == Overlay::Kind::Question) {
-    const bool yes = state.overlay.yes_focused;
+  if (model.overlay.kind == Overlay::Kind::Question) {
+    const bool yes = model.overlay.yes_focused;
     PutLabel(box.button_row, box.yes_col, "[  Yes  ]", 3, yes ? A_REVERSE : A_NORMAL);
     PutLabel(box.button_row, box.no_col, "[  No   ]", 3, yes ? A_NORMAL : A_REVERSE);
   } else {
@@ -193,12 +194,12 @@ void DrawOverlay(const ViewState& state, const Layout& layout) {
   }
 }
 
-void PlaceCursor(const ViewState& state, const Layout& layout) {
-  if (state.overlay.kind != Overlay::Kind::None || state.focus != Focus::Field) {
+void PlaceCursor(const DialogModel& model, const Layout& layout) {
+  if (model.overlay.kind != Overlay::Kind::None || model.focus != Focus::Field) {
     curs_set(0);
     return;
   }
-  const LineEdit& field = *state.field;
+  const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
   const int cursor_col = ShownWidth(SafeText(field.text().substr(0, field.cursor())));
   curs_set(1);
@@ -238,30 +239,30 @@ std::size_t ScrollToSelection(std::size_t top, std::size_t selected, int list_ro
   return top;
 }
 
-void DrawDialog(const ViewState& state, const Layout& layout) {
+void DrawDialog(const DialogModel& model, const Layout& layout) {
   erase();
   if (layout.too_small) {
     DrawTooSmall(layout);
   } else {
-    DrawTitle(state, layout);
-    DrawFolder(state, layout);
-    DrawList(state, layout);
-    DrawField(state, layout);
-    DrawTypes(state, layout);
-    DrawButtons(state, layout);
-    DrawMessageAndHelp(state, layout);
-    if (state.overlay.kind != Overlay::Kind::None) DrawOverlay(state, layout);
-    PlaceCursor(state, layout);
+    DrawTitle(model, layout);
+    DrawFolder(model, layout);
+    DrawList(model, layout);
+    DrawField(model, layout);
+    DrawTypes(model, layout);
+    DrawButtons(model, layout);
+    DrawMessageAndHelp(model, layout);
+    if (model.overlay.kind != Overlay::Kind::None) DrawOverlay(model, layout);
+    PlaceCursor(model, layout);
   }
   refresh();
 }
 
-Hit HitTest(const ViewState& state, const Layout& layout, int y, int x) {
+Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   if (layout.too_small) return {};
-  if (state.overlay.kind != Overlay::Kind::None) {
-    const OverlayBox box = BoxFor(state, layout);
+  if (model.overlay.kind != Overlay::Kind::None) {
+    const OverlayBox box = BoxFor(model, layout);
     if (y != box.button_row) return {};
-    if (state.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
+    if (model.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
     if (x >= box.yes_col && x < box.yes_col + 9) return {Hit::Kind::Yes, 0};
     if (x >= box.no_col && x < box.no_col + 9) return {Hit::Kind::No, 0};
     return {};
@@ -270,8 +271,8 @@ Hit HitTest(const ViewState& state, const Layout& layout, int y, int x) {
   const bool in_button = x >= layout.button_col && x < layout.button_col + layout.button_width;
   if (y >= layout.list_top && y < layout.list_top + layout.list_rows && x > 0 &&
       x < layout.cols - 1) {
-    const std::size_t row = state.top + static_cast<std::size_t>(y - layout.list_top);
-    if (row < state.model->row_count()) return {Hit::Kind::Row, row};
+    const std::size_t row = model.top + static_cast<std::size_t>(y - layout.list_top);
+    if (row < model.browser().row_count()) return {Hit::Kind::Row, row};
     return {};
   }
   if (y == layout.field_row && in_input) return {Hit::Kind::Field, 0};

@@ -1,4 +1,4 @@
-#include "file_dialog/dialog_model.h"
+#include "file_dialog/folder_browser.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/current_directory.h"
+#include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
@@ -20,26 +21,20 @@ constexpr std::size_t kBasic = 0, kText = 1, kAll = 2;
 
 // A request with the program's types and rules.
 struct Request {
-  explicit Request(std::string_view file = "", std::string_view dir = "") {
-    request.filters = {{"Basic Files (*.BAS)", "*.BAS"},
-                       {"Text Files (*.TXT)", "*.TXT"},
-                       {"All Files (*.*)", "*.*"}};
-    request.default_extension = "BAS";
-    request.path_limit = 260;
-    request.initial_name = file;
-    request.start_folder = dir;
-  }
+  explicit Request(std::string_view file = "", std::string_view dir = "")
+      : request(testing_support::ProgramRequest(DialogKind::Open, dir, file)) {}
   void SetInitialDir(std::string_view dir) { request.start_folder = dir; }
-  DialogModel Model(DialogKind kind) {
+  FolderBrowser Model(DialogKind kind) {
+    const FileDialogRequest rules = testing_support::ProgramRequest(kind);
     request.kind = kind;
-    request.must_exist = kind == DialogKind::Open;
-    request.ask_before_replacing = kind == DialogKind::Save;
-    return DialogModel(request);
+    request.must_exist = rules.must_exist;
+    request.ask_before_replacing = rules.ask_before_replacing;
+    return FolderBrowser(request);
   }
   FileDialogRequest request;
 };
 
-std::vector<std::string> Rows(const DialogModel& model) {
+std::vector<std::string> Rows(const FolderBrowser& model) {
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < model.row_count(); ++i) rows.emplace_back(model.row(i).name);
   return rows;
@@ -47,7 +42,7 @@ std::vector<std::string> Rows(const DialogModel& model) {
 
 TEST(DialogTypeTest, AChosenTypeIsTheFilterAndOneOutOfRangeIsIgnored) {
   Request request;
-  DialogModel model = request.Model(DialogKind::Open);
+  FolderBrowser model = request.Model(DialogKind::Open);
   model.SetFilterIndex(kText);
   EXPECT_EQ(model.active_patterns(), "*.TXT");
   model.SetFilterIndex(7);  // no such type
@@ -72,7 +67,7 @@ TEST(DialogStartTest, StartsWhereTheRequestSays) {
   };
   for (const auto& c : cases) {
     Request request(c.file, c.dir);
-    DialogModel model = request.Model(DialogKind::Open);
+    FolderBrowser model = request.Model(DialogKind::Open);
     EXPECT_EQ(model.folder(), c.folder) << c.file << " | " << c.dir;
     EXPECT_EQ(model.initial_field_text(), c.field) << c.file << " | " << c.dir;
   }
@@ -88,7 +83,7 @@ class DialogFolderTest : public ::testing::Test {
     std::filesystem::create_symlink(t / "adir", t / "linkdir");
     std::filesystem::create_symlink(t / "gone", t / "broken.bas");
   }
-  DialogModel Model(DialogKind kind = DialogKind::Open) {
+  FolderBrowser Model(DialogKind kind = DialogKind::Open) {
     request.SetInitialDir(t / "");
     return request.Model(kind);
   }
@@ -97,7 +92,7 @@ class DialogFolderTest : public ::testing::Test {
 };
 
 TEST_F(DialogFolderTest, ListsFoldersThenFilteredFilesInNaturalOrder) {
-  DialogModel model = Model();
+  FolderBrowser model = Model();
   EXPECT_EQ(Rows(model),
             (std::vector<std::string>{"..", "adir", "linkdir", "sub", "Zdir", "A.BAS", "b.bas",
                                       "broken.bas", "file2.bas", "file10.bas"}));
@@ -117,42 +112,40 @@ TEST_F(DialogFolderTest, ListsFoldersThenFilteredFilesInNaturalOrder) {
 
 TEST_F(DialogFolderTest, RootHasNoParentRow) {
   Request at_root("", "/");
-  DialogModel model = at_root.Model(DialogKind::Open);
+  FolderBrowser model = at_root.Model(DialogKind::Open);
   ASSERT_EQ(model.folder(), "/");
   ASSERT_GT(model.row_count(), 0u);
   EXPECT_FALSE(model.row(0).is_parent);
   EXPECT_FALSE(model.GoUp());
 }
 
-TEST_F(DialogFolderTest, SelectionMovesClampsAndJumpsByPrefix) {
-  DialogModel model = Model();
-  model.MoveSelection(-5);
-  EXPECT_EQ(model.selected(), 0u);
-  model.MoveSelection(100);
-  EXPECT_EQ(model.selected(), model.row_count() - 1);
-  ASSERT_TRUE(model.JumpToPrefix("FI"));  // wraps round to the top
-  EXPECT_EQ(model.row(model.selected()).name, "file2.bas");
-  ASSERT_TRUE(model.JumpToPrefix("fi"));
-  EXPECT_EQ(model.row(model.selected()).name, "file10.bas");
-  EXPECT_FALSE(model.JumpToPrefix("nothing"));
-  EXPECT_EQ(model.row(model.selected()).name, "file10.bas");
+TEST_F(DialogFolderTest, RowsAreFoundByPrefixAndFoldersByName) {
+  FolderBrowser model = Model();
+  const std::size_t last = model.row_count() - 1;
+  EXPECT_EQ(model.FindPrefix("FI", last), 8u);  // wraps round to the top
+  EXPECT_EQ(model.FindPrefix("fi", 8), 9u);
+  EXPECT_EQ(model.FindPrefix("fi", 9), 8u);
+  EXPECT_EQ(model.FindPrefix("..", last), std::nullopt);  // the parent row never counts
+  EXPECT_EQ(model.FindPrefix("nothing", 0), std::nullopt);
+  EXPECT_EQ(model.FindFolder("sub"), 3u);
+  EXPECT_EQ(model.FindFolder("b.bas"), std::nullopt);  // a file is no folder
 }
 
-TEST_F(DialogFolderTest, GoingUpSelectsTheFolderComeFrom) {
-  DialogModel model = Model();
+TEST_F(DialogFolderTest, GoingUpAndActivatingRows) {
+  FolderBrowser model = Model();
   ASSERT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "inner.bas"}));
+  EXPECT_EQ(model.Activate(1).kind, Kind::Confirmed);
+  EXPECT_EQ(model.Activate(2).kind, Kind::Stay);  // no such row
   ASSERT_TRUE(model.GoUp());
   EXPECT_EQ(model.folder(), t / "");
-  EXPECT_EQ(model.row(model.selected()).name, "sub");
-  model.Select(0);
-  EXPECT_EQ(model.ActivateSelected().kind, Kind::FolderOpened);  // ".."
+  EXPECT_EQ(model.Activate(0).kind, Kind::FolderOpened);  // ".."
   EXPECT_EQ(model.folder(), std::filesystem::path(t.path()).parent_path().string() + "/");
 }
 
 TEST_F(DialogFolderTest, AVanishedFolderIsLeftForItsNearestParent) {
-  DialogModel model = Model();
+  FolderBrowser model = Model();
   t.File("deep/er/x");
   ASSERT_EQ(model.Submit("deep/er").kind, Kind::FolderOpened);
   std::filesystem::remove_all(t / "deep");
@@ -172,7 +165,7 @@ TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
   ASSERT_NE(child, -1);
   if (child == 0) {
     if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    DialogModel model = Model();
+    FolderBrowser model = Model();
     if (model.folder() != t / "") _exit(3);
     std::size_t rows = model.row_count();
     SubmitOutcome outcome = model.Submit("locked");
@@ -194,7 +187,7 @@ TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
 TEST_F(DialogFolderTest, TabCompletesFromTheFolderNamed) {
   t.File("prog.bas");
   t.File("progress.txt");
-  DialogModel model = Model();
+  FolderBrowser model = Model();
   const struct {
     std::string_view typed, completed;
   } cases[] = {
@@ -259,7 +252,7 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
     SCOPED_TRACE(c.typed);
     Request request("", t / "");
     request.request.filter_index = c.filter;
-    DialogModel model = request.Model(c.kind);
+    FolderBrowser model = request.Model(c.kind);
     SubmitOutcome outcome = model.Submit(c.typed);
     EXPECT_EQ(outcome.kind, c.outcome);
     if (c.outcome == Kind::Refused) {
@@ -276,7 +269,7 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
 
 TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
   Request request("", t / "");
-  DialogModel model = request.Model(DialogKind::Open);
+  FolderBrowser model = request.Model(DialogKind::Open);
   EXPECT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(model.Submit("..").kind, Kind::FolderOpened);
@@ -298,7 +291,7 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
 
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
   Request request("", t / "");
-  DialogModel save = request.Model(DialogKind::Save);
+  FolderBrowser save = request.Model(DialogKind::Save);
   SubmitOutcome asked = save.Submit("prog");
   ASSERT_EQ(asked.kind, Kind::AskOverwrite);
   EXPECT_EQ(save.ConfirmOverwrite(asked.path).kind, Kind::Confirmed);
@@ -309,37 +302,23 @@ TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
   std::filesystem::remove_all(t / "sub");
   EXPECT_EQ(save.ConfirmOverwrite(in_sub.path).kind, Kind::Refused);
 
-  DialogModel open = request.Model(DialogKind::Open);
-  ASSERT_TRUE(open.JumpToPrefix("other"));
+  FolderBrowser open = request.Model(DialogKind::Open);
+  const std::optional<std::size_t> other = open.FindPrefix("other", 0);
+  ASSERT_TRUE(other);
   std::filesystem::remove(t / "Other.BAS");
-  SubmitOutcome gone = open.Submit("");  // empty field takes the selected file
+  SubmitOutcome gone = open.Activate(*other);
   EXPECT_EQ(gone.kind, Kind::Refused);
   EXPECT_EQ(gone.message.rfind("Other.BAS: file not found", 0), 0u) << gone.message;
-}
-
-TEST_F(DialogSubmitTest, EnterOnTheListTakesTheSelectedRow) {
-  Request request("", t / "");
-  DialogModel save = request.Model(DialogKind::Save);
-  ASSERT_TRUE(save.JumpToPrefix("both.bas"));
-  SubmitOutcome outcome = save.ActivateSelected();
-  EXPECT_EQ(outcome.kind, Kind::AskOverwrite);
-  EXPECT_EQ(outcome.path, t / "both.bas");
-  save.Select(0);  // ".." with an empty field: nothing happens
-  EXPECT_EQ(save.Submit("").kind, Kind::Stay);
-  EXPECT_EQ(save.folder(), t / "");
-  ASSERT_TRUE(save.JumpToPrefix("sub"));
-  EXPECT_EQ(save.ActivateSelected().kind, Kind::FolderOpened);
-  EXPECT_EQ(save.folder(), t / "sub/");
 }
 
 TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
   Request request("", t / "");
   const std::string full = t / "prog.bas";
   request.request.path_limit = full.size();
-  DialogModel fits = request.Model(DialogKind::Open);
+  FolderBrowser fits = request.Model(DialogKind::Open);
   EXPECT_EQ(fits.Submit("prog").kind, Kind::Confirmed);
   request.request.path_limit = full.size() - 1;
-  DialogModel too_long = request.Model(DialogKind::Open);
+  FolderBrowser too_long = request.Model(DialogKind::Open);
   SubmitOutcome outcome = too_long.Submit("prog");
   EXPECT_EQ(outcome.kind, Kind::Refused);
   EXPECT_NE(outcome.message.find("too long"), std::string::npos) << outcome.message;
@@ -348,7 +327,7 @@ TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
 TEST_F(DialogSubmitTest, MessagesShowHostileNamesSafely) {
   t.File("evil\x1b]0;x\x07.bas");
   Request request("", t / "");
-  DialogModel save = request.Model(DialogKind::Save);
+  FolderBrowser save = request.Model(DialogKind::Save);
   SubmitOutcome outcome = save.Submit("evil\x1b]0;x\x07");
   ASSERT_EQ(outcome.kind, Kind::AskOverwrite);
   EXPECT_EQ(outcome.path, t / "evil\x1b]0;x\x07.bas");  // the real bytes

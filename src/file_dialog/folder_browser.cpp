@@ -1,4 +1,4 @@
-#include "file_dialog/dialog_model.h"
+#include "file_dialog/folder_browser.h"
 
 #include <sys/stat.h>
 
@@ -44,12 +44,11 @@ std::string ParentOf(const std::string& folder) {
 
 }  // namespace
 
-struct DialogModel::State {
+struct FolderBrowser::State {
   std::string folder;
   std::string field_text;
   FolderListing listing;
   LazyOrder folders, files;
-  std::size_t selected = 0;
   std::size_t screen_rows = kDefaultScreenRows;
   std::string patterns;
   NamePattern pattern{""};
@@ -78,7 +77,6 @@ struct DialogModel::State {
         files.Add(index, name);
       }
     }
-    if (selected >= rows()) selected = rows() == 0 ? 0 : rows() - 1;
   }
 
   // 0, or the errno; on failure the folder shown stays.
@@ -90,7 +88,6 @@ struct DialogModel::State {
       return error;
     }
     folder = target;
-    selected = 0;
     Rebuild();
     return 0;
   }
@@ -103,17 +100,9 @@ struct DialogModel::State {
     index -= folders.size();
     return {listing.name(files.At(index, listing, screen_rows)), false};
   }
-
-  // After going up, the folder we came from is selected.
-  void SelectFolder(std::string_view name) {
-    folders.SortAll(listing);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-      if (listing.name(folders.At(i, listing, 0)) == name) selected = parent_rows() + i;
-    }
-  }
 };
 
-DialogModel::DialogModel(FileDialogRequest request)
+FolderBrowser::FolderBrowser(FileDialogRequest request)
     : request_(std::move(request)), state_(std::make_shared<State>()) {
   State& s = *state_;
   if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
@@ -137,58 +126,52 @@ DialogModel::DialogModel(FileDialogRequest request)
   s.notice = "No folder could be read.";
 }
 
-const std::string& DialogModel::folder() const { return state_->folder; }
-const std::string& DialogModel::initial_field_text() const { return state_->field_text; }
-std::size_t DialogModel::row_count() const { return state_->rows(); }
-ListEntry DialogModel::row(std::size_t index) const { return state_->Row(index); }
-void DialogModel::SetScreenRows(std::size_t rows) { state_->screen_rows = rows; }
-std::size_t DialogModel::selected() const { return state_->selected; }
-
-void DialogModel::Select(std::size_t index) {
-  std::size_t rows = state_->rows();
-  state_->selected = rows == 0 ? 0 : std::min(index, rows - 1);
-}
-
-void DialogModel::MoveSelection(std::ptrdiff_t delta) {
-  std::ptrdiff_t target = static_cast<std::ptrdiff_t>(state_->selected) + delta;
-  Select(target < 0 ? 0 : static_cast<std::size_t>(target));
-}
-
-bool DialogModel::JumpToPrefix(std::string_view prefix) {
-  std::size_t rows = state_->rows();
+const std::string& FolderBrowser::folder() const { return state_->folder; }
+const std::string& FolderBrowser::initial_field_text() const { return state_->field_text; }
+std::size_t FolderBrowser::row_count() const { return state_->rows(); }
+ListEntry FolderBrowser::row(std::size_t index) const { return state_->Row(index); }
+void FolderBrowser::SetScreenRows(std::size_t rows) { state_->screen_rows = rows; }
+std::optional<std::size_t> FolderBrowser::FindPrefix(std::string_view prefix,
+                                                     std::size_t after) const {
+  const std::size_t rows = state_->rows();
   for (std::size_t step = 1; step <= rows; ++step) {
-    std::size_t index = (state_->selected + step) % rows;
-    ListEntry entry = state_->Row(index);
-    if (!entry.is_parent && text::StartsWithIgnoringAsciiCase(entry.name, prefix)) {
-      state_->selected = index;
-      return true;
-    }
+    const std::size_t index = (after + step) % rows;
+    const ListEntry entry = state_->Row(index);
+    if (!entry.is_parent && text::StartsWithIgnoringAsciiCase(entry.name, prefix)) return index;
   }
-  return false;
+  return std::nullopt;
 }
 
-std::size_t DialogModel::filter_index() const { return request_.filter_index; }
+std::optional<std::size_t> FolderBrowser::FindFolder(std::string_view name) const {
+  State& s = *state_;
+  s.folders.SortAll(s.listing);
+  for (std::size_t i = 0; i < s.folders.size(); ++i) {
+    if (s.listing.name(s.folders.At(i, s.listing, 0)) == name) return s.parent_rows() + i;
+  }
+  return std::nullopt;
+}
 
-void DialogModel::SetFilterIndex(std::size_t index) {
+std::size_t FolderBrowser::filter_index() const { return request_.filter_index; }
+
+void FolderBrowser::SetFilterIndex(std::size_t index) {
   if (index >= request_.filters.size()) return;
   request_.filter_index = index;
   state_->SetPatterns(request_.filters[index].patterns);
-  state_->selected = 0;
   state_->Rebuild();
 }
 
-const std::string& DialogModel::active_patterns() const { return state_->patterns; }
-bool DialogModel::show_hidden() const { return state_->show_hidden; }
+const std::string& FolderBrowser::active_patterns() const { return state_->patterns; }
+bool FolderBrowser::show_hidden() const { return state_->show_hidden; }
 
-void DialogModel::SetShowHidden(bool show) {
+void FolderBrowser::SetShowHidden(bool show) {
   if (show == state_->show_hidden) return;
   state_->show_hidden = show;
   state_->Rebuild();
 }
 
-SubmitOutcome DialogModel::ActivateSelected() {
-  if (state_->rows() == 0) return {};
-  ListEntry entry = state_->Row(state_->selected);
+SubmitOutcome FolderBrowser::Activate(std::size_t row) {
+  if (row >= state_->rows()) return {};
+  ListEntry entry = state_->Row(row);
   if (entry.is_parent) {
     if (GoUp()) return {SubmitOutcome::Kind::FolderOpened, {}, {}};
     return {SubmitOutcome::Kind::Refused, {}, state_->notice};
@@ -198,11 +181,8 @@ SubmitOutcome DialogModel::ActivateSelected() {
   return OpenFolderOutcome(path);
 }
 
-SubmitOutcome DialogModel::Submit(std::string_view typed) {
-  if (typed.empty()) {
-    if (state_->rows() == 0 || state_->Row(state_->selected).is_folder) return {};
-    return ActivateSelected();
-  }
+SubmitOutcome FolderBrowser::Submit(std::string_view typed) {
+  if (typed.empty()) return {};
   TypedName name = ClassifyTyped(state_->folder, typed);
   switch (name.kind) {
     case TypedName::Kind::Invalid:
@@ -221,28 +201,25 @@ SubmitOutcome DialogModel::Submit(std::string_view typed) {
                          ExtensionToAdd(type_patterns, request_.default_extension));
 }
 
-SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
+SubmitOutcome FolderBrowser::ConfirmOverwrite(const std::string& path) {
   return DecideFile(Rules(), path, true);
 }
 
-bool DialogModel::GoUp() {
+bool FolderBrowser::GoUp() {
   State& s = *state_;
   if (s.folder == "/") return false;
-  std::string came_from(LastPart(s.folder.substr(0, s.folder.size() - 1)));
   std::string parent = ParentOf(s.folder);
   if (int error = s.Open(parent)) {
     s.notice = FolderError(parent, error);
     return false;
   }
   s.notice.clear();
-  s.SelectFolder(came_from);
   return true;
 }
 
-std::string DialogModel::Refresh() {
+std::string FolderBrowser::Refresh() {
   State& s = *state_;
   std::string gone = s.folder;
-  std::size_t keep = s.selected;
   std::string target = s.folder;
   while (!IsFolder(target) && target != "/") target = ParentOf(target);
   if (int error = s.Open(target)) {
@@ -251,25 +228,24 @@ std::string DialogModel::Refresh() {
   }
   if (target == gone) {
     s.notice.clear();
-    Select(keep);
     return {};
   }
   s.notice = text::DisplayName(gone).text + " no longer exists.";
   return s.notice;
 }
 
-std::string DialogModel::Complete(std::string_view typed) const {
+std::string FolderBrowser::Complete(std::string_view typed) const {
   return CompleteName(state_->folder, state_->listing, typed, state_->show_hidden);
 }
 
-const std::string& DialogModel::notice() const { return state_->notice; }
+const std::string& FolderBrowser::notice() const { return state_->notice; }
 
-FileRules DialogModel::Rules() const {
+FileRules FolderBrowser::Rules() const {
   return {request_.kind,       request_.must_exist, request_.ask_before_replacing,
           request_.path_limit, &state_->listing,    state_->folder};
 }
 
-SubmitOutcome DialogModel::OpenFolderOutcome(const std::string& path) {
+SubmitOutcome FolderBrowser::OpenFolderOutcome(const std::string& path) {
   if (int error = state_->Open(path)) {
     state_->notice = FolderError(WithSlash(path), error);
     return {SubmitOutcome::Kind::Refused, {}, state_->notice};
@@ -278,13 +254,12 @@ SubmitOutcome DialogModel::OpenFolderOutcome(const std::string& path) {
   return {SubmitOutcome::Kind::FolderOpened, {}, {}};
 }
 
-SubmitOutcome DialogModel::ApplyWildcard(const TypedName& name) {
+SubmitOutcome FolderBrowser::ApplyWildcard(const TypedName& name) {
   if (name.path != state_->folder) {
     SubmitOutcome opened = OpenFolderOutcome(name.path);
     if (opened.kind != SubmitOutcome::Kind::FolderOpened) return opened;
   }
   state_->SetPatterns(name.pattern);
-  state_->selected = 0;
   state_->Rebuild();
   return {SubmitOutcome::Kind::FilterChanged, {}, {}};
 }

@@ -1,16 +1,18 @@
-// The terminal file dialog's state and rules, with no terminal code: the
-// folder shown, its listing under the current filter, the order, the
-// selection, and what a typed name means. Tests drive it directly.
+// What any file dialog shows and decides, with no terminal code: the folder
+// shown, its listing under the current filter, the order, and what a typed
+// name or a chosen row means. Which row is selected is the front end's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "file_dialog/file_dialog_request.h"
+#include "file_dialog/submit_outcome.h"
 
 namespace file_dialog {
 
@@ -23,25 +25,9 @@ struct ListEntry {
   bool is_parent = false;
 };
 
-// What happened to a typed name, or to Enter on the list. Messages are one
-// line, with names already made safe to show (see name_display.h).
-struct SubmitOutcome {
-  enum class Kind {
-    Stay,           // nothing to do (empty field, nothing selected)
-    FolderOpened,   // the dialog now shows another folder
-    FilterChanged,  // a wildcard name became the filter
-    Refused,        // message says why; the dialog stays
-    AskOverwrite,   // Save: message is the question; path is the final name
-    Confirmed,      // path is the full path to return
-  };
-  Kind kind = Kind::Stay;
-  std::string path;
-  std::string message;
-};
-
-class DialogModel {
+class FolderBrowser {
  public:
-  explicit DialogModel(FileDialogRequest request);
+  explicit FolderBrowser(FileDialogRequest request);
 
   const FileDialogRequest& request() const { return request_; }
   const std::string& folder() const;  // ends with "/"
@@ -56,13 +42,11 @@ class DialogModel {
   // How many rows the view shows at once: what the first sort covers.
   void SetScreenRows(std::size_t rows);
 
-  std::size_t selected() const;
-  void Select(std::size_t index);
-  void MoveSelection(std::ptrdiff_t delta);  // clamps
-
-  // The next row after the selection whose name starts with prefix, ignoring
-  // case; wraps around. False if none.
-  bool JumpToPrefix(std::string_view prefix);
+  // The next row after `after` whose name starts with prefix, ignoring case;
+  // wraps around, and the ".." row never counts.
+  std::optional<std::size_t> FindPrefix(std::string_view prefix, std::size_t after) const;
+  // The row of the folder of that name, if it is listed.
+  std::optional<std::size_t> FindFolder(std::string_view name) const;
 
   std::size_t filter_index() const;
   // An index out of range is ignored.
@@ -72,9 +56,9 @@ class DialogModel {
   bool show_hidden() const;
   void SetShowHidden(bool show);
 
-  // Enter on the selected row: opens a folder, or confirms a file.
-  SubmitOutcome ActivateSelected();
-  // Enter on the file-name field.
+  // Enter on a row: opens a folder (".." goes up), or decides on a file.
+  SubmitOutcome Activate(std::size_t row);
+  // Enter on a typed name; an empty one does nothing.
   SubmitOutcome Submit(std::string_view typed);
   // After Yes to the overwrite question: checks again and confirms.
   SubmitOutcome ConfirmOverwrite(const std::string& path);

@@ -1,0 +1,130 @@
+#include "terminal_dialog/model/dialog_model.h"
+
+#include <algorithm>
+
+#include "file_dialog/name_resolution.h"
+#include "text/ascii_case.h"
+
+namespace terminal_dialog {
+namespace {
+
+using file_dialog::SubmitOutcome;
+
+constexpr auto kDoubleClick = std::chrono::milliseconds(400);
+constexpr auto kJumpPause = std::chrono::milliseconds(1000);
+constexpr auto kWatchInterval = std::chrono::milliseconds(1000);
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+DialogModel::DialogModel(file_dialog::FileDialogRequest request) : browser_(std::move(request)) {
+  field.SetText(browser_.initial_field_text(), true);
+}
+
+void DialogModel::Select(std::size_t row) {
+  const std::size_t rows = browser_.row_count();
+  selected_ = rows == 0 ? 0 : std::min(row, rows - 1);
+}
+
+void DialogModel::MoveSelection(std::ptrdiff_t delta) {
+  const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(selected_) + delta;
+  Select(target < 0 ? 0 : static_cast<std::size_t>(target));
+}
+
+bool DialogModel::JumpToPrefix(std::string_view prefix) {
+  const std::optional<std::size_t> row = browser_.FindPrefix(prefix, selected_);
+  if (row) selected_ = *row;
+  return row.has_value();
+}
+
+void DialogModel::TypeAhead(std::string_view typed, Clock::time_point now) {
+  if (now - last_jump_ > kJumpPause) jump_prefix_.clear();
+  last_jump_ = now;
+  jump_prefix_ += typed;
+  // A longer prefix that still fits the selected name keeps it.
+  if (jump_prefix_.size() > typed.size() && browser_.row_count() > 0 &&
+      text::StartsWithIgnoringAsciiCase(browser_.row(selected_).name, jump_prefix_)) {
+    return;
+  }
+  if (!JumpToPrefix(jump_prefix_)) {
+    jump_prefix_ = typed;
+    JumpToPrefix(jump_prefix_);
+  }
+}
+
+bool DialogModel::Click(std::optional<std::size_t> row, Clock::time_point now) {
+  const bool twice = row && *row == last_click_row_ && now - last_click_ < kDoubleClick;
+  last_click_ = now;
+  last_click_row_ = row && !twice ? *row : kNoRow;
+  return twice;
+}
+
+bool DialogModel::FolderWatchDue(Clock::time_point now) {
+  if (now - last_watch_ < kWatchInterval) return false;
+  last_watch_ = now;
+  return true;
+}
+
+SubmitOutcome DialogModel::ActivateSelected() {
+  if (browser_.row_count() == 0) return {};
+  if (browser_.row(selected_).is_parent) {
+    if (GoUp()) return {SubmitOutcome::Kind::FolderOpened, {}, {}};
+    return {SubmitOutcome::Kind::Refused, {}, browser_.notice()};
+  }
+  return Placed(browser_.Activate(selected_));
+}
+
+SubmitOutcome DialogModel::Submit(std::string_view typed) {
+  if (typed.empty()) {
+    if (browser_.row_count() == 0 || browser_.row(selected_).is_folder) return {};
+    return ActivateSelected();
+  }
+  return Placed(browser_.Submit(typed));
+}
+
+SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
+  return browser_.ConfirmOverwrite(path);
+}
+
+bool DialogModel::GoUp() {
+  const std::string& folder = browser_.folder();
+  const std::string came_from(file_dialog::LastPart(folder.substr(0, folder.size() - 1)));
+  if (!browser_.GoUp()) {
+    KeepInside();
+    return false;
+  }
+  selected_ = browser_.FindFolder(came_from).value_or(0);
+  return true;
+}
+
+std::string DialogModel::Refresh() {
+  const std::string before = browser_.folder();
+  std::string said = browser_.Refresh();
+  if (browser_.folder() != before) selected_ = 0;
+  KeepInside();
+  return said;
+}
+
+void DialogModel::SetFilterIndex(std::size_t index) {
+  if (index >= browser_.request().filters.size()) return;
+  browser_.SetFilterIndex(index);
+  selected_ = 0;
+}
+
+void DialogModel::SetShowHidden(bool show) {
+  browser_.SetShowHidden(show);
+  KeepInside();
+}
+
+SubmitOutcome DialogModel::Placed(SubmitOutcome outcome) {
+  if (outcome.kind == SubmitOutcome::Kind::FolderOpened ||
+      outcome.kind == SubmitOutcome::Kind::FilterChanged) {
+    selected_ = 0;
+  }
+  KeepInside();
+  return outcome;
+}
+
+void DialogModel::KeepInside() { Select(selected_); }
+
+}  // namespace terminal_dialog

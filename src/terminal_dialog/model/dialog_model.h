@@ -1,0 +1,88 @@
+// The terminal dialog's state over the shared rules: which row is selected
+// and which is shown first, the focus, the file-name field, the message and
+// the box drawn over the dialog, type-ahead in the list and mouse clicks.
+// No terminal code; the time comes in from the caller.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/folder_browser.h"
+#include "terminal_dialog/model/line_edit.h"
+
+namespace terminal_dialog {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Focus { List, Field, Types, Ok, Cancel };
+
+// A question or message drawn over the dialog; its buttons answer it.
+struct Overlay {
+  enum class Kind { None, Message, Question };
+  Kind kind = Kind::None;
+  std::string text;          // already safe to show
+  bool yes_focused = false;  // Question: which button Enter takes
+};
+
+class DialogModel {
+ public:
+  explicit DialogModel(file_dialog::FileDialogRequest request);
+
+  const file_dialog::FolderBrowser& browser() const { return browser_; }
+
+  // The selection stays on a row whatever the rows do: back to the first
+  // when another folder or filter is shown, else held inside the rows.
+  std::size_t selected() const { return selected_; }
+  void Select(std::size_t row);
+  void MoveSelection(std::ptrdiff_t delta);  // clamps
+  // The next row after the selection whose name starts with prefix, ignoring
+  // case; wraps around. False if none.
+  bool JumpToPrefix(std::string_view prefix);
+  // A character typed in the list: those typed without a pause make one
+  // prefix to jump to.
+  void TypeAhead(std::string_view typed, Clock::time_point now);
+  // A click, on a row or elsewhere (none); true when it is the second click
+  // on the same row in a short while.
+  bool Click(std::optional<std::size_t> row, Clock::time_point now);
+  // True at most once a second: time to look whether the folder is still there.
+  bool FolderWatchDue(Clock::time_point now);
+
+  // Enter on the selected row: opens a folder, or decides on a file.
+  file_dialog::SubmitOutcome ActivateSelected();
+  // Enter on a typed name; an empty one takes the selected file, if any.
+  file_dialog::SubmitOutcome Submit(std::string_view typed);
+  file_dialog::SubmitOutcome ConfirmOverwrite(const std::string& path);
+  // Up one folder, the folder come from selected.
+  bool GoUp();
+  std::string Refresh();
+  void SetFilterIndex(std::size_t index);
+  void SetShowHidden(bool show);
+  void SetScreenRows(std::size_t rows) { browser_.SetScreenRows(rows); }
+
+  LineEdit field;
+  Focus focus = Focus::Field;
+  std::size_t top = 0;  // the first row shown
+  std::string message;  // the message line, safe to show
+  Overlay overlay;
+  bool mouse_on = true;
+  std::string overwrite_path;  // what Yes to the question replaces
+
+ private:
+  // After the rows changed: another folder or filter starts at the top.
+  file_dialog::SubmitOutcome Placed(file_dialog::SubmitOutcome outcome);
+  void KeepInside();
+
+  file_dialog::FolderBrowser browser_;
+  std::size_t selected_ = 0;
+  std::string jump_prefix_;
+  Clock::time_point last_jump_{};
+  Clock::time_point last_click_{};
+  std::size_t last_click_row_ = static_cast<std::size_t>(-1);
+  Clock::time_point last_watch_{};
+};
+
+}  // namespace terminal_dialog
