@@ -6,7 +6,7 @@ list(FILTER FILEDLG_TEST_SOURCES EXCLUDE REGEX "_${FILEDLG_OTHER_PLATFORM}_test\
 
 # Support shared by tests: fakes, the pseudo-terminal driver and the like.
 file(GLOB_RECURSE FILEDLG_TEST_SUPPORT CONFIGURE_DEPENDS src/testing/*.cpp)
-list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_main\\.cpp$")
+list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_(main|test)\\.cpp$")
 
 add_executable(filedlg_tests ${FILEDLG_TEST_SOURCES} ${FILEDLG_TEST_SUPPORT})
 target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gtest_main)

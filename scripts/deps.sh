@@ -33,7 +33,7 @@ filedlg_install() {
 }
 
 FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
-FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev clang g++-mingw-w64-i686)
+FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686)
 
 # The sanitizer and fuzzer runtimes belong to one clang release: the package
 # is named after the major version of the clang that is installed.

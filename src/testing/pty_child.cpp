@@ -12,7 +12,11 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "testing/test_locales.h"
 
 namespace testing_support {
 namespace {
@@ -116,6 +120,32 @@ std::optional<pid_t> ReadProgramPid(int from) {
   return child;
 }
 
+bool Names(const std::string& entry, std::string_view name) {
+  return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+         entry[name.size()] == '=';
+}
+
+std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
+  std::vector<std::string> environment;
+  for (const std::string& entry : options.environment) {
+    if (!Names(entry, "TERM") && !Names(entry, "LANG") && !Names(entry, "LC_ALL")) {
+      environment.push_back(entry);
+    }
+  }
+  if (options.term) environment.push_back("TERM=" + *options.term);
+  std::optional<std::string> locale_folder;
+  const std::pair<const char*, const std::optional<std::string>*> locales[] = {
+      {"LANG", &options.lang}, {"LC_ALL", &options.lc_all}};
+  for (const auto& [name, setting] : locales) {
+    const std::optional<std::string>& value = *setting;
+    if (!value) continue;
+    environment.push_back(std::string(name) + "=" + *value);
+    if (const std::optional<std::string> folder = LocaleFolderFor(*value)) locale_folder = folder;
+  }
+  if (locale_folder) environment.push_back("LOCPATH=" + *locale_folder);
+  return environment;
+}
+
 // The child's standard streams: the slave, or a pipe or file as asked.
 struct Streams {
   int in, out, err;
@@ -167,7 +197,7 @@ std::optional<PtyChild> StartOnPty(const PtyOptions& options, int slave) {
   std::string program = options.program.empty() ? FILEDLG_EXE : options.program;
   std::vector<std::string> args{program};
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<std::string> environment = options.environment;
+  std::vector<std::string> environment = ChildEnvironment(options);
   std::vector<char*> argv, envp;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -1,6 +1,10 @@
 #include "testing/pty_keys.h"
 
+#include <gtest/gtest.h>
 #include <vterm.h>
+
+#include <optional>
+#include <string_view>
 
 namespace testing_support {
 namespace {
@@ -44,9 +48,74 @@ VTermKey ToVTerm(PtyKey key) {
   return VTERM_KEY_NONE;
 }
 
+const char* KeyName(PtyKey key) {
+  static const char* const names[] = {
+      "Enter", "Tab", "BackTab", "Backspace", "Escape", "Up", "Down", "Left", "Right",
+      "Home",  "End", "PageUp",  "PageDown",  "Delete", "F1", "F3",   "F4"};
+  return names[static_cast<int>(key)];
+}
+
+// What the key sends where it differs from xterm (the Linux console's
+// keymap; the VT100's keyboard); "" where the terminal has no such key.
+std::optional<std::string_view> OwnSequence(TerminalType type, PtyKey key) {
+  switch (type) {
+    case TerminalType::Xterm:
+      return std::nullopt;
+    case TerminalType::LinuxConsole:
+      switch (key) {
+        case PtyKey::BackTab:
+          return "\x1b\t";
+        case PtyKey::Home:
+          return "\x1b[1~";
+        case PtyKey::End:
+          return "\x1b[4~";
+        case PtyKey::F1:
+          return "\x1b[[A";
+        case PtyKey::F3:
+          return "\x1b[[C";
+        case PtyKey::F4:
+          return "\x1b[[D";
+        default:
+          return std::nullopt;  // arrows follow the cursor key mode as in xterm
+      }
+    case TerminalType::Vt100:
+      switch (key) {
+        case PtyKey::Backspace:
+          return "\b";
+        case PtyKey::BackTab:
+        case PtyKey::Home:
+        case PtyKey::End:
+        case PtyKey::PageUp:
+        case PtyKey::PageDown:
+        case PtyKey::Delete:
+          return "";
+        default:
+          return std::nullopt;  // F1 to F4 are PF1 to PF4, as xterm sends them
+      }
+    case TerminalType::Dumb:
+      switch (key) {
+        case PtyKey::Enter:
+        case PtyKey::Tab:
+        case PtyKey::Backspace:
+        case PtyKey::Escape:
+          return std::nullopt;
+        default:
+          return "";
+      }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void PressKey(TerminalEmulator& terminal, PtyKey key) {
+  if (const std::optional<std::string_view> own = OwnSequence(terminal.type(), key)) {
+    if (own->empty()) {
+      ADD_FAILURE() << TerminalTypeName(terminal.type()) << " has no " << KeyName(key) << " key";
+    }
+    terminal.Send(*own);
+    return;
+  }
   const VTermModifier mod = key == PtyKey::BackTab ? VTERM_MOD_SHIFT : VTERM_MOD_NONE;
   vterm_keyboard_key(terminal.vterm(), ToVTerm(key), mod);
 }

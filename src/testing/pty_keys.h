@@ -1,4 +1,6 @@
-// Keys and mouse events as the terminal sends them in its current modes.
+// Keys and mouse events as the terminal sends them in its current modes:
+// xterm's from libvterm, and the Linux console's and the VT100's where they
+// differ. A key that the terminal does not have fails the test.
 #pragma once
 
 #include "testing/terminal_emulator.h"

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "testing/terminal_type.h"
 
 namespace testing_support {
 
@@ -20,8 +23,22 @@ struct PtyOptions {
   std::string directory;  // the child's working directory; empty: the test's
   int rows = 24;
   int cols = 80;
-  // The child's whole environment.
-  std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  // The child's TERM, LANG and LC_ALL; nothing leaves one unset. A locale
+  // the system lacks is made from the system's sources into a folder of the
+  // build's own, which the child is given as LOCPATH.
+  std::optional<std::string> term = "xterm-256color";
+  std::optional<std::string> lang = "C.UTF-8";
+  std::optional<std::string> lc_all;
+  // What the emulator plays; nothing: what term names.
+  std::optional<TerminalType> terminal;
+  // Whether the emulator reads UTF-8 or is an 8-bit terminal (ISO-8859-1,
+  // with C1 controls); nothing: 8-bit only when the child's locale names
+  // another character set than UTF-8 (LANG=C stays UTF-8, as on most
+  // terminals a person sets it on).
+  std::optional<bool> utf8;
+  // The rest of the child's environment; TERM, LANG and LC_ALL here are
+  // replaced by the fields above.
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
   StreamKind input = StreamKind::Terminal;
   StreamKind output = StreamKind::Terminal;
   StreamKind errors = StreamKind::Terminal;  // Terminal or File only

@@ -12,6 +12,7 @@
 
 #include "testing/process_stat.h"
 #include "testing/pty_session_impl.h"
+#include "testing/test_locales.h"
 
 namespace testing_support {
 namespace {
@@ -30,14 +31,21 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+bool TerminalReadsUtf8(const PtyOptions& options) {
+  if (options.utf8) return *options.utf8;
+  if (options.lc_all && !options.lc_all->empty()) return NamesUtf8(*options.lc_all);
+  return NamesUtf8(options.lang.value_or("C"));
+}
+
 }  // namespace
 
 PtySession::Impl::Impl(PtyOptions wanted)
     : options(std::move(wanted)),
-      terminal(options.rows, options.cols, [this](std::string_view bytes) {
-        // Keys, and answers to the program's queries, go to the program.
-        if (master >= 0) WriteAll(master, bytes);
-      }) {}
+      terminal(options.rows, options.cols, options.terminal.value_or(TerminalTypeFor(options.term)),
+               TerminalReadsUtf8(options), [this](std::string_view bytes) {
+                 // Keys, and answers to the program's queries, go to the program.
+                 if (master >= 0) WriteAll(master, bytes);
+               }) {}
 
 PtySession::Impl::~Impl() {
   EndChild(child, exit.has_value());

@@ -75,6 +75,72 @@ std::string SplitPrivateModes(std::string& pending) {
   return out;
 }
 
+// An 8-bit terminal: C1 controls act as their ESC forms, and the bytes from
+// 0xA0 up are ISO-8859-1's characters.
+std::string FromEightBit(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x80) {
+      out += byte;
+    } else if (code < 0xA0) {
+      out += '\x1b';
+      out += static_cast<char>(code - 0x40);
+    } else {
+      AppendUtf8(out, code);
+    }
+  }
+  return out;
+}
+
+// The Linux console's palette sequences ("ESC ] R", "ESC ] P nrrggbb") have
+// no terminator, so libvterm would take all that follows as part of them:
+// they are dropped, as the console takes them. An unfinished one at the end
+// stays in pending.
+std::string DropConsolePalette(std::string& pending) {
+  std::string out;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t start = pending.find("\x1b]", at);
+    if (start == std::string::npos) {
+      std::size_t keep = pending.size();
+      if (keep > at && pending.back() == '\x1b') --keep;
+      out.append(pending, at, keep - at);
+      at = keep;
+      break;
+    }
+    out.append(pending, at, start - at);
+    const std::size_t kind = start + 2;
+    if (kind >= pending.size() || (pending[kind] == 'P' && kind + 8 > pending.size())) {
+      at = start;
+      break;
+    }
+    if (pending[kind] == 'R') {
+      at = kind + 1;
+    } else if (pending[kind] == 'P') {
+      at = kind + 8;
+    } else {
+      out.append(pending, start, 2);  // an ordinary OSC, which libvterm takes
+      at = kind;
+    }
+  }
+  pending.erase(0, at);
+  return out;
+}
+
+// A terminal that cannot place the cursor shows what it cannot act on.
+std::string ShowEscapes(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    if (byte == '\x1b') {
+      out += "^[";
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct TerminalEmulator::Callbacks {
@@ -111,8 +177,9 @@ struct TerminalEmulator::Callbacks {
   }
 };
 
-TerminalEmulator::TerminalEmulator(int rows, int cols, Sink to_program)
-    : rows_(rows), cols_(cols), to_program_(std::move(to_program)) {
+TerminalEmulator::TerminalEmulator(int rows, int cols, TerminalType type, bool utf8,
+                                   Sink to_program)
+    : rows_(rows), cols_(cols), type_(type), utf8_(utf8), to_program_(std::move(to_program)) {
   vt_ = vterm_new(rows, cols);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, Callbacks::OnOutput, this);
@@ -121,17 +188,28 @@ TerminalEmulator::TerminalEmulator(int rows, int cols, Sink to_program)
   callbacks.settermprop = Callbacks::OnTermProp;
   callbacks.bell = Callbacks::OnBell;
   vterm_screen_set_callbacks(screen_, &callbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
+  // Only xterm has a second screen; the others stay on their one.
+  vterm_screen_enable_altscreen(screen_, type == TerminalType::Xterm ? 1 : 0);
   vterm_screen_reset(screen_, 1);
 }
 
 TerminalEmulator::~TerminalEmulator() { vterm_free(vt_); }
 
 void TerminalEmulator::Feed(std::string_view bytes) {
-  unparsed_.append(bytes);
-  const std::string whole = SplitPrivateModes(unparsed_);
+  std::string text = utf8_ ? std::string(bytes) : FromEightBit(bytes);
+  if (type_ == TerminalType::LinuxConsole) {
+    unfiltered_ += text;
+    text = DropConsolePalette(unfiltered_);
+  }
+  if (type_ == TerminalType::Dumb) text = ShowEscapes(text);
+  unsplit_ += text;
+  const std::string whole = SplitPrivateModes(unsplit_);
   vterm_input_write(vt_, whole.data(), whole.size());
   vterm_screen_flush_damage(screen_);
+}
+
+void TerminalEmulator::Send(std::string_view bytes) {
+  if (to_program_) to_program_(bytes);
 }
 
 void TerminalEmulator::Resize(int rows, int cols) {

@@ -1,6 +1,8 @@
 // The terminal the program draws on: a libvterm emulator whose screen the
 // tests read back, and whose keyboard and mouse encode input in the modes
-// the program set.
+// the program set. It plays the given type of terminal as far as libvterm
+// lets it, and reads either UTF-8 or the 8-bit ISO-8859-1 with C1 controls;
+// the screen reads back as UTF-8 either way.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "testing/terminal_type.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -25,15 +29,19 @@ class TerminalEmulator {
   // Where the terminal's own bytes go: keys, and answers to queries.
   using Sink = std::function<void(std::string_view)>;
 
-  TerminalEmulator(int rows, int cols, Sink to_program);
+  TerminalEmulator(int rows, int cols, TerminalType type, bool utf8, Sink to_program);
   ~TerminalEmulator();
   TerminalEmulator(const TerminalEmulator&) = delete;
   TerminalEmulator& operator=(const TerminalEmulator&) = delete;
 
   // What the program wrote to the terminal.
   void Feed(std::string_view bytes);
+  // What the terminal sends the program (keys not made by libvterm).
+  void Send(std::string_view bytes);
   void Resize(int rows, int cols);
 
+  TerminalType type() const { return type_; }
+  bool utf8() const { return utf8_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   // A row as text, trailing blanks cut; the screen as rows joined by "\n".
@@ -52,13 +60,17 @@ class TerminalEmulator {
   struct Callbacks;  // libvterm's, which fill in the modes, title and bells
 
   int rows_, cols_;
+  TerminalType type_;
+  bool utf8_;
   Sink to_program_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   EmulatorModes modes_;
   std::string title_;
   int bells_ = 0;
-  std::string unparsed_;  // output not yet fed to the emulator
+  // Output not yet fed to libvterm: a sequence may be cut between reads.
+  std::string unfiltered_;  // before the console's own sequences are taken out
+  std::string unsplit_;     // before the private modes are split
 };
 
 }  // namespace testing_support
