@@ -10,7 +10,8 @@ list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_(main|test)\\.cpp$")
 
 add_executable(filedlg_tests ${FILEDLG_TEST_SOURCES} ${FILEDLG_TEST_SUPPORT})
 target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>")
+target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>"
+  FILEDLG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(filedlg_tests filedlg)
 gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PROPERTIES TIMEOUT 120)
 

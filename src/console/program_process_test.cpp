@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/program_banner.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -133,6 +135,39 @@ TEST(ProgramProcessTest, ConsoleFailuresEndWithStatusOneAndTheReport) {
       EXPECT_EQ(run.err, line);
     }
   }
+}
+
+// The start script, copied into a tree of its own with the program already
+// built there and cmake stubbed out, so the test neither builds nor touches
+// the tree it runs from.
+TEST(ProgramProcessTest, RunScriptStartsTheProgramInTheCallersFolder) {
+  testing_support::TempFolder root;
+  root.Folder("repo/scripts");
+  for (const char* script : {"scripts/run.sh", "scripts/deps.sh"}) {
+    fs::copy_file(std::string(FILEDLG_SOURCE_DIR) + "/" + script,
+                  root / (std::string("repo/") + script), fs::copy_options::none);
+  }
+  root.Folder("repo/build/native");
+  fs::create_symlink(fs::canonical(FILEDLG_EXE), root / "repo/build/native/filedlg");
+  const std::string stub = root.File("bin/cmake", "#!/bin/sh\nexit 0\n");
+  fs::permissions(stub, fs::perms::owner_all);
+  const std::string caller = fs::canonical(root.Folder("caller/deeper")).string();
+  testing_support::WriteWholeFile(root / "input", "quit\n");
+
+  testing_support::ChildSpec spec;
+  spec.argv = {"bash", "../../repo/scripts/run.sh", "sub/prog.bas"};
+  spec.environment = {"PATH=" + (root / "bin") + ":/usr/bin:/bin"};
+  spec.directory = caller;
+  spec.input = root / "input";
+  spec.output = root / "output";
+  spec.new_session = true;
+  pid_t pid = testing_support::StartChild(spec);
+  std::optional<int> status = testing_support::WaitChild(pid, std::chrono::seconds(60));
+  if (!status) testing_support::KillChild(pid);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(testing_support::ReadWholeFile(root / "output"),
+            "CD = " + caller + "\r\nP1 = " + caller + "/sub/\r\nFN = prog.bas\r\n\r\n" +
+                testing_support::kBanner + "\r\n> ");
 }
 
 }  // namespace
