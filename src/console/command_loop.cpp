@@ -54,6 +54,7 @@ int RunSession(platform::Console& console, const std::vector<std::string>& argum
       // Leave the shell's prompt on a line of its own.
       return streams.WriteLine("") ? ExitAfterQuit : ReportFailure(streams);
     }
+    if (status == ReadStatus::Overlong) continue;  // far too long to be a command
     FoldCommand(CommandText);
     if (!RunCommand(CommandText, streams)) return ReportFailure(streams);
   } while (!QuitRequested);

@@ -128,6 +128,7 @@ TEST_F(SessionTest, LastLineWithoutLineEndIsACommand) {
   console.AddInput("load");
   EXPECT_EQ(Run(), ExitAfterQuit);
   EXPECT_EQ(dialog.calls().size(), 1u);
+  EXPECT_EQ(console.reads, 2);  // the line, then its end: the run ends without asking again
   EXPECT_EQ(AfterStartup(), "> cancel pressed\r\n>\r\n> \r\n");
 }
 

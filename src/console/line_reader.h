@@ -1,20 +1,29 @@
 // Cuts console input into lines. CR, LF and CR LF each end a line; the LF of a
 // CR LF is dropped when it arrives, so a CR alone never waits for more input.
+// A line longer than the limit is read to its end but only its start is kept,
+// so no line costs more memory than that.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
 namespace console {
 
-enum class ReadStatus { Line, EndOfInput, Failed };
+// Line: a whole line. Overlong: a line past the limit; it holds the limit's
+// worth of its first bytes. EndOfInput: nothing left, and nothing is read again.
+enum class ReadStatus { Line, Overlong, EndOfInput, Failed };
+
+// Far beyond any command, so a line of that length is no command.
+inline constexpr std::size_t kLineLimit = 64 * 1024;
 
 class LineReader {
  public:
-  explicit LineReader(platform::Console& source) : source_(source) {}
+  // line_limit is at least 1.
+  explicit LineReader(platform::Console& source, std::size_t line_limit = kLineLimit);
 
   // On Failed, error() holds the code.
   ReadStatus ReadLine(std::string& line);
@@ -22,13 +31,16 @@ class LineReader {
 
  private:
   bool Refill();
+  void Keep(std::string& line, const char* first, const char* last);
 
   platform::Console& source_;
-  std::array<char, 64 * 1024> buffer_{};
+  std::size_t line_limit_;
+  std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool drop_next_lf_ = false;
   bool at_end_ = false;
+  bool overlong_ = false;
   std::uint32_t error_ = 0;
 };
 

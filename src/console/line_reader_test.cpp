@@ -62,15 +62,55 @@ TEST(LineReaderTest, CrReturnsWithoutWaitingForMoreInput) {
   EXPECT_EQ(source.reads, 1);
 }
 
-TEST(LineReaderTest, MillionCharacterLineIsOneLine) {
+TEST(LineReaderTest, LineBeyondTheLimitKeepsOnlyItsStartAndEndsAtItsLineEnd) {
   FakeConsole source;
   std::string big(1'000'000, 'x');
   for (std::size_t i = 0; i < big.size(); i += 4096) source.AddInput(big.substr(i, 4096));
   source.AddInput("\r\nquit\r\n");
-  std::vector<std::string> lines = ReadAll(source);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], big);
-  EXPECT_EQ(lines[1], "quit");
+  LineReader reader(source);
+  std::string line;
+  ASSERT_EQ(reader.ReadLine(line), ReadStatus::Overlong);
+  EXPECT_EQ(line, big.substr(0, kLineLimit));
+  EXPECT_LE(line.capacity(), 2 * kLineLimit);
+  ASSERT_EQ(reader.ReadLine(line), ReadStatus::Line);
+  EXPECT_EQ(line, "quit");
+}
+
+TEST(LineReaderTest, LimitCountsTheLineWithoutItsEnd) {
+  const struct {
+    std::vector<std::string> chunks;
+    std::vector<std::pair<ReadStatus, std::string>> reads;
+  } cases[] = {
+      {{"load\r\n"}, {{ReadStatus::Line, "load"}}},
+      {{"loads\r\nsave\n"}, {{ReadStatus::Overlong, "load"}, {ReadStatus::Line, "save"}}},
+      {{"lo", "ad", "s", "s\rquit"}, {{ReadStatus::Overlong, "load"}, {ReadStatus::Line, "quit"}}},
+      {{"quit!"}, {{ReadStatus::Overlong, "quit"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.chunks));
+    FakeConsole source;
+    for (const std::string& chunk : c.chunks) source.AddInput(chunk);
+    LineReader reader(source, 4);
+    std::string line;
+    for (const auto& [status, text] : c.reads) {
+      EXPECT_EQ(reader.ReadLine(line), status);
+      EXPECT_EQ(line, text);
+    }
+    EXPECT_EQ(reader.ReadLine(line), ReadStatus::EndOfInput);
+  }
+}
+
+// At a terminal each read past the end would wait for another Ctrl-D.
+TEST(LineReaderTest, NothingIsReadAfterTheEndOfInput) {
+  FakeConsole source;
+  source.AddInput("lo");
+  LineReader reader(source);
+  std::string line;
+  ASSERT_EQ(reader.ReadLine(line), ReadStatus::Line);
+  EXPECT_EQ(line, "lo");
+  EXPECT_EQ(reader.ReadLine(line), ReadStatus::EndOfInput);
+  EXPECT_EQ(reader.ReadLine(line), ReadStatus::EndOfInput);
+  EXPECT_EQ(source.reads, 2);
 }
 
 TEST(LineReaderTest, ReadFailureIsReportedWithItsCode) {

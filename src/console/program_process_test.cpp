@@ -2,19 +2,24 @@
 // pipes, files and worse.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
 #include "testing/program_banner.h"
+#include "testing/pty_session.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -168,6 +173,132 @@ TEST(ProgramProcessTest, RunScriptStartsTheProgramInTheCallersFolder) {
   EXPECT_EQ(testing_support::ReadWholeFile(root / "output"),
             "CD = " + caller + "\r\nP1 = " + caller + "/sub/\r\nFN = prog.bas\r\n\r\n" +
                 testing_support::kBanner + "\r\n> ");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+struct PipedProgram {
+  pid_t pid = -1;
+  int input = -1;
+  int output = -1;
+};
+
+// The program with its standard streams on pipes and, when not 0, its address
+// space limited to that many bytes.
+PipedProgram StartPiped(rlim_t address_space) {
+  int in_pipe[2], out_pipe[2];
+  if (pipe(in_pipe) || pipe(out_pipe)) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    if (address_space != 0) {
+      rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    execl(FILEDLG_EXE, FILEDLG_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  return {pid, in_pipe[1], out_pipe[0]};
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads from fd until text has come or the deadline passed.
+bool ReadUntil(int fd, std::string& got, std::string_view text, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (got.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The most memory the process has held since it started the program, in kB.
+long PeakResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// A line of half a gigabyte in a process allowed a quarter: the line is read
+// and dropped as no command, and the commands after it still work. (Under
+// AddressSanitizer, which needs a vast address space, only the peak is held.)
+TEST(ProgramProcessTest, AHugeLineCostsBoundedMemoryAndIsNoCommand) {
+  signal(SIGPIPE, SIG_IGN);
+  PipedProgram program = StartPiped(kAddressSanitizer ? 0 : 256u << 20);
+  ASSERT_GT(program.pid, 0);
+  std::string out;
+  ASSERT_TRUE(ReadUntil(program.output, out, "> ", std::chrono::seconds(60))) << out;
+
+  const std::string chunk(1 << 20, 'L');
+  bool written = WriteAll(program.input, "load");
+  for (int i = 0; written && i < 512; ++i) written = WriteAll(program.input, chunk);
+  written = written && WriteAll(program.input, "\nload\n");
+  EXPECT_TRUE(written) << "the program stopped reading: " << out;
+  EXPECT_TRUE(
+      ReadUntil(program.output, out, "> > cancel pressed\r\n>\r\n> ", std::chrono::seconds(240)))
+      << out;
+  const long peak = PeakResidentKilobytes(program.pid);
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 64 * 1024) << "kB at the most";
+
+  EXPECT_TRUE(WriteAll(program.input, "quit\n"));
+  close(program.input);
+  int status = 0;
+  waitpid(program.pid, &status, 0);
+  close(program.output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// At a terminal, Ctrl-D after some text hands that text over; a second one
+// ends the input. The line is then run and the program ends without waiting
+// for a third.
+TEST(ProgramProcessTest, EndOfInputAfterTextAtATerminalRunsTheLineAndEnds) {
+  using testing_support::PtySession;
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "load" : "lo");
+    PtySession pty(testing_support::PtyOptions{});
+    ASSERT_TRUE(pty.WaitForText("QUIT...\n>"));
+    pty.Type(dialog ? "load" : "lo");
+    pty.Ctrl('d');
+    pty.Ctrl('d');
+    if (dialog) {
+      ASSERT_TRUE(pty.WaitForText("File name:"));
+      pty.Press(testing_support::PtyKey::Escape);
+      ASSERT_TRUE(pty.WaitForText("cancel pressed"));
+    }
+    testing_support::ExitStatus status;
+    ASSERT_TRUE(pty.WaitForExit(status));
+    EXPECT_TRUE(status.exited);
+    EXPECT_EQ(status.code, 0);
+  }
 }
 
 }  // namespace
