@@ -1,9 +1,14 @@
 #include "console/console_streams.h"
 
+#include "console/terminal_text.h"
+
 namespace console {
 
 ConsoleStreams::ConsoleStreams(platform::Console& console)
-    : console_(console), reader_(console), mask_control_bytes_(console.OutputIsTerminal()) {}
+    : console_(console),
+      reader_(console),
+      on_terminal_(console.OutputIsTerminal()),
+      utf8_(console.OutputIsUtf8()) {}
 
 bool ConsoleStreams::Write(std::string_view bytes) {
   if (failure_) return false;
@@ -17,10 +22,10 @@ bool ConsoleStreams::WriteLine(std::string_view text) { return WritePathLine(tex
 
 bool ConsoleStreams::WritePathLine(std::string_view label, std::string_view path) {
   scratch_.assign(label);
-  for (char c : path) {
-    auto byte = static_cast<unsigned char>(c);
-    bool control = (byte >= 1 && byte <= 31) || byte == 127;
-    scratch_ += mask_control_bytes_ && control ? '?' : c;
+  if (on_terminal_) {
+    AppendShownOnTerminal(scratch_, path, utf8_);
+  } else {
+    scratch_.append(path);
   }
   scratch_ += "\r\n";
   return Write(scratch_);

@@ -24,8 +24,8 @@ class ConsoleStreams {
   explicit ConsoleStreams(platform::Console& console);
 
   bool WriteLine(std::string_view text);
-  // A label followed by a path; on a terminal, control bytes in the path show
-  // as "?" so that a file name cannot drive the terminal.
+  // A label followed by a path; on a terminal, what could act as a control in
+  // the path shows as "?" (see AppendShownOnTerminal).
   bool WritePathLine(std::string_view label, std::string_view path);
   bool WritePrompt(std::string_view prompt);
   ReadStatus ReadLine(std::string& line);
@@ -38,7 +38,8 @@ class ConsoleStreams {
 
   platform::Console& console_;
   LineReader reader_;
-  bool mask_control_bytes_;
+  bool on_terminal_;
+  bool utf8_;
   std::optional<ConsoleFailure> failure_;
   std::string scratch_;
 };

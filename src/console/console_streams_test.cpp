@@ -15,7 +15,7 @@ TEST(ConsoleStreamsTest, PathsOnATerminalShowControlBytesAsQuestionMarks) {
   terminal.SetTerminal(true);
   ConsoleStreams on_terminal(terminal);
   ASSERT_TRUE(on_terminal.WritePathLine("FN = ", path));
-  EXPECT_EQ(terminal.output, "FN = /a?]0;t???? \x80\xff\xc3\xa9\r\n");
+  EXPECT_EQ(terminal.output, "FN = /a?]0;t???? ?\xff\xc3\xa9\r\n");
 
   FakeConsole file;
   ConsoleStreams redirected(file);

@@ -301,4 +301,63 @@ TEST(ProgramProcessTest, EndOfInputAfterTextAtATerminalRunsTheLineAndEnds) {
   }
 }
 
+// A name that holds a terminal's controls: C1 ones as UTF-8 for a UTF-8
+// terminal, raw for an 8-bit one, and a bidi override. On the terminal they
+// show as "?" and the title stays unset; a pipe gets the bytes as they are.
+TEST(ProgramProcessTest, PrintedPathsSendNoControlToTheTerminal) {
+  const std::string osc_utf8 =
+      "\xc2\x9d"
+      "2;owned\xc2\x9c";
+  const std::string osc_8bit =
+      "\x9d"
+      "2;owned\x9c";
+  const std::string override_ = "\xe2\x80\xae";
+  const struct {
+    const char* what;
+    std::string lang;
+    std::string argument;
+    testing_support::StreamKind output;
+    std::string folder_shown, name_shown;  // after the current folder, and the name
+  } cases[] = {
+      {"UTF-8 terminal", "C.UTF-8",
+       "d\xc2\x9b"
+       "2J/x" +
+           osc_utf8 + override_ + ".bas",
+       testing_support::StreamKind::Terminal, "/d?2J/", "x?2;owned??.bas"},
+      {"8-bit terminal", "en_US.ISO-8859-1",
+       "d\x9b"
+       "2J/x" +
+           osc_8bit + ".bas",
+       testing_support::StreamKind::Terminal, "/d?2J/", "x?2;owned?.bas"},
+      {"pipe", "C.UTF-8",
+       "d\xc2\x9b"
+       "2J/x" +
+           osc_utf8 + override_ + ".bas",
+       testing_support::StreamKind::Pipe,
+       "/d\xc2\x9b"
+       "2J/",
+       "x" + osc_utf8 + override_ + ".bas"},
+  };
+  const std::string cwd = fs::current_path().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::PtyOptions options;
+    options.lang = c.lang;
+    options.arguments = {c.argument};
+    options.output = c.output;
+    testing_support::PtySession pty(options);
+    pty.Type("quit\r");
+    testing_support::ExitStatus status;
+    ASSERT_TRUE(pty.WaitForExit(status));
+    const std::string p1 = "P1 = " + cwd + c.folder_shown;
+    const std::string fn = "FN = " + c.name_shown;
+    if (c.output == testing_support::StreamKind::Pipe) {
+      EXPECT_NE(pty.Output().find(p1 + "\r\n" + fn + "\r\n"), std::string::npos) << pty.Output();
+    } else {
+      EXPECT_TRUE(pty.WaitForText(p1 + "\n" + fn + "\n"));
+    }
+    EXPECT_EQ(pty.title(), "");
+  }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/errno_codes.h"
@@ -17,9 +20,20 @@ void WaitFor(int fd, short events) {
   }
 }
 
+// Read without setting the process's locale; one the system lacks is the C
+// locale, as it is for the dialog.
+bool UserLocaleIsUtf8() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+  freelocale(user);
+  return utf8;
+}
+
 class PosixConsole final : public Console {
  public:
-  PosixConsole() : output_is_terminal_(isatty(STDOUT_FILENO) == 1) {
+  PosixConsole()
+      : output_is_terminal_(isatty(STDOUT_FILENO) == 1), output_is_utf8_(UserLocaleIsUtf8()) {
     // A vanished reader must show up as a failed write, not kill the process.
     signal(SIGPIPE, SIG_IGN);
   }
@@ -53,6 +67,7 @@ class PosixConsole final : public Console {
   }
 
   bool OutputIsTerminal() const override { return output_is_terminal_; }
+  bool OutputIsUtf8() const override { return output_is_utf8_; }
 
   void WriteDiagnostic(std::string_view text) override {
     while (!text.empty()) {
@@ -64,6 +79,7 @@ class PosixConsole final : public Console {
 
  private:
   bool output_is_terminal_;
+  bool output_is_utf8_;
 };
 
 }  // namespace

@@ -16,11 +16,12 @@ class FakeConsole final : public platform::Console {
   void AddInput(std::string chunk) { input_.push_back(std::move(chunk)); }
   void FailWrite(int nth, std::uint32_t code) { fail_write_at_ = nth, write_error_ = code; }
   void FailRead(int nth, std::uint32_t code) { fail_read_at_ = nth, read_error_ = code; }
-  void SetTerminal(bool terminal) { terminal_ = terminal; }
+  void SetTerminal(bool terminal, bool utf8 = true) { terminal_ = terminal, utf8_ = utf8; }
 
   std::uint32_t Write(std::string_view bytes) override;
   platform::ReadResult Read(std::span<char> buffer) override;
   bool OutputIsTerminal() const override { return terminal_; }
+  bool OutputIsUtf8() const override { return utf8_; }
   void WriteDiagnostic(std::string_view text) override { diagnostics += text; }
 
   std::string output;
@@ -35,6 +36,7 @@ class FakeConsole final : public platform::Console {
   std::uint32_t write_error_ = 0;
   std::uint32_t read_error_ = 0;
   bool terminal_ = false;
+  bool utf8_ = true;
 };
 
 }  // namespace testing_support
