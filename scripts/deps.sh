@@ -32,7 +32,7 @@ filedlg_install() {
   apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null || return 1
 }
 
-FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
+FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtk-3-dev)
 FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686)
 
 # The sanitizer and fuzzer runtimes belong to one clang release: the package
@@ -54,4 +54,7 @@ filedlg_install_test_packages() {
   runtime=$(filedlg_clang_runtime_package) || return 1
   filedlg_install "$runtime"
 }
+# The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
+# owners, xwd pictures and xclip the text a field selected.
+FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps xclip)
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps imagemagick)

@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}"
 filedlg_install_test_packages
+filedlg_install "${FILEDLG_DESKTOP_PACKAGES[@]}"
 # Without root the packages cannot come; the Wine cases then report skipped.
 filedlg_install --i386 "${FILEDLG_WINE_PACKAGES[@]}" ||
   echo "filedlg: the Wine suite will be skipped"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testing/child_process.h"
 #include "testing/program_scenarios.h"
 #include "testing/pty_session.h"
+#include "testing/scenario_pty_run.h"
 #include "testing/temp_folder.h"
 
 namespace testing_support {
@@ -24,25 +24,18 @@ std::string MessageText(MessageKind kind) {
                                       : "file not found.";
 }
 
-std::size_t Prompts(const std::string& output) {
-  std::size_t count = 0;
-  for (std::size_t at = output.find("> "); at != std::string::npos; at = output.find("> ", at + 2))
-    ++count;
-  return count;
-}
-
 // Plays the abstract steps on the terminal dialog with its keys.
-class TerminalDriver {
+class TerminalDriver : public ScenarioDriver {
  public:
-  TerminalDriver(PtySession& pty, std::string output_file, const PathForm& form)
-      : pty_(pty), output_file_(std::move(output_file)), form_(form) {}
+  TerminalDriver(PtySession& pty, ConsoleLines& console, const PathForm& form)
+      : pty_(pty), console_(console), form_(form) {}
 
-  testing::AssertionResult Play(const Step& step) {
+  testing::AssertionResult Play(const Step& step) override {
     switch (step.kind) {
       case Step::Kind::Line:
-        return AtThePrompt(step.text + "\r");
+        return console_.Send(step.text + "\r");
       case Step::Kind::EndInput:
-        return AtThePrompt("\x04");  // Ctrl-D at the start of a line
+        return console_.Send("\x04");  // Ctrl-D at the start of a line
       case Step::Kind::Dialog:
         return ShowsDialog(step.dialog);
       case Step::Kind::TypeName:
@@ -74,19 +67,6 @@ class TerminalDriver {
   }
 
  private:
-  // Keys typed before the prompt would reach a dialog still open, so wait for it.
-  testing::AssertionResult AtThePrompt(const std::string& keys) {
-    const std::size_t wanted = ++lines_;
-    if (output_file_ != "/dev/full") {  // there nothing can be seen: the run ends unprompted
-      auto prompted = [&] { return Prompts(ReadWholeFile(output_file_)) >= wanted; };
-      testing::AssertionResult ready =
-          pty_.WaitUntil(prompted, "prompt number " + std::to_string(wanted));
-      if (!ready) return ready;
-    }
-    pty_.Type(keys);
-    return testing::AssertionSuccess();
-  }
-
   testing::AssertionResult ShowsDialog(DialogKind kind) {
     kind_ = kind;
     testing::AssertionResult shown = pty_.WaitForText("File name:");
@@ -111,73 +91,23 @@ class TerminalDriver {
   }
 
   PtySession& pty_;
-  std::string output_file_;
+  ConsoleLines& console_;
   const PathForm& form_;
-  std::size_t lines_ = 0;
   DialogKind kind_ = DialogKind::Open;
   std::string message_;
 };
 
-// The pty driver cannot close the program's output or run it without a
-// terminal, and a console window is Windows' own.
-bool RunsInATerminal(const Scenario& scenario) {
-  return !scenario.windows_only && scenario.target != OutputTarget::Closed;
-}
-
-std::vector<Scenario> TerminalScenarios() {
-  std::vector<Scenario> table;
-  std::copy_if(ProgramScenarios().begin(), ProgramScenarios().end(), std::back_inserter(table),
-               RunsInATerminal);
-  return table;
-}
-
 class TerminalScenarioTest : public testing::TestWithParam<Scenario> {};
 
+// No display: the terminal dialog.
 TEST_P(TerminalScenarioTest, GivesTheSameOutputAsUnderWine) {
-  const Scenario& scenario = GetParam();
-  TempFolder work;
-  for (const std::string& file : scenario.files) {
-    file.ends_with('/') ? (void)work.Folder(file) : (void)work.File(file, "10 PRINT \"HELLO\"\r\n");
-  }
-  const std::string exe = FILEDLG_EXE;
-  const PathForm form{'/', work.path(), fs::path(exe).parent_path()};
-  TempFolder io;  // apart, so that the dialogs do not list it
-  const std::string output_file =
-      scenario.target == OutputTarget::Full ? "/dev/full" : io.path() + "/stdout";
-
-  PtyOptions options;
-  options.arguments = scenario.arguments;
-  options.directory = work.path();
-  options.output = StreamKind::File;
-  options.output_file = output_file;
-  if (!scenario.errors.empty()) {
-    options.errors = StreamKind::File;
-    options.errors_file = io.path() + "/stderr";
-  }
-  PtySession pty(options);
-  TerminalDriver driver(pty, output_file, form);
-  for (const Step& step : scenario.steps) ASSERT_TRUE(driver.Play(step));
-
-  ExitStatus status;
-  ASSERT_TRUE(pty.WaitForExit(status));
-  EXPECT_TRUE(status.exited);
-  EXPECT_EQ(status.code, scenario.exit_status);
-  if (!scenario.errors.empty()) {
-    const std::string errors = ReadWholeFile(options.errors_file);
-    EXPECT_TRUE(MatchesExpected(scenario.errors, errors, form))
-        << "expected on standard error:\n"
-        << Visible(PlatformText(scenario.errors, form)) << "\nactual:\n"
-        << Visible(errors);
-  }
-  if (output_file == "/dev/full") return;  // nothing can be read back from it
-  const std::string output = ReadWholeFile(output_file);
-  EXPECT_TRUE(MatchesExpected(scenario.output, output, form))
-      << "expected:\n"
-      << Visible(PlatformText(scenario.output, form)) << "\nactual:\n"
-      << Visible(output);
+  RunScenarioInPty(GetParam(), {},
+                   [](PtySession& pty, ConsoleLines& console, const PathForm& form) {
+                     return std::make_unique<TerminalDriver>(pty, console, form);
+                   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, TerminalScenarioTest, testing::ValuesIn(TerminalScenarios()),
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalScenarioTest, testing::ValuesIn(PtyScenarios()),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "file_dialog/name_completion.h"
 #include "file_dialog/name_pattern.h"
 #include "file_dialog/name_resolution.h"
+#include "file_dialog/start_place.h"
 #include "platform/current_directory.h"
 #include "platform/lexical_path.h"
 #include "text/ascii_case.h"
@@ -106,21 +107,11 @@ FolderBrowser::FolderBrowser(FileDialogRequest request)
     : request_(std::move(request)), state_(std::make_shared<State>()) {
   State& s = *state_;
   if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
-  std::string cwd = WithSlash(platform::CurrentDirectory());
-  std::vector<std::string> starts;
-  s.field_text = request_.initial_name;
-  if (request_.initial_name.find('/') != std::string::npos) {
-    std::string full = platform::LexicalFullPath(cwd, request_.initial_name).value_or(cwd);
-    s.field_text = LastPart(full);
-    starts.emplace_back(FolderPart(full));
-  }
-  if (!request_.start_folder.empty()) {
-    starts.push_back(platform::LexicalFullPath(cwd, request_.start_folder).value_or(cwd));
-  }
-  starts.push_back(cwd);
-  starts.emplace_back("/");
-  for (const std::string& start : starts) {
-    if (IsFolder(start) && s.Open(start) == 0) return;
+  StartPlace place = FindStartPlace(request_.initial_name, request_.start_folder,
+                                    WithSlash(platform::CurrentDirectory()));
+  s.field_text = place.name;
+  for (const std::string& folder : place.folders) {
+    if (IsFolder(folder) && s.Open(folder) == 0) return;
   }
   s.folder = "/";
   s.notice = "No folder could be read.";

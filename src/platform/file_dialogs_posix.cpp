@@ -1,5 +1,8 @@
-// The common file dialogs on POSIX: a dialog of the project's own stands in
-// for the platform's, given the record read into a plain request.
+// The common file dialogs on POSIX: the desktop's file chooser where a
+// graphical session is there, else a dialog of the project's own drawn on
+// the terminal, stand in for the platform's, given the record read into a
+// plain request.
+#include "platform/dialog_choice.h"
 #include "platform/dialog_record.h"
 #include "platform/windows_api.h"
 #include "terminal_dialog/terminal_dialog.h"
@@ -13,8 +16,9 @@ bool IsKnownRecordSize(DWORD size) {
 BOOL RunDialog(LPOPENFILENAMEA record, file_dialog::DialogKind kind) {
   if (record == nullptr || !IsKnownRecordSize(record->lStructSize)) return FALSE;
   const file_dialog::FileDialogRequest request = platform::ReadDialogRecord(*record, kind);
-  const file_dialog::FileDialogResult result = terminal_dialog::RunTerminalDialog(request);
-  return platform::WriteDialogResult(*record, result) ? TRUE : FALSE;
+  std::optional<file_dialog::FileDialogResult> result = platform::TryDesktopDialog(request);
+  if (!result) result = terminal_dialog::RunTerminalDialog(request);
+  return platform::WriteDialogResult(*record, *result) ? TRUE : FALSE;
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+#include "desktop_dialog/desktop_dialog.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "desktop_dialog/child_report.h"
+#include "desktop_dialog/gtk_chooser.h"
+#include "desktop_dialog/gtk_library.h"
+#include "file_dialog/start_place.h"
+#include "platform/current_directory.h"
+
+namespace desktop_dialog {
+namespace {
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+bool Readable(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  closedir(dir);
+  return true;
+}
+
+// WINDOWID as terminals set it: the X window's number in decimal.
+unsigned long OwnerWindow() {
+  const char* text = std::getenv("WINDOWID");
+  if (text == nullptr) return 0;
+  unsigned long id = 0;
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, id);
+  return error == std::errc() && stop == end ? id : 0;
+}
+
+ChooserSetup SetupFor(const file_dialog::FileDialogRequest& request) {
+  file_dialog::StartPlace place = file_dialog::FindStartPlace(
+      request.initial_name, request.start_folder, WithSlash(platform::CurrentDirectory()));
+  ChooserSetup setup{"/", place.name, OwnerWindow()};
+  for (const std::string& folder : place.folders) {
+    if (Readable(folder)) {
+      setup.start_folder = WithSlash(folder);
+      break;
+    }
+  }
+  return setup;
+}
+
+void Send(int fd, ReportKind kind, std::string_view text = {}) {
+  const std::string bytes = EncodeReport(kind, text);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) _exit(1);  // nobody is listening any more
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string DisplayShown() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
+  }
+  return "no display";
+}
+
+// GTK's warnings, and dconf's without a session bus, are no part of the
+// program's output.
+void Silence() {
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) _exit(1);
+  for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+  close(null);
+}
+
+[[noreturn]] void RunChild(int fd, const file_dialog::FileDialogRequest& request, pid_t parent) {
+  // A program that ends takes its dialog with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  Silence();
+  ChooserSetup setup = SetupFor(request);
+  auto loaded = LoadGtkLibrary();
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    Send(fd, ReportKind::Unavailable, *error);
+    _exit(0);
+  }
+  const GtkLibrary& gtk = std::get<GtkLibrary>(loaded);
+  if (!gtk.gtk_init_check(nullptr, nullptr)) {
+    Send(fd, ReportKind::Unavailable, "GTK cannot open the display (" + DisplayShown() + ")");
+    _exit(0);
+  }
+  Send(fd, ReportKind::Started);
+  std::optional<std::string> chosen = RunGtkChooser(gtk, request, setup, [fd](std::size_t index) {
+    Send(fd, ReportKind::Type, std::to_string(index));
+  });
+  if (chosen) {
+    Send(fd, ReportKind::Chosen, *chosen);
+  } else {
+    Send(fd, ReportKind::Cancelled);
+  }
+  // Whatever GTK keeps running ends here, without the program's exit handlers.
+  _exit(0);
+}
+
+std::string HowItEnded(int status) {
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = strsignal(signal);
+    return "was killed by signal " + std::to_string(signal) +
+           (name != nullptr ? std::string(" (") + name + ")" : std::string());
+  }
+  return "ended";
+}
+
+// The child's reports until its end; fills outcome.
+void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
+  ReportReader reader;
+  bool started = false;
+  bool answered = false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    while (std::optional<Report> report = reader.Next()) {
+      switch (report->kind) {
+        case ReportKind::Started:
+          started = true;
+          outcome.kind = DesktopOutcome::Kind::Finished;
+          break;
+        case ReportKind::Unavailable:
+          outcome.message = report->text;
+          break;
+        case ReportKind::Type:
+          if (auto index = ParseTypeIndex(report->text)) outcome.result.filter_index = *index;
+          break;
+        case ReportKind::Chosen:
+          outcome.result.path = report->text;
+          answered = true;
+          break;
+        case ReportKind::Cancelled:
+          answered = true;
+          break;
+      }
+    }
+    if (reader.broken()) {
+      kill(child, SIGKILL);
+      break;
+    }
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!answered && started) {
+    outcome.result.path.reset();
+    outcome.message = "the desktop dialog's process " + HowItEnded(status) + " without an answer";
+  } else if (!started && outcome.message.empty()) {
+    outcome.message = "the desktop dialog's process " + HowItEnded(status) + " before GTK started";
+  }
+}
+
+}  // namespace
+
+DesktopOutcome RunDesktopDialog(const file_dialog::FileDialogRequest& request) {
+  DesktopOutcome outcome;
+  outcome.result.filter_index = request.filter_index;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    outcome.message = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return outcome;
+  }
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    outcome.message = std::string("cannot start a process: ") + std::strerror(errno);
+    close(ends[0]);
+    close(ends[1]);
+    return outcome;
+  }
+  if (child == 0) {
+    close(ends[0]);
+    RunChild(ends[1], request, parent);
+  }
+  close(ends[1]);
+  Listen(ends[0], child, outcome);
+  close(ends[0]);
+  return outcome;
+}
+
+}  // namespace desktop_dialog

@@ -1,0 +1,24 @@
+// The desktop's file dialog (GTK 3), shown by a child process so that GTK
+// never lives in the program's own: a GTK whose X server goes away ends its
+// process, and after a dialog it leaves threads and a connection behind.
+#pragma once
+
+#include <string>
+
+#include "file_dialog/file_dialog_request.h"
+
+namespace desktop_dialog {
+
+struct DesktopOutcome {
+  enum class Kind {
+    Unavailable,  // GTK could not load or start: message says why
+    Finished,     // result holds the outcome; message is set when the child failed
+  };
+  Kind kind = Kind::Unavailable;
+  file_dialog::FileDialogResult result;
+  std::string message;
+};
+
+DesktopOutcome RunDesktopDialog(const file_dialog::FileDialogRequest& request);
+
+}  // namespace desktop_dialog

@@ -1,0 +1,27 @@
+// GTK's file chooser for one request, run in the dialog's child process.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "desktop_dialog/gtk_library.h"
+#include "file_dialog/file_dialog_request.h"
+
+namespace desktop_dialog {
+
+struct ChooserSetup {
+  std::string start_folder;  // full, readable
+  std::string start_name;    // may be empty
+  unsigned long owner = 0;   // the X window the dialog belongs to; 0: none
+};
+
+// The confirmed full path, or none after Cancel, Escape or closing the
+// window. type_chosen hears of each type the user picks, as it is picked.
+std::optional<std::string> RunGtkChooser(const GtkLibrary& gtk,
+                                         const file_dialog::FileDialogRequest& request,
+                                         const ChooserSetup& setup,
+                                         const std::function<void(std::size_t)>& type_chosen);
+
+}  // namespace desktop_dialog

@@ -1,0 +1,17 @@
+// Which file dialog the Linux program shows; see desktop_dialog/desktop_choice.h.
+#pragma once
+
+#include <optional>
+
+#include "file_dialog/file_dialog_request.h"
+
+namespace platform {
+
+// The desktop dialog's result when the environment calls for it and it
+// could run; none when the terminal dialog is to be shown. Tells standard
+// error what a person needs to know: a desktop dialog asked for that
+// cannot run, or one whose process failed.
+std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
+    const file_dialog::FileDialogRequest& request);
+
+}  // namespace platform

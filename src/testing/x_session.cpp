@@ -1,0 +1,225 @@
+#include "testing/x_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "testing/child_process.h"
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kHelperDeadline = 20s;
+constexpr auto kPoll = 30ms;
+
+const char kGtkSettings[] =
+    "[Settings]\n"
+    "gtk-cursor-blink = false\n"
+    "gtk-enable-animations = false\n";
+
+::testing::AssertionResult Poll(const std::function<bool()>& done, const std::string& what,
+                                std::chrono::milliseconds deadline = kXDeadline) {
+  const auto end = Clock::now() + deadline;
+  while (Clock::now() < end) {
+    if (done()) return ::testing::AssertionSuccess();
+    std::this_thread::sleep_for(kPoll);
+  }
+  return ::testing::AssertionFailure() << "timed out waiting for " << what;
+}
+
+std::vector<XWindow> ParseIds(const std::string& text) {
+  std::vector<XWindow> ids;
+  std::istringstream lines(text);
+  for (XWindow id; lines >> id;) ids.push_back(id);
+  return ids;
+}
+
+bool ServerAlive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+}  // namespace
+
+XSession::XSession() {
+  fs::create_directories(home_.path() + "/.config/gtk-3.0");
+  WriteWholeFile(home_.path() + "/.config/gtk-3.0/settings.ini", kGtkSettings);
+  // Xvfb picks a free display itself and writes its number to -displayfd.
+  const std::string number_file = home_.path() + "/display";
+  ChildSpec spec{{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}};
+  spec.output = number_file;
+  spec.errors = home_.path() + "/xvfb.log";
+  spec.new_session = true;  // no terminal signal reaches it
+  try {
+    xvfb_ = StartChild(spec);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return;
+  }
+  auto started = [&] {
+    const std::string text = ReadWholeFile(number_file);
+    if (text.empty() || text.back() != '\n') return false;
+    display_ = std::stoi(text);
+    return true;
+  };
+  if (!Poll(started, "Xvfb to start", 30s)) {
+    ADD_FAILURE() << "Xvfb did not start:\n" << ReadWholeFile(home_.path() + "/xvfb.log");
+    KillServer();
+  }
+}
+
+XSession::~XSession() {
+  if (!ServerAlive(xvfb_)) return;
+  kill(xvfb_, SIGTERM);
+  if (!WaitChild(xvfb_, 10s)) KillChild(xvfb_);
+}
+
+void XSession::KillServer() {
+  if (xvfb_ > 0) KillChild(xvfb_);
+}
+
+std::vector<std::string> XSession::Environment() const {
+  return {"DISPLAY=" + display(),
+          "HOME=" + home(),
+          "XDG_CONFIG_HOME=" + home() + "/.config",
+          "XDG_DATA_HOME=" + home() + "/.local/share",
+          "XDG_CACHE_HOME=" + home() + "/.cache",
+          "NO_AT_BRIDGE=1",
+          "GSETTINGS_BACKEND=memory",
+          "LANG=C.UTF-8"};
+}
+
+std::string XSession::Helper(std::vector<std::string> argv) {
+  return RunHelper(std::move(argv), {"DISPLAY=" + display()}, kHelperDeadline).output;
+}
+
+void XSession::Must(std::vector<std::string> argv) {
+  const std::string name = argv[0] + " " + argv[1];
+  if (RunHelper(std::move(argv), {"DISPLAY=" + display()}, kHelperDeadline).status != 0) {
+    ADD_FAILURE() << "failed: " << name;
+  }
+}
+
+std::vector<XWindow> XSession::VisibleWindows(const std::string& title_pattern) {
+  return ParseIds(Helper({"xdotool", "search", "--onlyvisible", "--name", title_pattern}));
+}
+
+bool XSession::IsVisible(XWindow window) {
+  std::vector<XWindow> visible = VisibleWindows();
+  return std::find(visible.begin(), visible.end(), window) != visible.end();
+}
+
+::testing::AssertionResult XSession::WaitWindow(const std::string& title, XWindow& window) {
+  return Poll(
+      [&] {
+        for (XWindow id : VisibleWindows()) {
+          if (Title(id) == title) {
+            window = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      "a window titled '" + title + "'");
+}
+
+::testing::AssertionResult XSession::WaitOwnedWindow(XWindow owner, XWindow& window) {
+  return Poll(
+      [&] {
+        for (XWindow id : VisibleWindows()) {
+          if (id != owner && Owner(id) == owner) {
+            window = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      "a window owned by " + std::to_string(owner));
+}
+
+::testing::AssertionResult XSession::WaitGone(XWindow window) {
+  return Poll([&] { return !IsVisible(window); }, "window " + std::to_string(window) + " to close");
+}
+
+std::string XSession::Picture(XWindow window) {
+  return Helper({"xwd", "-silent", "-id", std::to_string(window)});
+}
+
+::testing::AssertionResult XSession::WaitSettled(XWindow window) {
+  std::string last = Picture(window);
+  int same = 0;
+  return Poll(
+      [&] {
+        std::string now = Picture(window);
+        same = now == last ? same + 1 : 0;
+        last = std::move(now);
+        return same >= 3;
+      },
+      "window " + std::to_string(window) + " to settle");
+}
+
+std::string XSession::Selection() { return Helper({"xclip", "-o", "-selection", "primary"}); }
+
+::testing::AssertionResult XSession::WaitSelection(const std::string& prefix) {
+  std::string seen;
+  ::testing::AssertionResult result = Poll(
+      [&] {
+        seen = Selection();
+        return seen.starts_with(prefix);
+      },
+      "the selection to hold '" + prefix + "'");
+  if (!result) result << " (it holds '" << seen << "')";
+  return result;
+}
+
+XWindow XSession::Owner(XWindow window) {
+  std::string text = Helper({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"});
+  std::size_t hash = text.find('#');
+  return hash == std::string::npos ? 0 : std::stoul(text.substr(hash + 1), nullptr, 16);
+}
+
+XWindow XSession::FocusedWindow() {
+  std::vector<XWindow> ids = ParseIds(Helper({"xdotool", "getwindowfocus"}));
+  return ids.empty() ? 0 : ids.front();
+}
+
+std::string XSession::Title(XWindow window) {
+  std::string name = Helper({"xdotool", "getwindowname", std::to_string(window)});
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+void XSession::Focus(XWindow window) {
+  Must({"xdotool", "windowfocus", "--sync", std::to_string(window)});
+}
+
+void XSession::Keys(const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  Must(std::move(argv));
+}
+
+void XSession::Type(const std::string& text) { Must({"xdotool", "type", "--delay", "20", text}); }
+
+void XSession::Wheel(XWindow window, int from_right, int from_bottom, bool down, int turns) {
+  std::string geometry =
+      Helper({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+  int width = 0, height = 0;
+  std::istringstream lines(geometry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("WIDTH=")) width = std::stoi(line.substr(6));
+    if (line.starts_with("HEIGHT=")) height = std::stoi(line.substr(7));
+  }
+  Must({"xdotool", "mousemove", "--window", std::to_string(window),
+        std::to_string(width - from_right), std::to_string(height - from_bottom)});
+  Must({"xdotool", "click", "--repeat", std::to_string(turns), "--delay", "40", down ? "5" : "4"});
+}
+
+}  // namespace testing_support
