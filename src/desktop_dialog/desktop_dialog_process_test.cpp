@@ -1,0 +1,226 @@
+// The whole program choosing its dialog, and the desktop dialog's process
+// failing under it: each case has its own Xvfb and a temporary HOME.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "testing/child_process.h"
+#include "testing/desktop_driver.h"
+#include "testing/pty_session.h"
+#include "testing/scenario_pty_run.h"
+#include "testing/x_session.h"
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program in a pseudo-terminal, its console lines typed there, with the
+// display's environment but DISPLAY only where a case sets it.
+class DesktopRun {
+ public:
+  explicit DesktopRun(std::vector<std::string> environment) {
+    work_.File("prog.bas");
+    broken_gtk_ = io_.File("broken/libgtk-3.so.0", "not a library\n");
+    PtyOptions options;
+    options.directory = work_.path();
+    options.arguments = {"./"};
+    for (std::string entry : x_.Environment()) {
+      if (!entry.starts_with("DISPLAY=")) options.environment.push_back(entry);
+    }
+    for (std::string& entry : environment) options.environment.push_back(Filled(entry));
+    options.output = StreamKind::File;
+    options.output_file = io_.path() + "/stdout";
+    options.errors = StreamKind::File;
+    options.errors_file = io_.path() + "/stderr";
+    output_file_ = options.output_file;
+    errors_file_ = options.errors_file;
+    pty_ = std::make_unique<PtySession>(options);
+    console_ = std::make_unique<ConsoleLines>(*pty_, output_file_);
+    driver_ = std::make_unique<DesktopDriver>(x_, *console_);
+  }
+
+  XSession& x() { return x_; }
+  PtySession& pty() { return *pty_; }
+  DesktopDriver& driver() { return *driver_; }
+  const std::string& work() const { return work_.path(); }
+  std::string Output() const { return ReadFileBytes(output_file_); }
+  std::string Errors() const { return ReadFileBytes(errors_file_); }
+
+  testing::AssertionResult Play(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      testing::AssertionResult played = driver_->Play(step);
+      if (!played) return played << "\nthe terminal shows:\n" << pty_->Screen();
+    }
+    return testing::AssertionSuccess();
+  }
+
+  testing::AssertionResult OutputEndsWith(const std::string& tail) {
+    return pty_->WaitUntil([&] { return Output().ends_with(tail); },
+                           "standard output to end with " + Visible(tail));
+  }
+
+  testing::AssertionResult Quits() {
+    testing::AssertionResult sent = console_->Send("quit\r");
+    if (!sent) return sent;
+    ExitStatus status;
+    testing::AssertionResult ended = pty_->WaitForExit(status);
+    if (!ended) return ended;
+    if (!status.exited || status.code != 0) {
+      return testing::AssertionFailure()
+             << "exit status " << status.code << ", signal " << status.signal;
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // The dialog's process, a child of the program.
+  pid_t DialogProcess() {
+    const std::string pid = std::to_string(pty_->pid());
+    std::istringstream children(ReadWholeFile("/proc/" + pid + "/task/" + pid + "/children"));
+    pid_t child = -1;
+    children >> child;
+    return child;
+  }
+
+ private:
+  // {display} is the case's Xvfb, {unreachable} one nobody serves, {broken}
+  // a folder whose libgtk-3.so.0 is no library.
+  std::string Filled(std::string entry) const {
+    auto fill = [&](const std::string& mark, const std::string& value) {
+      if (std::size_t at = entry.find(mark); at != std::string::npos)
+        entry.replace(at, mark.size(), value);
+    };
+    fill("{display}", x_.display());
+    fill("{unreachable}", Unreachable());
+    fill("{broken}", fs::path(broken_gtk_).parent_path());
+    return entry;
+  }
+
+  static std::string Unreachable() {
+    int n = 4000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    return ":" + std::to_string(n);
+  }
+
+  XSession x_;
+  TempFolder work_;
+  TempFolder io_;
+  std::string broken_gtk_;
+  std::string output_file_;
+  std::string errors_file_;
+  std::unique_ptr<PtySession> pty_;
+  std::unique_ptr<ConsoleLines> console_;
+  std::unique_ptr<DesktopDriver> driver_;
+};
+
+const std::string kCancelled = "cancel pressed\r\n>\r\n> ";
+
+struct ChoiceCase {
+  std::string name;
+  std::vector<std::string> environment;
+  bool desktop;       // the desktop dialog shows, else the terminal's
+  std::string error;  // what standard error's one line holds; empty: nothing at all
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(DialogChoiceTest, ShowsTheDialogTheSessionCallsFor) {
+  const ChoiceCase& c = GetParam();
+  DesktopRun run(c.environment);
+  ASSERT_TRUE(run.x().usable());
+  if (c.desktop) {
+    ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open), Cancel()}));
+  } else {
+    ASSERT_TRUE(run.Play({SendLine("load")}));
+    ASSERT_TRUE(run.pty().WaitForText("File name:"));
+    EXPECT_TRUE(run.x().VisibleWindows("^Open$").empty());
+    run.pty().Press(PtyKey::Escape);
+  }
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  ASSERT_TRUE(run.Quits());
+  const std::string errors = run.Errors();
+  if (c.error.empty()) {
+    EXPECT_EQ(errors, "");
+  } else {
+    EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    EXPECT_TRUE(errors.starts_with("filedlg: ") && errors.ends_with(".\r\n")) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+  }
+}
+
+const std::string kSsh = "SSH_CONNECTION=127.0.0.1 40000 127.0.0.1 22";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choice, DialogChoiceTest,
+    testing::Values(
+        ChoiceCase{"DisplaySet", {"DISPLAY={display}"}, true, ""},
+        ChoiceCase{"NoDisplay", {}, false, ""},
+        ChoiceCase{"UnreachableDisplay", {"DISPLAY={unreachable}"}, false, ""},
+        ChoiceCase{"OnlyAnUnreachableWaylandDisplay", {"WAYLAND_DISPLAY=filedlg-none"}, false, ""},
+        ChoiceCase{"SshConnection", {"DISPLAY={display}", kSsh}, false, ""},
+        ChoiceCase{"SshTty", {"DISPLAY={display}", "SSH_TTY=/dev/pts/99"}, false, ""},
+        ChoiceCase{"TerminalAskedFor", {"DISPLAY={display}", "FILEDLG_DIALOG=terminal"}, false, ""},
+        ChoiceCase{"DesktopAskedForOverSsh",
+                   {"DISPLAY={display}", kSsh, "FILEDLG_DIALOG=desktop"},
+                   true,
+                   ""},
+        ChoiceCase{"DesktopAskedForWithoutDisplay",
+                   {"FILEDLG_DIALOG=desktop"},
+                   false,
+                   "no desktop dialog: no graphical session (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset); the terminal dialog instead"},
+        ChoiceCase{"DesktopAskedForUnreachableDisplay",
+                   {"DISPLAY={unreachable}", "FILEDLG_DIALOG=desktop"},
+                   false,
+                   "no desktop dialog: GTK cannot open the display (DISPLAY=:"},
+        ChoiceCase{
+            "GtkThatCannotLoad", {"DISPLAY={display}", "LD_LIBRARY_PATH={broken}"}, false, ""},
+        ChoiceCase{"GtkThatCannotLoadAskedFor",
+                   {"DISPLAY={display}", "LD_LIBRARY_PATH={broken}", "FILEDLG_DIALOG=desktop"},
+                   false,
+                   "no desktop dialog: cannot load GTK 3: "},
+        ChoiceCase{"UnknownOverride",
+                   {"DISPLAY={display}", "FILEDLG_DIALOG=gtk"},
+                   true,
+                   "FILEDLG_DIALOG=gtk is neither terminal nor desktop; ignored"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(DesktopDialogFaultTest, AKilledDialogProcessIsACancelAndTheNextDialogComes) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  const pid_t dialog = run.DialogProcess();
+  ASSERT_GT(dialog, 0);
+  ASSERT_EQ(kill(dialog, SIGKILL), 0);
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(run.Errors(),
+            "filedlg: the desktop dialog's process was killed by signal 9 (Killed) without an "
+            "answer.\r\n");
+  // Its window went with it; the next one is a new dialog.
+  ASSERT_TRUE(run.x().WaitGone(run.driver().dialog()));
+  run.driver().Lost();
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open), Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
+}
+
+TEST(DesktopDialogFaultTest, AnXServerThatGoesAwayIsACancelAndTheTerminalDialogFollows) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  run.x().KillServer();
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(run.Errors(),
+            "filedlg: the desktop dialog's process exited with status 1 without an answer.\r\n");
+  ASSERT_TRUE(run.Play({SendLine("load")}));
+  ASSERT_TRUE(run.pty().WaitForText("File name:"));
+  run.pty().Press(PtyKey::Escape);
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
+  ASSERT_TRUE(run.Quits());
+}
+
+}  // namespace
+}  // namespace testing_support

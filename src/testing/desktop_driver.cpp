@@ -1,0 +1,112 @@
+#include "testing/desktop_driver.h"
+
+namespace testing_support {
+namespace {
+
+std::string Title(DialogKind kind) { return kind == DialogKind::Open ? "Open" : "Save As"; }
+
+// Where GTK 3 puts the type list in both dialogs: over the buttons, at the right.
+constexpr int kTypeListFromRight = 30;
+constexpr int kTypeListFromBottom = 70;
+
+}  // namespace
+
+testing::AssertionResult DesktopDriver::Play(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Line:
+      return console_.Send(step.text + "\r");
+    case Step::Kind::EndInput:
+      return console_.Send("\x04");
+    case Step::Kind::Dialog:
+      return ShowsDialog(step.dialog);
+    case Step::Kind::TypeName:
+      return TypeName(step.text);
+    case Step::Kind::ChooseType:
+      return ChooseType(step.number);
+    case Step::Kind::Confirm:
+      return Close("Return");
+    case Step::Kind::Cancel:
+      return Close("Escape");
+    case Step::Kind::EnterFolder:
+      return EnterFolder(step.text);
+    case Step::Kind::ConfirmToMessage:
+      return ConfirmToMessage();
+    case Step::Kind::AnswerMessage:
+      return AnswerMessage(step.answer);
+  }
+  return testing::AssertionFailure() << "unknown step";
+}
+
+testing::AssertionResult DesktopDriver::ShowsDialog(DialogKind kind) {
+  XWindow shown = 0;
+  testing::AssertionResult found = x_.WaitWindow(Title(kind), shown);
+  if (!found) return found;
+  // A dialog that was not closed must be the same one still, not a new one.
+  if (dialog_ != 0 && shown != dialog_) {
+    return testing::AssertionFailure() << "the " << Title(kind) << " dialog was replaced";
+  }
+  if (dialog_ == 0) location_open_ = false;
+  dialog_ = shown;
+  kind_ = kind;
+  return x_.WaitSettled(dialog_);
+}
+
+// The field holds exactly the name before anything goes on: a Return
+// that comes too soon after the typing is lost.
+testing::AssertionResult DesktopDriver::TypeName(const std::string& name) {
+  x_.Focus(dialog_);
+  // In Open typing would start a search: the location field first.
+  if (kind_ == DialogKind::Open && !location_open_) x_.Keys({"ctrl+l"});
+  location_open_ = true;
+  x_.Keys({"ctrl+a"});
+  x_.Type(name);
+  // Selecting it all puts the field's text in the primary selection.
+  x_.Keys({"ctrl+a"});
+  testing::AssertionResult typed = x_.WaitSelection(name);
+  if (!typed) return typed;
+  return x_.WaitSettled(dialog_);
+}
+
+testing::AssertionResult DesktopDriver::ChooseType(int number) {
+  x_.Wheel(dialog_, kTypeListFromRight, kTypeListFromBottom, false, 5);
+  if (number > 1) x_.Wheel(dialog_, kTypeListFromRight, kTypeListFromBottom, true, number - 1);
+  return x_.WaitSettled(dialog_);
+}
+
+testing::AssertionResult DesktopDriver::EnterFolder(const std::string& folder) {
+  testing::AssertionResult typed = TypeName(folder);
+  if (!typed) return typed;
+  x_.Keys({"Return"});
+  // Open closes its location field on the way.
+  location_open_ = kind_ == DialogKind::Save;
+  return x_.WaitSettled(dialog_);
+}
+
+testing::AssertionResult DesktopDriver::Close(const std::string& key) {
+  x_.Focus(dialog_);
+  x_.Keys({key});
+  // The first Escape may only leave the location field.
+  if (key == "Escape" && x_.WaitSettled(dialog_) && x_.IsVisible(dialog_)) x_.Keys({key});
+  testing::AssertionResult gone = x_.WaitGone(dialog_);
+  dialog_ = 0;
+  return gone;
+}
+
+testing::AssertionResult DesktopDriver::ConfirmToMessage() {
+  x_.Focus(dialog_);
+  x_.Keys({"Return"});
+  return x_.WaitOwnedWindow(dialog_, message_);
+}
+
+testing::AssertionResult DesktopDriver::AnswerMessage(Answer answer) {
+  x_.Focus(message_);
+  x_.Keys({answer == Answer::Yes ? "alt+y" : answer == Answer::No ? "alt+n" : "Return"});
+  testing::AssertionResult gone = x_.WaitGone(message_);
+  message_ = 0;
+  if (!gone || answer != Answer::Yes) return gone;
+  gone = x_.WaitGone(dialog_);
+  dialog_ = 0;
+  return gone;
+}
+
+}  // namespace testing_support
