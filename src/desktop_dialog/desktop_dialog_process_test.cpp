@@ -10,6 +10,7 @@
 #include "testing/desktop_driver.h"
 #include "testing/pty_session.h"
 #include "testing/scenario_pty_run.h"
+#include "testing/temp_folder.h"
 #include "testing/x_session.h"
 
 namespace testing_support {
@@ -46,8 +47,8 @@ class DesktopRun {
   PtySession& pty() { return *pty_; }
   DesktopDriver& driver() { return *driver_; }
   const std::string& work() const { return work_.path(); }
-  std::string Output() const { return ReadFileBytes(output_file_); }
-  std::string Errors() const { return ReadFileBytes(errors_file_); }
+  std::string Output() const { return ReadWholeFile(output_file_); }
+  std::string Errors() const { return ReadWholeFile(errors_file_); }
 
   testing::AssertionResult Play(const std::vector<Step>& steps) {
     for (const Step& step : steps) {

@@ -1,0 +1,73 @@
+#include "desktop_dialog/chosen_name.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/temp_folder.h"
+
+namespace desktop_dialog {
+namespace {
+
+using file_dialog::DialogKind;
+using Kind = SubmitOutcome::Kind;
+
+file_dialog::FileDialogRequest Request(DialogKind kind) {
+  file_dialog::FileDialogRequest request;
+  request.kind = kind;
+  request.filters = {{"Basic Files (*.BAS)", "*.BAS"},
+                     {"Text Files (*.TXT)", "*.TXT"},
+                     {"All Files (*.*)", "*.*"}};
+  request.default_extension = "BAS";
+  request.must_exist = kind == DialogKind::Open;
+  request.ask_before_replacing = kind == DialogKind::Save;
+  request.path_limit = 260;
+  return request;
+}
+
+// What GTK hands back is the name as typed, made full: the rules of every
+// dialog then apply to it, the question about replacing to the final name.
+TEST(ChosenNameTest, GtksNameMeetsTheRulesOfEveryDialog) {
+  testing_support::TempFolder work;
+  work.File("prog.bas");
+  work.File("old.BAS");
+  work.Folder("sub");
+  const std::string w = work.path() + "/";
+  const struct {
+    DialogKind kind;
+    std::size_t type;
+    std::string name;
+    Kind outcome;
+    std::string path, message_part;
+  } cases[] = {
+      {DialogKind::Open, 0, "prog", Kind::Confirmed, w + "prog.bas", ""},
+      {DialogKind::Open, 2, "prog", Kind::Confirmed, w + "prog.bas", ""},
+      {DialogKind::Open, 0, "absent.bas", Kind::Refused, "", "absent.bas: file not found."},
+      {DialogKind::Open, 0, "absent", Kind::Refused, "", "absent: file not found."},
+      {DialogKind::Open, 0, "sub", Kind::FolderOpened, w + "sub/", ""},
+      {DialogKind::Save, 1, "fresh", Kind::Confirmed, w + "fresh.TXT", ""},
+      {DialogKind::Save, 2, "fresh", Kind::Confirmed, w + "fresh.BAS", ""},
+      {DialogKind::Save, 0, "old", Kind::AskOverwrite, w + "old.BAS", "old.BAS already exists."},
+      {DialogKind::Save, 0, "prog.bas", Kind::AskOverwrite, w + "prog.bas", "prog.bas already"},
+      {DialogKind::Save, 0, "none/x.bas", Kind::Refused, "", "path not found."},
+      {DialogKind::Save, 0, std::string(255, 'n'), Kind::Refused, "", "The path is too long"},
+  };
+  for (const auto& c : cases) {
+    const SubmitOutcome outcome = DecideChosenName(Request(c.kind), c.type, w + c.name);
+    EXPECT_EQ(outcome.kind, c.outcome) << c.name;
+    EXPECT_EQ(outcome.path, c.path) << c.name;
+    EXPECT_NE(outcome.message.find(c.message_part), std::string::npos)
+        << c.name << ": " << outcome.message;
+  }
+}
+
+TEST(ChosenNameTest, YesToReplacingConfirmsWhatIsStillThere) {
+  testing_support::TempFolder work;
+  const std::string old = work.File("old.BAS");
+  const file_dialog::FileDialogRequest save = Request(DialogKind::Save);
+  EXPECT_EQ(DecideReplaceAgreed(save, old).kind, Kind::Confirmed);
+  // Made a folder meanwhile: no file to replace any more.
+  const std::string folder = work.Folder("then.BAS");
+  EXPECT_EQ(DecideReplaceAgreed(save, folder).kind, Kind::Refused);
+}
+
+}  // namespace
+}  // namespace desktop_dialog
