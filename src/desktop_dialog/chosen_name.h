@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "file_dialog/dialog_model.h"
+#include "file_dialog/submit_outcome.h"
 #include "file_dialog/file_dialog_request.h"
 
 namespace desktop_dialog {
