@@ -1,7 +1,9 @@
-// Safe display of names. Input: byte 0 picks UTF-8 or not, byte 1 a width
-// limit, the rest is the name. In full, the text is read back to the name's
-// bytes (so different names never look the same); shortened or not, it holds
-// nothing a terminal acts on and takes the cells it claims.
+// Safe display of names. Input: byte 0 picks UTF-8 (C.UTF-8) or the C
+// locale, byte 1 a width limit, the rest is the name. In full, the text is
+// read back to the name's bytes (so different names never look the same);
+// shortened or not, it holds nothing a terminal acts on and takes the cells
+// it claims. The edit field's window, started where EditTextStart says,
+// shows what the whole text shows from there and fits.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -51,14 +53,9 @@ std::optional<std::size_t> MeasuredCells(std::string_view text, bool utf8) {
   std::size_t cells = 0;
   std::mbstate_t state{};
   for (std::size_t i = 0; i < text.size();) {
-    wchar_t c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (utf8) {
-      length = std::mbrtowc(&c, text.data() + i, text.size() - i, &state);
-      FUZZ_CHECK(length != 0 && length <= 4);  // valid UTF-8, no NUL
-    } else {
-      FUZZ_CHECK(c < 0x80);
-    }
+    wchar_t c = 0;
+    const std::size_t length = std::mbrtowc(&c, text.data() + i, text.size() - i, &state);
+    FUZZ_CHECK(length != 0 && length <= (utf8 ? 4 : 1));  // valid in the locale, no NUL
     if (IsControl(static_cast<char32_t>(c))) return std::nullopt;
     int width = wcwidth(c);
     if (width < 0) return std::nullopt;
@@ -74,6 +71,21 @@ void CheckSafe(const text::DisplayText& shown, bool utf8) {
   FUZZ_CHECK(*cells == shown.cells);
 }
 
+void CheckEditWindow(std::string_view text, std::size_t max_cells, bool utf8) {
+  const std::size_t start = text::EditTextStart(text, text.size(), max_cells, utf8);
+  FUZZ_CHECK(start <= text.size());
+  const std::string whole = text::DisplayEditText(text, SIZE_MAX, utf8).text;
+  const text::DisplayText shown = text::DisplayEditText(text.substr(start), SIZE_MAX, utf8);
+  FUZZ_CHECK(shown.cells <= max_cells);
+  const std::string& from = shown.text;
+  FUZZ_CHECK(whole.size() >= from.size() &&
+             whole.compare(whole.size() - from.size(), from.size(), from) == 0);
+  const text::DisplayText window = text::DisplayEditText(text.substr(start), max_cells, utf8);
+  CheckSafe(window, utf8);
+  FUZZ_CHECK(window.cells <= max_cells);
+  FUZZ_CHECK(from.compare(0, window.text.size(), window.text) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -86,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool utf8 = data[0] & 1;
   std::size_t max_cells = data[1];
   std::string_view name(reinterpret_cast<const char*>(data) + 2, size - 2);
+  FUZZ_CHECK(std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C") != nullptr);
 
   text::DisplayText full = text::DisplayName(name, SIZE_MAX, utf8);
   CheckSafe(full, utf8);
@@ -96,5 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSafe(shortened, utf8);
   FUZZ_CHECK(shortened.cells <= max_cells);
   if (full.cells <= max_cells) FUZZ_CHECK(shortened.text == full.text);
+
+  CheckEditWindow(name, max_cells, utf8);
   return 0;
 }

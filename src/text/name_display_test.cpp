@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <clocale>
 #include <set>
 #include <string>
+
+#include "testing/test_locales.h"
 
 namespace text {
 namespace {
@@ -50,17 +54,124 @@ TEST_F(NameDisplayTest, ShowsTextAtItsWidthAndEscapesTheRest) {
 }
 
 TEST_F(NameDisplayTest, DifferentNamesNeverLookTheSame) {
-  const std::string names[] = {"a\\x1b", "a\x1b", "a\\n",     "a\n",
-                               "a\\\\",  "a\\",   "\xC3\xA9", "\\xc3\\xa9"};
+  const std::string names[] = {
+      "a\\x1b", "a\x1b", "a\\n", "a\n", "a\\\\", "a\\", "\xC3\xA9", "\\xc3\\xa9",
+      // Blanks and what shows as little or nothing.
+      "a", "a ", "a  ", " a", "a\\x20", "a b",
+      "a\xC2\xA0"
+      "b",
+      "a\xE2\x80\x8B", "a\xE2\x80\x8B ", "a\xE3\x80\x80", " ", "  ", "\xEF\xBB\xBF", ""};
   std::set<std::string> shown;
   for (const auto& name : names) shown.insert(DisplayName(name).text);
   EXPECT_EQ(shown.size(), std::size(names));
 }
 
-TEST_F(NameDisplayTest, WithoutUtf8EveryHighByteIsEscaped) {
-  DisplayText shown = DisplayName("\xC3\xA9.bas", 100, false);
+// Names that differ only by such a character would look the same.
+TEST_F(NameDisplayTest, CharactersThatShowNothingOrABlankAreEscaped) {
+  const struct {
+    const char* what;
+    std::string inner, escaped;
+  } cases[] = {
+      {"zero-width space", "\xE2\x80\x8B", "\\xe2\\x80\\x8b"},
+      {"zero-width joiner", "\xE2\x80\x8D", "\\xe2\\x80\\x8d"},
+      {"word joiner", "\xE2\x81\xA0", "\\xe2\\x81\\xa0"},
+      {"byte order mark", "\xEF\xBB\xBF", "\\xef\\xbb\\xbf"},
+      {"soft hyphen", "\xC2\xAD", "\\xc2\\xad"},
+      {"variation selector 16", "\xEF\xB8\x8F", "\\xef\\xb8\\x8f"},
+      {"tag letter A", "\xF3\xA0\x81\x81", "\\xf3\\xa0\\x81\\x81"},
+      {"left-to-right isolate", "\xE2\x81\xA6", "\\xe2\\x81\\xa6"},
+      {"Arabic letter mark", "\xD8\x9C", "\\xd8\\x9c"},
+      {"Hangul filler", "\xE1\x85\x9F", "\\xe1\\x85\\x9f"},
+      {"no-break space", "\xC2\xA0", "\\xc2\\xa0"},
+      {"ideographic space", "\xE3\x80\x80", "\\xe3\\x80\\x80"},
+      {"line separator", "\xE2\x80\xA8", "\\xe2\\x80\\xa8"},
+      {"musical format control", "\xF0\x9D\x85\xB3", "\\xf0\\x9d\\x85\\xb3"},
+  };
+  for (const auto& c : cases) {
+    const DisplayText shown = DisplayName("a" + c.inner + "b");
+    EXPECT_EQ(shown.text, "a" + c.escaped + "b") << c.what;
+    EXPECT_EQ(shown.cells, 2 + c.escaped.size()) << c.what;
+  }
+  // A heart with its emoji selector: the heart shows, the selector is escaped.
+  EXPECT_EQ(DisplayName("\xE2\x9D\xA4\xEF\xB8\x8F").text, "\xE2\x9D\xA4\\xef\\xb8\\x8f");
+}
+
+TEST_F(NameDisplayTest, BlanksAtTheEndsOfANameShowWhereTheyAre) {
+  const struct {
+    std::string name, text;
+  } cases[] = {
+      {" ", "\\x20"},
+      {"   ", "\\x20\\x20\\x20"},
+      {"name ", "name\\x20"},
+      {" name", "\\x20name"},
+      {"  a  b  ", "\\x20\\x20a  b\\x20\\x20"},
+      {"a b", "a b"},
+      {"a\t ", "a\\t\\x20"},
+  };
+  for (const auto& c : cases) {
+    const DisplayText shown = DisplayName(c.name);
+    EXPECT_EQ(shown.text, c.text) << "[" << c.name << "]";
+    EXPECT_EQ(shown.cells, c.text.size()) << "[" << c.name << "]";
+  }
+  // Shortened, a blank's escape is kept whole or left out.
+  EXPECT_EQ(DisplayName("      ", 10).text, "\\x20\xE2\x80\xA6\\x20");
+  // Text being typed shows its blanks by the cursor instead.
+  EXPECT_EQ(DisplayEditText(" a ", 10).text, " a ");
+}
+
+// Sets LC_CTYPE for one test and puts it back.
+class ScopedCtype {
+ public:
+  explicit ScopedCtype(const std::string& name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
+    ok_ = !name.empty() && std::setlocale(LC_CTYPE, name.c_str()) != nullptr;
+  }
+  ~ScopedCtype() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string saved_;
+  bool ok_ = false;
+};
+
+TEST_F(NameDisplayTest, InTheCLocaleEveryHighByteIsEscaped) {
+  ScopedCtype c("C");
+  ASSERT_TRUE(c.ok());
+  ASSERT_FALSE(LocaleIsUtf8());
+  DisplayText shown = DisplayName("\xC3\xA9.bas");
   EXPECT_EQ(shown.text, "\\xc3\\xa9.bas");
   EXPECT_EQ(shown.cells, 12u);
+  EXPECT_EQ(DisplayName("long_name.txt", 7).text, "lon~txt");
+}
+
+// Each byte is a character there: what the locale shows stays, the rest is
+// escaped as in UTF-8.
+TEST_F(NameDisplayTest, InASingleByteLocaleWhatItCanShowIsShown) {
+  const std::string latin1_name = "en_US.ISO-8859-1";
+  if (auto folder = testing_support::LocaleFolderFor(latin1_name)) {
+    setenv("LOCPATH", folder->c_str(), 1);  // where setlocale finds a locale made for the tests
+  }
+  ScopedCtype latin1(latin1_name);
+  ASSERT_TRUE(latin1.ok()) << "no locale " << latin1_name;
+  ASSERT_FALSE(LocaleIsUtf8());
+  const struct {
+    std::string name, text;
+    std::size_t cells;
+  } cases[] = {
+      {"caf\xE9.bas", "caf\xE9.bas", 8},
+      {"\xC3\xA9", "\xC3\xA9", 2},  // UTF-8 bytes, read as Latin-1
+      {"csi\x9B"
+       "2J",
+       "csi\\x9b2J", 9},  // C1 control
+      {"a\xA0"
+       "b\xAD",
+       "a\\xa0b\\xad", 10},  // no-break space, soft hyphen
+      {"\xFF\x1b", "\xFF\\x1b", 5},
+  };
+  for (const auto& c : cases) {
+    const DisplayText shown = DisplayName(c.name);
+    EXPECT_EQ(shown.text, c.text) << c.text;
+    EXPECT_EQ(shown.cells, c.cells) << c.text;
+  }
 }
 
 TEST_F(NameDisplayTest, ShortensInTheMiddleKeepingTheEnd) {
@@ -92,7 +203,6 @@ TEST_F(NameDisplayTest, ShortensInTheMiddleKeepingTheEnd) {
     EXPECT_EQ(shown.cells, c.cells) << c.name << " in " << c.max;
     EXPECT_LE(shown.cells, c.max);
   }
-  EXPECT_EQ(DisplayName("long_name.txt", 7, false).text, "lon~txt");
 }
 
 }  // namespace

@@ -39,6 +39,18 @@ Utf8Unit DecodeUtf8(std::string_view text, std::size_t at) {
   return {code, length, true};
 }
 
+// A valid sequence is a lead byte and continuation bytes, so the nearest
+// byte back that is no continuation starts the unit if the sequence from it
+// ends at `at`; otherwise the byte just before is a unit alone.
+std::size_t Utf8UnitBefore(std::string_view text, std::size_t at) {
+  for (std::size_t back = 1; back <= 4 && back <= at; ++back) {
+    if (IsContinuation(static_cast<unsigned char>(text[at - back]))) continue;
+    if (back > 1 && DecodeUtf8(text, at - back).length == back) return at - back;
+    break;
+  }
+  return at - 1;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
   const auto put = [&](char32_t bits) { out += static_cast<char>(bits); };

@@ -25,6 +25,10 @@ inline std::size_t Utf8Length(std::string_view text, std::size_t at) {
   return DecodeUtf8(text, at).length;
 }
 
+// Where the unit that ends at text[at] starts, found from the few bytes
+// before it; at must be where a unit starts (or the end), and above 0.
+std::size_t Utf8UnitBefore(std::string_view text, std::size_t at);
+
 // The UTF-8 form of a Unicode scalar value; a surrogate or a value past
 // U+10FFFF gives U+FFFD's, since it has none.
 std::string EncodeUtf8(char32_t code);

@@ -89,12 +89,9 @@ void DrawField(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.field_row, 1, "File name:", 5);
   const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
-  const std::string shown = SafeText(field.text());
-  const int cursor_col = ShownWidth(SafeText(field.text().substr(0, field.cursor())));
-  const int skip = std::max(0, cursor_col - (inner - 1));
-  std::string visible = CutToWidth(SkipColumns(shown, skip), inner);
-  const int visible_width = ShownWidth(visible);
-  visible.append(static_cast<std::size_t>(std::max(0, inner - visible_width)), ' ');
+  const FieldWindow window = FieldWindowFor(field.text(), field.cursor(), inner);
+  std::string visible = window.text;
+  visible.append(static_cast<std::size_t>(std::max(0, inner - window.cells)), ' ');
   Put(layout.field_row, layout.input_col, "[");
   Put(layout.field_row, layout.input_col + 1, visible,
       field.all_selected() ? A_REVERSE : A_UNDERLINE);
@@ -201,7 +198,7 @@ void PlaceCursor(const DialogModel& model, const Layout& layout) {
   }
   const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
-  const int cursor_col = ShownWidth(SafeText(field.text().substr(0, field.cursor())));
+  const int cursor_col = FieldWindowFor(field.text(), field.cursor(), inner).cursor_col;
   curs_set(1);
   move(layout.field_row, layout.input_col + 1 + std::min(cursor_col, inner - 1));
 }

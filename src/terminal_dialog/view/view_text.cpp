@@ -48,13 +48,13 @@ std::string CutToWidth(std::string_view safe, int width) {
   return std::string(safe.substr(0, end));
 }
 
-std::string SkipColumns(std::string_view safe, int columns) {
-  int skipped = 0;
-  for (const Piece& piece : Pieces(safe)) {
-    if (skipped >= columns) return std::string(safe.substr(piece.begin));
-    skipped += piece.width;
-  }
-  return {};
+FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width) {
+  const auto cells = static_cast<std::size_t>(std::max(width, 1));
+  const std::size_t start = text::EditTextStart(bytes, cursor, cells - 1);
+  const text::DisplayText shown = text::DisplayEditText(bytes.substr(start), cells);
+  const text::DisplayText before =
+      text::DisplayEditText(bytes.substr(start, cursor - start), cells);
+  return {shown.text, static_cast<int>(shown.cells), static_cast<int>(before.cells)};
 }
 
 std::string FitName(std::string_view bytes, int width) {

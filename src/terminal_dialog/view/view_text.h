@@ -17,7 +17,13 @@ int ShownWidth(std::string_view safe);
 std::string FitName(std::string_view bytes, int width);
 // A safe text cut at the end to fit width columns.
 std::string CutToWidth(std::string_view safe, int width);
-// A safe text without its first columns (a character that straddles the cut goes).
-std::string SkipColumns(std::string_view safe, int columns);
+// What the file-name field shows in width columns: the part of its text
+// around the cursor, with a column left for the cursor after it.
+struct FieldWindow {
+  std::string text;  // safe, at most width columns
+  int cells = 0;
+  int cursor_col = 0;  // from the window's left edge
+};
+FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width);
 
 }  // namespace terminal_dialog
