@@ -263,7 +263,10 @@ DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
 DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
   switch (action) {
     case Action::Text:
-      model_.field.Insert(ToMultibyte(key.ch));
+      if (!model_.field.Insert(ToMultibyte(key.ch))) {
+        model_.message = "The file name can take at most " + std::to_string(model_.field.limit()) +
+                         " bytes; the rest was not typed.";
+      }
       break;
     case Action::Left:
       model_.field.Left();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -346,6 +347,46 @@ TEST_F(DialogPty, CommandsFromAPipeWithTheDialogOnTheTerminal) {
   ASSERT_TRUE(session.WaitForExit(status));
   EXPECT_TRUE(status.exited);
   EXPECT_EQ(status.code, 0);
+}
+
+// Each key costs the same whatever the field holds, and the field stops at
+// the path limit, so a paste far past it is taken in quickly and Esc, typed
+// after it, still cancels.
+TEST_F(DialogPty, AHugePasteIsTakenInQuicklyAndStopsAtThePathLimit) {
+  Start();
+  OpenDialog("load");
+  pty->Ctrl('u');
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pty->Paste(std::string(100 * 1024, 'a'), std::chrono::minutes(2)));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed", std::chrono::minutes(2)));
+  const auto ms = [](auto duration) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+  };
+  RecordProperty("paste_and_escape_ms", ms(std::chrono::steady_clock::now() - started));
+  RecordProperty("program_cpu_ms", ms(pty->CpuTime()));
+}
+
+// Two-byte characters up to the limit: the field keeps whole ones, says why
+// it stopped, and shows the end that is typed.
+TEST_F(DialogPty, TheFieldStopsAtThePathLimitWithAMessage) {
+  Start();
+  OpenDialog("save");
+  pty->Ctrl('u');
+  std::string pasted;
+  for (int i = 0; i < 200; ++i) pasted += "\xC3\xA9";
+  ASSERT_TRUE(pty->Paste(pasted + "z"));
+  ASSERT_TRUE(pty->WaitForText("The file name can take at most 260 bytes"));
+  // 130 of them fit; the field's end shows, with no half character.
+  const std::string row = pty->Row(pty->Find("File name:")->first);
+  EXPECT_NE(row.find("\xC3\xA9\xC3\xA9 ]"), std::string::npos) << row;
+  EXPECT_EQ(row.find("\\x"), std::string::npos) << row;
+  pty->Ctrl('u');
+  pty->Type("ok");
+  ASSERT_TRUE(pty->WaitForNoText("at most 260 bytes"));
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("FN = " + In("ok.BAS")));
 }
 
 TEST(DialogWithoutTerminal, ReportsCancel) {

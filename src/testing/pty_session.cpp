@@ -103,6 +103,27 @@ void PtySession::Type(std::string_view bytes) {
   if (impl_->master >= 0) WriteAll(impl_->master, bytes);
 }
 
+::testing::AssertionResult PtySession::Paste(std::string_view bytes,
+                                             std::chrono::milliseconds deadline) {
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  const std::size_t size = bytes.size();
+  while (!bytes.empty() && impl_->master >= 0) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      return ::testing::AssertionFailure() << "the program read " << size - bytes.size() << " of "
+                                           << size << " pasted bytes in time";
+    }
+    const ssize_t n = write(impl_->master, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      impl_->Pump(10);
+    } else if (n < 0 && errno != EINTR) {
+      return ::testing::AssertionFailure() << "paste: " << strerror(errno);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void PtySession::Press(PtyKey key) { PressKey(impl_->terminal, key); }
 
 void PtySession::Alt(char letter) { PressAlt(impl_->terminal, letter); }

@@ -54,6 +54,11 @@ class PtySession {
   void Press(PtyKey key);
   void Alt(char letter);
   void Ctrl(char letter);
+  // Much text at once, as a paste: taken in as fast as the program reads
+  // it, with what it draws meanwhile read too, so that neither side waits on
+  // a full buffer. Fails if the program has not read it all by the deadline.
+  ::testing::AssertionResult Paste(std::string_view bytes,
+                                   std::chrono::milliseconds deadline = kPtyDeadline);
   // A left-button click (press and release) at a 0-based cell; twice makes
   // it a double click.
   void Click(int row, int col, bool twice = false);

@@ -19,6 +19,8 @@ constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 
 DialogModel::DialogModel(file_dialog::FileDialogRequest request) : browser_(std::move(request)) {
   field.SetText(browser_.initial_field_text(), true);
+  // No longer name could give a path that fits, and a paste stays cheap.
+  field.set_limit(browser_.request().path_limit);
 }
 
 void DialogModel::Select(std::size_t row) {

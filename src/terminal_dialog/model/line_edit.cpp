@@ -1,5 +1,7 @@
 #include "terminal_dialog/model/line_edit.h"
 
+#include <algorithm>
+
 #include "text/utf8.h"
 
 namespace terminal_dialog {
@@ -15,10 +17,7 @@ std::size_t LineEdit::NextBoundary(std::size_t at) const {
 }
 
 std::size_t LineEdit::PreviousBoundary(std::size_t at) const {
-  // Walk forward from the start: the only way to respect invalid bytes.
-  std::size_t previous = 0;
-  for (std::size_t i = 0; i < at; i = NextBoundary(i)) previous = i;
-  return previous;
+  return at == 0 ? 0 : text::Utf8UnitBefore(text_, at);
 }
 
 bool LineEdit::TakeSelection() {
@@ -32,10 +31,13 @@ bool LineEdit::TakeSelection() {
   return true;
 }
 
-void LineEdit::Insert(std::string_view bytes) {
+bool LineEdit::Insert(std::string_view bytes) {
+  const std::size_t kept = all_selected() ? 0 : text_.size();
+  if (limit_ != 0 && bytes.size() > limit_ - std::min(kept, limit_)) return false;
   TakeSelection();
   text_.insert(cursor_, bytes);
   cursor_ += bytes.size();
+  return true;
 }
 
 void LineEdit::Backspace() {

@@ -1,6 +1,7 @@
 // The file-name field's text and cursor, with no terminal code. The cursor
 // is a byte offset that always sits on a character boundary, counting each
-// invalid UTF-8 byte as a character of its own.
+// invalid UTF-8 byte as a character of its own. Each edit costs the same
+// however long the text is (but for moving the bytes after the cursor).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,12 @@ class LineEdit {
   std::size_t cursor() const { return cursor_; }
   bool all_selected() const { return selected_ && !text_.empty(); }
 
-  void Insert(std::string_view bytes);
+  // Typing stops at this many bytes (0: no limit); SetText is not held to it.
+  void set_limit(std::size_t bytes) { limit_ = bytes; }
+  std::size_t limit() const { return limit_; }
+
+  // False, and nothing typed, when the text would pass the limit.
+  bool Insert(std::string_view bytes);
   void Backspace();
   void Delete();
   void Left();
@@ -38,6 +44,7 @@ class LineEdit {
   std::string text_;
   std::size_t cursor_ = 0;
   bool selected_ = false;
+  std::size_t limit_ = 0;
 };
 
 }  // namespace terminal_dialog
