@@ -400,10 +400,13 @@ TEST(DialogWithoutTerminal, ReportsCancel) {
             std::string::npos);
 }
 
+constexpr char kLatin1[] = "en_US.ISO-8859-1";
+
 struct HostileName {
   const char* label;
   std::string name;   // without the folder
   std::string shown;  // what the list must show for it
+  std::string lang = "C.UTF-8";
 };
 
 std::string HostileLabel(const ::testing::TestParamInfo<HostileName>& param) {
@@ -421,9 +424,14 @@ TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
   options.output_file = output;
   options.directory = folder.path();
   options.arguments = {In("only/start")};
+  options.lang = c.lang;
   pty = std::make_unique<PtySession>(options);
   pty->Type("load\r");
   ASSERT_TRUE(pty->WaitForText("File name:"));
+  if (!c.name.ends_with(".bas")) {
+    pty->Ctrl('u');
+    pty->Type("*\r");  // every name
+  }
   pty->Alt('i');
   pty->Press(PtyKey::End);  // the one file
   ASSERT_TRUE(pty->WaitForText(c.shown));
@@ -440,19 +448,37 @@ TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileNames,
-    ::testing::Values(HostileName{"csi", "red\x1b[31mX.bas", "red\\x1b[31mX.bas"},
-                      HostileName{"osc", "t\x1b]0;pwned\x07.bas", "t\\x1b]0;pwned\\a.bas"},
-                      HostileName{"bell", "ding\x07.bas", "ding\\a.bas"},
-                      HostileName{"tab", "a\tb.bas", "a\\tb.bas"},
-                      HostileName{"newline", "two\nlines.bas", "two\\nlines.bas"},
-                      HostileName{"invalid", "bad\xff\xfe.bas", "bad\\xff\\xfe.bas"},
-                      HostileName{"backslash", "back\\x1b.bas", "back\\\\x1b.bas"},
-                      HostileName{"wide", "\xe6\x97\xa5\xe6\x9c\xac.bas",
-                                  "\xe6\x97\xa5\xe6\x9c\xac.bas"},
-                      HostileName{"c1",
-                                  "c1\xc2\x9b"
-                                  "2J.bas",
-                                  "c1\\xc2\\x9b2J.bas"}),
+    ::testing::Values(
+        HostileName{"csi", "red\x1b[31mX.bas", "red\\x1b[31mX.bas"},
+        HostileName{"osc", "t\x1b]0;pwned\x07.bas", "t\\x1b]0;pwned\\a.bas"},
+        HostileName{"bell", "ding\x07.bas", "ding\\a.bas"},
+        HostileName{"tab", "a\tb.bas", "a\\tb.bas"},
+        HostileName{"newline", "two\nlines.bas", "two\\nlines.bas"},
+        HostileName{"invalid", "bad\xff\xfe.bas", "bad\\xff\\xfe.bas"},
+        HostileName{"backslash", "back\\x1b.bas", "back\\\\x1b.bas"},
+        HostileName{"wide", "\xe6\x97\xa5\xe6\x9c\xac.bas", "\xe6\x97\xa5\xe6\x9c\xac.bas"},
+        HostileName{"c1",
+                    "c1\xc2\x9b"
+                    "2J.bas",
+                    "c1\\xc2\\x9b2J.bas"},
+        // Names that would look like others.
+        HostileName{"zero_width", "zw\xe2\x80\x8bx.bas", "zw\\xe2\\x80\\x8bx.bas"},
+        HostileName{"no_break_space",
+                    "a\xc2\xa0"
+                    "b.bas",
+                    "a\\xc2\\xa0b.bas"},
+        HostileName{"blank_at_end", "trail ", "trail\\x20"},
+        HostileName{"blank_at_start", " lead.bas", "\\x20lead.bas"},
+        HostileName{"blanks_only", "  ", "\\x20\\x20"},
+        // Where the locale cannot show a byte.
+        HostileName{"c_locale_utf8", "caf\xc3\xa9.bas", "caf\\xc3\\xa9.bas", "C"},
+        HostileName{"latin1_c1",
+                    "csi\x9b"
+                    "2J.bas",
+                    "csi\\x9b2J.bas", kLatin1},
+        // Sent as it is, to a terminal that reads ISO-8859-1.
+        HostileName{"latin1_letter", "caf\xe9.bas", "caf\xc3\xa9.bas", kLatin1},
+        HostileName{"latin1_no_break_space", "nb\xa0sp.bas", "nb\\xa0sp.bas", kLatin1}),
     HostileLabel);
 
 enum class Ending { Confirm, Cancel, Interrupt, Terminate, HangUp, Crash };
