@@ -8,19 +8,18 @@
 #include <set>
 #include <string>
 
+#include "testing/scoped_ctype.h"
 #include "testing/test_locales.h"
 
 namespace text {
 namespace {
 
+using testing_support::ScopedCtype;
+
 class NameDisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  std::string saved_;
+  void SetUp() override { ASSERT_TRUE(utf8_.ok()); }
+  ScopedCtype utf8_{"C.UTF-8"};
 };
 
 TEST_F(NameDisplayTest, ShowsTextAtItsWidthAndEscapesTheRest) {
@@ -118,20 +117,6 @@ TEST_F(NameDisplayTest, BlanksAtTheEndsOfANameShowWhereTheyAre) {
   // Text being typed shows its blanks by the cursor instead.
   EXPECT_EQ(DisplayEditText(" a ", 10).text, " a ");
 }
-
-// Sets LC_CTYPE for one test and puts it back.
-class ScopedCtype {
- public:
-  explicit ScopedCtype(const std::string& name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
-    ok_ = !name.empty() && std::setlocale(LC_CTYPE, name.c_str()) != nullptr;
-  }
-  ~ScopedCtype() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  bool ok() const { return ok_; }
-
- private:
-  std::string saved_;
-  bool ok_ = false;
-};
 
 TEST_F(NameDisplayTest, InTheCLocaleEveryHighByteIsEscaped) {
   ScopedCtype c("C");

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
+#include "testing/scoped_ctype.h"
 #include "text/name_display.h"
 #include "text/utf8.h"
 
@@ -18,12 +18,8 @@ using text::Utf8Length;
 
 class FieldWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  std::string saved_;
+  void SetUp() override { ASSERT_TRUE(utf8_.ok()); }
+  testing_support::ScopedCtype utf8_{"C.UTF-8"};
 };
 
 TEST_F(FieldWindowTest, ShowsTheTextAroundTheCursor) {
