@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "file_dialog/lazy_sort.h"
 #include "file_dialog/natural_order.h"
 
 namespace file_dialog {
@@ -69,25 +70,7 @@ std::size_t LazyOrder::PositionOf(std::uint32_t index, const FolderListing& list
 }
 
 void LazyOrder::SortUpTo(std::size_t count, const FolderListing& listing) {
-  auto first = rows_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-  RowLess less{&listing};
-  // Grow the sorted part at least twofold, so paging down sorts a few times
-  // at most; past a quarter of the rest a full sort is cheaper.
-  std::size_t target = std::max(count, sorted_ * 2);
-  std::size_t rest = rows_.size() - sorted_;
-  if (target >= sorted_ + rest / 4) {
-    std::sort(first, rows_.end(), less);
-    sorted_ = rows_.size();
-    return;
-  }
-  auto middle = rows_.begin() + static_cast<std::ptrdiff_t>(target);
-  if (target - sorted_ <= 1024) {
-    std::partial_sort(first, middle, rows_.end(), less);
-  } else {
-    std::nth_element(first, middle, rows_.end(), less);
-    std::sort(first, middle, less);
-  }
-  sorted_ = target;
+  sorted_ = SortFrontUpTo(rows_, sorted_, count, RowLess{&listing});
 }
 
 }  // namespace file_dialog
