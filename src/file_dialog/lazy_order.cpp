@@ -13,6 +13,8 @@ struct LazyOrder::RowLess {
     if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
     return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
   }
+  bool Coarse(const Row& a, const Row& b) const { return a.prefix < b.prefix; }
+  SortPrefix Finer(const Row& row) const { return NameSortPrefix(listing->name(row.index), 8); }
 };
 
 void LazyOrder::Clear(std::size_t capacity) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_dialog/folder_listing.h"
+#include "file_dialog/lazy_sort.h"
 #include "file_dialog/natural_order.h"
 
 namespace file_dialog {
@@ -30,6 +31,16 @@ class LazyOrder {
   void Settle(std::size_t first, const FolderListing& listing);
   // Where the row of entry index stands, putting it in order if it is not.
   std::size_t PositionOf(std::uint32_t index, const FolderListing& listing);
+
+  // The rows whose entries keep(index) holds, as they stand: those in order
+  // stay in order.
+  template <class Keep>
+  LazyOrder Kept(const Keep& keep) const {
+    LazyOrder kept;
+    kept.sorted_ = KeepRows(
+        rows_, sorted_, [&](const Row& row) { return keep(row.index); }, kept.rows_);
+    return kept;
+  }
 
  private:
   struct Row {

@@ -3,10 +3,59 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace file_dialog {
+
+// A Less that can also order rows by what they hold alone (Coarse) and give
+// the next key bytes of a row's name (Finer, in the order's direction): the
+// first screen among many rows whose held keys tie then reads each tied
+// name once, instead of once per comparison.
+template <class Less, class Row>
+concept HasFinerKeys = requires(const Less& less, const Row& row) {
+  { less.Coarse(row, row) } -> std::convertible_to<bool>;
+  less.Finer(row) < less.Finer(row);
+};
+
+// Puts the k smallest of rows [begin, end) in order at begin.
+template <class Row, class Less>
+void SortFront(std::vector<Row>& rows, std::size_t begin, std::size_t k, const Less& less) {
+  auto first = rows.begin() + static_cast<std::ptrdiff_t>(begin);
+  auto middle = first + static_cast<std::ptrdiff_t>(k), last = rows.end();
+  if constexpr (HasFinerKeys<Less, Row>) {
+    constexpr std::ptrdiff_t kWorthIt = 8192;
+    if (k > 0 && last - first > kWorthIt) {
+      auto coarse = [&](const Row& a, const Row& b) { return less.Coarse(a, b); };
+      std::nth_element(first, middle - 1, last, coarse);
+      const Row bound = *(middle - 1);
+      // Only rows that tie with the bound can still be among the first k.
+      auto tied_end = std::partition(middle, last, [&](const Row& r) { return !coarse(bound, r); });
+      if (tied_end - first <= kWorthIt) {
+        std::partial_sort(first, middle, tied_end, less);
+        return;
+      }
+      using Finer = decltype(less.Finer(bound));
+      std::vector<std::pair<Finer, Row>> tagged;
+      tagged.reserve(static_cast<std::size_t>(tied_end - first));
+      for (auto it = first; it != tied_end; ++it) tagged.emplace_back(less.Finer(*it), *it);
+      auto tagged_less = [&](const std::pair<Finer, Row>& a, const std::pair<Finer, Row>& b) {
+        if (coarse(a.second, b.second)) return true;
+        if (coarse(b.second, a.second)) return false;
+        if (a.first < b.first) return true;
+        if (b.first < a.first) return false;
+        return less(a.second, b.second);
+      };
+      std::partial_sort(tagged.begin(), tagged.begin() + static_cast<std::ptrdiff_t>(k),
+                        tagged.end(), tagged_less);
+      for (const auto& [finer, row] : tagged) *first++ = row;
+      return;
+    }
+  }
+  std::partial_sort(first, middle, last, less);
+}
 
 // Grows the ordered front [0, sorted) to at least count rows; the new size.
 template <class Row, class Less>
@@ -23,7 +72,7 @@ std::size_t SortFrontUpTo(std::vector<Row>& rows, std::size_t sorted, std::size_
   }
   auto middle = rows.begin() + static_cast<std::ptrdiff_t>(target);
   if (target - sorted <= 1024) {
-    std::partial_sort(first, middle, rows.end(), less);
+    SortFront(rows, sorted, target - sorted, less);
   } else {
     std::nth_element(first, middle, rows.end(), less);
     std::sort(first, middle, less);

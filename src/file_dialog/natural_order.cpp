@@ -80,8 +80,9 @@ int CompareNames(std::string_view a, std::string_view b) {
   }
 }
 
-SortPrefix NameSortPrefix(std::string_view name) {
+SortPrefix NameSortPrefix(std::string_view name, std::size_t skip) {
   KeyReader key(name);
+  for (std::size_t i = 0; i < skip; ++i) key.Next();
   SortPrefix prefix;
   for (int i = 0; i < 4; ++i) prefix.high = (prefix.high << 8) | key.Next();
   for (int i = 0; i < 4; ++i) prefix.low = (prefix.low << 8) | key.Next();

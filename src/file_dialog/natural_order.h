@@ -1,6 +1,7 @@
 // The list's order: natural ("file2" before "file10"), ignoring ASCII case.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +25,8 @@ struct SortPrefix {
   }
 };
 
-SortPrefix NameSortPrefix(std::string_view name);
+// skip: key bytes passed over first; 8 gives the next eight, which tell
+// apart many names whose first eight are the same.
+SortPrefix NameSortPrefix(std::string_view name, std::size_t skip = 0);
 
 }  // namespace file_dialog

@@ -68,11 +68,21 @@ TEST(NaturalOrderTest, PrefixAgreesWithFullComparison) {
       "\xff\xfe",
       "123456789012",
       "12345678901",
+      "0Report 36.TXT",
+      "0Report 144.TXT",
+      "0report 0144.txt",
+      "Screenshot 2024-01-02",
+      "Screenshot 2024-01-10",
   };
   for (const auto& a : names) {
     for (const auto& b : names) {
       SortPrefix pa = NameSortPrefix(a), pb = NameSortPrefix(b);
-      if (pa == pb) continue;
+      if (pa == pb) {
+        // The next eight key bytes go on where the first eight tie.
+        pa = NameSortPrefix(a, 8);
+        pb = NameSortPrefix(b, 8);
+        if (pa == pb) continue;
+      }
       EXPECT_EQ(pa < pb, CompareNames(a, b) < 0) << "'" << a << "' '" << b << "'";
     }
   }

@@ -50,6 +50,13 @@ bool ForEachBlock(std::size_t total, std::size_t block,
                   const ProgressReport& progress, ProgressPacing pacing, unsigned threads) {
   if (total == 0) return true;
   block = std::max<std::size_t>(block, 1);
+  if (total <= block || threads == 1) {
+    // Not worth a thread, or asked for none: done here, and not stopped.
+    for (std::size_t begin = 0; begin < total; begin += block) {
+      work(begin, std::min(total, begin + block));
+    }
+    return true;
+  }
   SharedWork shared(total, block, work);
   unsigned count = ThreadsFor((total + block - 1) / block, threads);
   shared.running = count;

@@ -21,6 +21,8 @@ using ProgressReport = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Calls work(begin, end) for blocks covering [0, total), each once, on up to
 // threads threads (0: one per core). False if progress stopped it first.
+// One block, or one thread, is worked on the caller's thread, without
+// progress.
 bool ForEachBlock(std::size_t total, std::size_t block,
                   const std::function<void(std::size_t, std::size_t)>& work,
                   const ProgressReport& progress = {}, ProgressPacing pacing = {},

@@ -15,8 +15,8 @@ TEST(ForEachBlockTest, EveryEntryIsWorkedOnOnce) {
     std::size_t total, block;
     unsigned threads;
   };
-  const Case cases[] = {{0, 4, 0},     {1, 4, 0},       {7, 3, 4},        {1000, 1, 3},
-                        {1000, 64, 0}, {1000, 5000, 8}, {100000, 1024, 0}};
+  const Case cases[] = {{0, 4, 0},    {50, 7, 1},    {1, 4, 0},       {7, 3, 4},
+                        {1000, 1, 3}, {1000, 64, 0}, {1000, 5000, 8}, {100000, 1024, 0}};
   for (const Case& c : cases) {
     auto seen = std::make_unique<std::atomic<int>[]>(c.total + 1);
     bool whole = ForEachBlock(

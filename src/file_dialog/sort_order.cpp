@@ -57,13 +57,30 @@ struct KeyedOrder::RowLess {
 
   bool Less(const Row& a, const Row& b) const {
     if (!(a.key == b.key)) return a.key < b.key;
-    // A type key that took all eight bytes may hide a difference further on.
-    if (order.key == SortKey::Type && (a.key.low & 0xFF) != 0) {
+    if (TypeGoesOn(a)) {
       int c = CompareFolded(TypeOf(listing->name(a.index)), TypeOf(listing->name(b.index)));
       if (c != 0) return c < 0;
     }
     if (!(a.name == b.name)) return a.name < b.name;
     return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
+  }
+
+  // A type key that took all eight bytes may hide a difference further on.
+  bool TypeGoesOn(const Row& row) const {
+    return order.key == SortKey::Type && (row.key.low & 0xFF) != 0;
+  }
+
+  // By what the rows hold; rows whose type goes on beyond it all tie here.
+  bool Coarse(const Row& a, const Row& b) const {
+    const Row& x = order.descending ? b : a;
+    const Row& y = order.descending ? a : b;
+    if (!(x.key == y.key)) return x.key < y.key;
+    return !TypeGoesOn(x) && x.name < y.name;
+  }
+  SortPrefix Finer(const Row& row) const {
+    if (TypeGoesOn(row)) return {};
+    SortPrefix next = NameSortPrefix(listing->name(row.index), 8);
+    return order.descending ? SortPrefix{~next.high, ~next.low} : next;
   }
 };
 
