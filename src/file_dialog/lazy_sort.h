@@ -29,7 +29,8 @@ void SortFront(std::vector<Row>& rows, std::size_t begin, std::size_t k, const L
     constexpr std::ptrdiff_t kWorthIt = 8192;
     if (k > 0 && last - first > kWorthIt) {
       auto coarse = [&](const Row& a, const Row& b) { return less.Coarse(a, b); };
-      std::nth_element(first, middle - 1, last, coarse);
+      // A heap of k: one pass in which most rows cost one comparison.
+      std::partial_sort(first, middle, last, coarse);
       const Row bound = *(middle - 1);
       // Only rows that tie with the bound can still be among the first k.
       auto tied_end = std::partition(middle, last, [&](const Row& r) { return !coarse(bound, r); });
