@@ -27,6 +27,10 @@ class ConsoleStreams {
   // A label followed by a path; on a terminal, what could act as a control in
   // the path shows as "?" (see AppendShownOnTerminal).
   bool WritePathLine(std::string_view label, std::string_view path);
+  // When the input is not a terminal nothing is echoed after the prompt, so
+  // whatever runs before the next line (a dialog leaving the terminal with
+  // the cursor at the start of the line) may hide the prompt; on a terminal
+  // that next line then shows the prompt again first, as a file has it.
   bool WritePrompt(std::string_view prompt);
   ReadStatus ReadLine(std::string& line);
 
@@ -40,6 +44,8 @@ class ConsoleStreams {
   LineReader reader_;
   bool on_terminal_;
   bool utf8_;
+  bool input_echoed_;
+  std::string prompt_;  // the prompts written since the last line, or their start
   std::optional<ConsoleFailure> failure_;
   std::string scratch_;
 };

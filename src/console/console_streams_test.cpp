@@ -23,6 +23,38 @@ TEST(ConsoleStreamsTest, PathsOnATerminalShowControlBytesAsQuestionMarks) {
   EXPECT_EQ(file.output, "FN = " + path + "\r\n");
 }
 
+std::string Prompts(int count) {
+  std::string run;
+  for (int i = 0; i < count; ++i) run += "> ";
+  return run;
+}
+
+// A terminal whose input is not echoed shows the prompts again before the next
+// line, in case what ran between them moved the cursor (a long run by its
+// start); a file never does.
+TEST(ConsoleStreamsTest, ALineOnATerminalAfterUnechoedInputRepeatsThePromptsFirst) {
+  const struct {
+    bool terminal;
+    int prompts;
+    std::string repeated;
+  } cases[] = {
+      {true, 1, "\r" + Prompts(1)},
+      {true, 3, "\r" + Prompts(3)},
+      {true, 100, "\r" + Prompts(32)},
+      {false, 3, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "terminal " << c.terminal << ", prompts " << c.prompts);
+    FakeConsole console;
+    console.SetTerminal(c.terminal);
+    ConsoleStreams streams(console);
+    for (int i = 0; i < c.prompts; ++i) ASSERT_TRUE(streams.WritePrompt("> "));
+    ASSERT_TRUE(streams.WriteLine("cancel pressed"));
+    ASSERT_TRUE(streams.WriteLine(">"));
+    EXPECT_EQ(console.output, Prompts(c.prompts) + c.repeated + "cancel pressed\r\n>\r\n");
+  }
+}
+
 TEST(ConsoleStreamsTest, NothingMovesAfterTheFirstFailure) {
   FakeConsole console;
   console.FailWrite(1, 232);

@@ -39,6 +39,7 @@ class NotingConsole final : public platform::Console {
     return inner_.Read(buffer);
   }
   bool OutputIsTerminal() const override { return inner_.OutputIsTerminal(); }
+  bool InputIsTerminal() const override { return inner_.InputIsTerminal(); }
   bool OutputIsUtf8() const override { return inner_.OutputIsUtf8(); }
   void WriteDiagnostic(std::string_view text) override { inner_.WriteDiagnostic(text); }
 

@@ -47,6 +47,7 @@ class ChunkedConsole final : public platform::Console {
   }
   std::uint32_t Write(std::string_view) override { return 0; }
   bool OutputIsTerminal() const override { return false; }
+  bool InputIsTerminal() const override { return false; }
   bool OutputIsUtf8() const override { return false; }
   void WriteDiagnostic(std::string_view) override {}
 

@@ -360,4 +360,26 @@ TEST(ProgramProcessTest, PrintedPathsSendNoControlToTheTerminal) {
   }
 }
 
+// Commands from a pipe are not echoed, so the dialog's report follows the
+// prompts on their line, as in a file (an ignored line's prompt too); typed
+// ones leave the prompt line alone.
+TEST(ProgramProcessTest, TheScreenKeepsThePromptBeforeADialogsReport) {
+  for (const bool piped : {true, false}) {
+    SCOPED_TRACE(piped ? "piped" : "typed");
+    testing_support::PtyOptions options;
+    if (piped) options.input = testing_support::StreamKind::Pipe;
+    testing_support::PtySession pty(options);
+    ASSERT_TRUE(pty.WaitForText("QUIT...\n>"));
+    if (piped) {
+      pty.WriteInput("\nload\n");
+    } else {
+      pty.Type("load\r");
+    }
+    ASSERT_TRUE(pty.WaitForText("File name:"));
+    pty.Press(testing_support::PtyKey::Escape);
+    EXPECT_TRUE(pty.WaitForText(piped ? "QUIT...\n> > cancel pressed\n>\n>"
+                                      : "QUIT...\n> load\ncancel pressed\n>\n>"));
+  }
+}
+
 }  // namespace

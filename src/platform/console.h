@@ -25,6 +25,7 @@ class Console {
   virtual std::uint32_t Write(std::string_view bytes) = 0;
   virtual ReadResult Read(std::span<char> buffer) = 0;
   virtual bool OutputIsTerminal() const = 0;
+  virtual bool InputIsTerminal() const = 0;
   // Whether the user's locale reads text as UTF-8, as a terminal on standard
   // output is then taken to; otherwise it takes one byte for one character.
   virtual bool OutputIsUtf8() const = 0;

@@ -67,6 +67,7 @@ class PosixConsole final : public Console {
   }
 
   bool OutputIsTerminal() const override { return output_is_terminal_; }
+  bool InputIsTerminal() const override { return isatty(STDIN_FILENO) == 1; }
   bool OutputIsUtf8() const override { return output_is_utf8_; }
 
   void WriteDiagnostic(std::string_view text) override {

@@ -43,6 +43,7 @@ class Win32Console final : public Console {
   }
 
   bool OutputIsTerminal() const override { return false; }
+  bool InputIsTerminal() const override { return false; }
   bool OutputIsUtf8() const override { return false; }
 
   void WriteDiagnostic(std::string_view text) override {

@@ -21,6 +21,7 @@ class FakeConsole final : public platform::Console {
   std::uint32_t Write(std::string_view bytes) override;
   platform::ReadResult Read(std::span<char> buffer) override;
   bool OutputIsTerminal() const override { return terminal_; }
+  bool InputIsTerminal() const override { return false; }
   bool OutputIsUtf8() const override { return utf8_; }
   void WriteDiagnostic(std::string_view text) override { diagnostics += text; }
 
