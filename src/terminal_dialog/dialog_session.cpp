@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <optional>
 
 #include "text/ascii_case.h"
 #include "text/name_display.h"
@@ -14,15 +15,6 @@ namespace terminal_dialog {
 namespace {
 
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
-
-constexpr char kKeysHelp[] =
-    "List: arrows, PgUp/PgDn, Home/End; Enter opens; Backspace goes up;\n"
-    "  typing jumps to a name.\n"
-    "Tab/Shift-Tab: next/previous control. Alt-I list, Alt-N name, Alt-T type.\n"
-    "Field: editing keys, Ctrl-U clears, Ctrl-K cuts to end, Tab completes.\n"
-    "Alt-O/Alt-S confirm; Esc, Ctrl-C, Ctrl-G, Alt-C cancel.\n"
-    "Alt-H or F3: hidden names. Alt-M or F4: mouse on/off.\n"
-    "Ctrl-L or F5: read the folder again.";
 
 std::string ToMultibyte(char32_t ch) {
   char buffer[MB_LEN_MAX];
@@ -108,36 +100,36 @@ void DialogSession::Draw() {
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
-  const Action action = ActionFor(key);
-  if (action == Action::Mouse) return HandleMouse();
-  if (model_.overlay.kind != Overlay::Kind::None) return HandleOverlay(action, key);
-  bool handled = false;
-  const Step step = HandleGlobal(action, handled);
-  if (handled) return step;
+  const Place place = model_.key_place();
+  const KeyAction action = ActionFor(key, place);
+  if (action.action == Action::Mouse) return HandleMouse();
+  if (place == Place::Question) return HandleQuestion(action.action).value_or(Step::Continue);
+  if (place == Place::Message) {
+    if (action.action == Action::Close) model_.overlay = Overlay{};
+    return Step::Continue;
+  }
+  if (const std::optional<Step> step = HandleAnywhere(action.action)) return *step;
   // A message stays until the next key that does something.
   model_.message.clear();
-  switch (model_.focus) {
-    case Focus::List:
-      return HandleList(action, key);
-    case Focus::Field:
-      return HandleField(action, key);
-    case Focus::Types:
-      return HandleTypes(action);
-    case Focus::Ok:
-    case Focus::Cancel:
-      if (action == Action::Left || action == Action::Right || action == Action::Up ||
-          action == Action::Down) {
-        SetFocus(model_.focus == Focus::Ok ? Focus::Cancel : Focus::Ok);
-      } else if (action == Action::Activate || (action == Action::Text && key.ch == U' ')) {
-        return model_.focus == Focus::Ok ? PressOk() : Step::Cancelled;
-      }
-      return Step::Continue;
+  std::optional<Step> step;
+  switch (place) {
+    case Place::List:
+      step = HandleList(action);
+      break;
+    case Place::Field:
+      step = HandleField(action);
+      break;
+    case Place::Types:
+      step = HandleTypes(action.action);
+      break;
+    default:
+      step = HandleButtons(action.action);
+      break;
   }
-  return Step::Continue;
+  return step.value_or(Step::Continue);
 }
 
-DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
-  handled = true;
+std::optional<DialogSession::Step> DialogSession::HandleAnywhere(Action action) {
   switch (action) {
     case Action::Cancel:
       return Step::Cancelled;
@@ -152,9 +144,21 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
     case Action::FocusTypes:
       SetFocus(Focus::Types);
       break;
+    case Action::NextFocus:
+      MoveFocus(1);
+      break;
     case Action::PreviousFocus:
       MoveFocus(-1);
       break;
+    case Action::Complete: {
+      const std::string completed = model_.browser().Complete(model_.field.text());
+      if (completed == model_.field.text()) {
+        MoveFocus(1);
+      } else {
+        model_.field.SetText(completed, false);
+      }
+      break;
+    }
     case Action::ToggleHidden:
       model_.SetShowHidden(!model_.browser().show_hidden());
       model_.message =
@@ -165,7 +169,7 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       model_.message = guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text";
       break;
     case Action::Help:
-      model_.overlay = Overlay{Overlay::Kind::Message, kKeysHelp, false};
+      model_.overlay = Overlay{Overlay::Kind::Message, AllKeysHelp(), false};
       break;
     case Action::Redraw:
       clearok(curscr, TRUE);
@@ -179,42 +183,26 @@ DialogSession::Step DialogSession::HandleGlobal(Action action, bool& handled) {
       guard_.Resize();
       Relayout();
       break;
-    case Action::NextFocus:
-      if (model_.focus == Focus::Field) {
-        const std::string completed = model_.browser().Complete(model_.field.text());
-        if (completed != model_.field.text()) {
-          model_.field.SetText(completed, false);
-          break;
-        }
-      }
-      MoveFocus(1);
-      break;
     default:
-      handled = false;
+      return std::nullopt;
   }
   return Step::Continue;
 }
 
-DialogSession::Step DialogSession::HandleOverlay(Action action, const Key& key) {
-  const bool question = model_.overlay.kind == Overlay::Kind::Question;
-  const char32_t letter = key.ch >= U'A' && key.ch <= U'Z' ? key.ch + 32 : key.ch;
-  const bool is_letter = key.name == KeyName::Char && (action == Action::Text || key.alt);
-  if (!question) {
-    if (action == Action::Activate || action == Action::Cancel ||
-        (is_letter && (letter == U'o' || letter == U' '))) {
-      model_.overlay = Overlay{};
-    }
-    return Step::Continue;
+std::optional<DialogSession::Step> DialogSession::HandleQuestion(Action action) {
+  switch (action) {
+    case Action::Yes:
+      return Answer(true);
+    case Action::No:
+      return Answer(false);
+    case Action::Answer:
+      return Answer(model_.overlay.yes_focused);
+    case Action::OtherAnswer:
+      model_.overlay.yes_focused = !model_.overlay.yes_focused;
+      return Step::Continue;
+    default:
+      return std::nullopt;
   }
-  if (is_letter && letter == U'y') return Answer(true);
-  if (is_letter && letter == U'n') return Answer(false);
-  if (action == Action::Cancel) return Answer(false);
-  if (action == Action::Activate) return Answer(model_.overlay.yes_focused);
-  if (action == Action::Left || action == Action::Right || action == Action::NextFocus ||
-      action == Action::PreviousFocus) {
-    model_.overlay.yes_focused = !model_.overlay.yes_focused;
-  }
-  return Step::Continue;
 }
 
 DialogSession::Step DialogSession::Answer(bool yes) {
@@ -223,10 +211,10 @@ DialogSession::Step DialogSession::Answer(bool yes) {
   return Take(model_.ConfirmOverwrite(model_.overwrite_path), false);
 }
 
-DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
+std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& action) {
   const std::size_t count = model_.browser().row_count();
   const auto page = static_cast<std::ptrdiff_t>(std::max(1, layout_.list_rows - 1));
-  switch (action) {
+  switch (action.action) {
     case Action::Up:
       model_.MoveSelection(-1);
       break;
@@ -247,90 +235,99 @@ DialogSession::Step DialogSession::HandleList(Action action, const Key& key) {
       break;
     case Action::Activate:
       return Take(model_.ActivateSelected(), false);
-    case Action::Backspace:
+    case Action::GoUp:
       if (model_.GoUp()) FolderChanged();
       return Step::Continue;
     case Action::Text:
-      model_.TypeAhead(ToMultibyte(key.ch), Clock::now());
+      model_.TypeAhead(ToMultibyte(action.ch), Clock::now());
       break;
     default:
-      return Step::Continue;
+      return std::nullopt;
   }
   SelectRow(model_.selected());
   return Step::Continue;
 }
 
-DialogSession::Step DialogSession::HandleField(Action action, const Key& key) {
-  switch (action) {
+std::optional<DialogSession::Step> DialogSession::HandleField(const KeyAction& action) {
+  LineEdit& field = model_.field;
+  switch (action.action) {
     case Action::Text:
-      if (!model_.field.Insert(ToMultibyte(key.ch))) {
-        model_.message = "The file name can take at most " + std::to_string(model_.field.limit()) +
+      if (!field.Insert(ToMultibyte(action.ch))) {
+        model_.message = "The file name can take at most " + std::to_string(field.limit()) +
                          " bytes; the rest was not typed.";
       }
       break;
-    case Action::Left:
-      model_.field.Left();
+    case Action::CursorLeft:
+      field.Left();
       break;
-    case Action::Right:
-      model_.field.Right();
+    case Action::CursorRight:
+      field.Right();
       break;
-    case Action::Home:
-      model_.field.Home();
+    case Action::CursorHome:
+      field.Home();
       break;
-    case Action::End:
-      model_.field.End();
+    case Action::CursorEnd:
+      field.End();
       break;
-    case Action::Backspace:
-      model_.field.Backspace();
+    case Action::DeleteBack:
+      field.Backspace();
       break;
-    case Action::Delete:
-      model_.field.Delete();
+    case Action::DeleteForward:
+      field.Delete();
       break;
     case Action::ClearField:
-      model_.field.Clear();
+      field.Clear();
       break;
     case Action::KillToEnd:
-      model_.field.KillToEnd();
+      field.KillToEnd();
       break;
     case Action::DeleteWord:
-      model_.field.DeleteWordBack();
+      field.DeleteWordBack();
       break;
-    case Action::Up:
-    case Action::Down:
+    case Action::ToList:
       SetFocus(Focus::List);
       break;
-    case Action::Activate:
+    case Action::TakeName:
       return PressOk();
     default:
-      break;
+      return std::nullopt;
   }
   return Step::Continue;
 }
 
-DialogSession::Step DialogSession::HandleTypes(Action action) {
+std::optional<DialogSession::Step> DialogSession::HandleTypes(Action action) {
   const auto count = static_cast<std::ptrdiff_t>(model_.browser().request().filters.size());
   switch (action) {
-    case Action::Up:
-    case Action::Left:
+    case Action::PreviousType:
       ChangeType(-1);
       break;
-    case Action::Down:
-    case Action::Right:
-    case Action::Text:
+    case Action::NextType:
       ChangeType(1);
       break;
-    case Action::Home:
+    case Action::FirstType:
       ChangeType(-count);
       break;
-    case Action::End:
+    case Action::LastType:
       ChangeType(count);
       break;
-    case Action::Activate:
+    case Action::TakeName:
       return PressOk();
     default:
-      break;
+      return std::nullopt;
   }
   return Step::Continue;
+}
+
+std::optional<DialogSession::Step> DialogSession::HandleButtons(Action action) {
+  switch (action) {
+    case Action::OtherButton:
+      SetFocus(model_.focus == Focus::Ok ? Focus::Cancel : Focus::Ok);
+      return Step::Continue;
+    case Action::PressButton:
+      return model_.focus == Focus::Ok ? PressOk() : Step::Cancelled;
+    default:
+      return std::nullopt;
+  }
 }
 
 DialogSession::Step DialogSession::HandleMouse() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "terminal_dialog/key_bindings.h"
@@ -27,11 +28,13 @@ class DialogSession {
   void Relayout();
   void Draw();
   Step Handle(const Key& key);
-  Step HandleGlobal(Action action, bool& handled);
-  Step HandleOverlay(Action action, const Key& key);
-  Step HandleList(Action action, const Key& key);
-  Step HandleField(Action action, const Key& key);
-  Step HandleTypes(Action action);
+  // Each gives what happened, or nothing when the action is not theirs.
+  std::optional<Step> HandleAnywhere(Action action);
+  std::optional<Step> HandleQuestion(Action action);
+  std::optional<Step> HandleList(const KeyAction& action);
+  std::optional<Step> HandleField(const KeyAction& action);
+  std::optional<Step> HandleTypes(Action action);
+  std::optional<Step> HandleButtons(Action action);
   Step HandleMouse();
   Step PressOk();
   Step Take(const file_dialog::SubmitOutcome& outcome, bool typed);

@@ -3,99 +3,349 @@
 #include <curses.h>
 
 #include <array>
+#include <vector>
 
 namespace terminal_dialog {
 namespace {
 
-constexpr char32_t Ctrl(char letter) { return static_cast<char32_t>(letter - 'a' + 1); }
+constexpr Places kList = PlaceBit(Place::List);
+constexpr Places kField = PlaceBit(Place::Field);
+constexpr Places kTypes = PlaceBit(Place::Types);
+constexpr Places kButtons = PlaceBit(Place::Buttons);
+constexpr Places kQuestion = PlaceBit(Place::Question);
+constexpr Places kMessage = PlaceBit(Place::Message);
+constexpr Places kDialog = kList | kField | kTypes | kButtons;
+constexpr Places kEverywhere = kDialog | kQuestion | kMessage;
 
-struct Binding {
-  Key key;
-  Action action;
-};
+constexpr Key Named(KeyName name) { return Key::Named(name); }
+constexpr Key Ch(char32_t ch) { return Key::Char(ch); }
+constexpr Key Ctrl(char letter) { return Key::Char(static_cast<char32_t>(letter - 'a' + 1)); }
+constexpr Key Alt(char letter) { return Key::Char(static_cast<char32_t>(letter), true); }
+constexpr Key kPrintable = Key::Char(kAnyPrintable);
 
-constexpr Binding Named(KeyName name, Action action) { return {Key{name, 0, false}, action}; }
-constexpr Binding Char(char32_t ch, Action action) {
-  return {Key{KeyName::Char, ch, false}, action};
+constexpr Binding B(Key key, Places where, Action action, std::string_view help,
+                    std::string_view row = {}, bool row_says_kind = false) {
+  return {key, where, action, help, row, row_says_kind};
 }
-constexpr Binding Alt(char letter, Action action) {
-  return {Key{KeyName::Char, static_cast<char32_t>(letter), true}, action};
-}
 
+// Place by place, then what works anywhere in the dialog: the first binding
+// that fits the key and the place is the one taken.
 constexpr std::array kBindings{
-    Named(KeyName::Up, Action::Up),
-    Named(KeyName::Down, Action::Down),
-    Named(KeyName::Left, Action::Left),
-    Named(KeyName::Right, Action::Right),
-    Named(KeyName::PageUp, Action::PageUp),
-    Named(KeyName::PageDown, Action::PageDown),
-    Named(KeyName::Home, Action::Home),
-    Named(KeyName::End, Action::End),
-    Named(KeyName::Enter, Action::Activate),
-    Char(U'\r', Action::Activate),
-    Char(U'\n', Action::Activate),
-    Named(KeyName::Backspace, Action::Backspace),
-    Char(0x7F, Action::Backspace),
-    Char(Ctrl('h'), Action::Backspace),
-    Named(KeyName::Delete, Action::Delete),
-    Char(Ctrl('d'), Action::Delete),
-    Char(Ctrl('a'), Action::Home),
-    Char(Ctrl('e'), Action::End),
-    Char(Ctrl('b'), Action::Left),
-    Char(Ctrl('f'), Action::Right),
-    Char(Ctrl('p'), Action::Up),
-    Char(Ctrl('n'), Action::Down),
-    Char(Ctrl('u'), Action::ClearField),
-    Char(Ctrl('k'), Action::KillToEnd),
-    Char(Ctrl('w'), Action::DeleteWord),
-    Named(KeyName::Tab, Action::NextFocus),
-    Char(U'\t', Action::NextFocus),
-    Named(KeyName::BackTab, Action::PreviousFocus),
-    Named(KeyName::Escape, Action::Cancel),
-    Char(0x1B, Action::Cancel),
-    Char(Ctrl('c'), Action::Cancel),
-    Char(Ctrl('g'), Action::Cancel),
-    Alt('i', Action::FocusList),
-    Alt('n', Action::FocusField),
-    Alt('t', Action::FocusTypes),
-    Alt('o', Action::PressOk),
-    Alt('s', Action::PressOk),
-    Alt('c', Action::Cancel),
-    Alt('h', Action::ToggleHidden),
-    Named(KeyName::F3, Action::ToggleHidden),
-    Alt('m', Action::ToggleMouse),
-    Named(KeyName::F4, Action::ToggleMouse),
-    Named(KeyName::F1, Action::Help),
-    Char(Ctrl('l'), Action::Redraw),
-    Named(KeyName::F5, Action::Redraw),
-    Char(Ctrl('z'), Action::Suspend),
-    Named(KeyName::Mouse, Action::Mouse),
-    Named(KeyName::Resize, Action::Resize),
+    // Questions: the Yes and No buttons.
+    B(Ch(U'y'), kQuestion, Action::Yes, "yes", "Y:yes"),
+    B(Alt('y'), kQuestion, Action::Yes, "yes"),
+    B(Ch(U'n'), kQuestion, Action::No, "no", "N:no"),
+    B(Alt('n'), kQuestion, Action::No, "no"),
+    B(Named(KeyName::Enter), kQuestion, Action::Answer, "the button chosen", "Enter:answer"),
+    B(Ch(U'\r'), kQuestion, Action::Answer, "the button chosen"),
+    B(Ch(U'\n'), kQuestion, Action::Answer, "the button chosen"),
+    B(Named(KeyName::Escape), kQuestion, Action::No, "no", "Esc:no"),
+    B(Ch(0x1B), kQuestion, Action::No, "no"),
+    B(Ctrl('c'), kQuestion, Action::No, "no"),
+    B(Ctrl('g'), kQuestion, Action::No, "no"),
+    B(Alt('c'), kQuestion, Action::No, "no"),
+    B(Named(KeyName::Left), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Named(KeyName::Right), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Ctrl('b'), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Ctrl('f'), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Named(KeyName::Tab), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Ch(U'\t'), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Named(KeyName::BackTab), kQuestion, Action::OtherAnswer, "the other button"),
+
+    // Messages: the OK button.
+    B(Named(KeyName::Enter), kMessage, Action::Close, "close", "Enter:close"),
+    B(Ch(U'\r'), kMessage, Action::Close, "close"),
+    B(Ch(U'\n'), kMessage, Action::Close, "close"),
+    B(Ch(U'o'), kMessage, Action::Close, "close"),
+    B(Alt('o'), kMessage, Action::Close, "close"),
+    B(Ch(U' '), kMessage, Action::Close, "close"),
+    B(Key::Char(U' ', true), kMessage, Action::Close, "close"),
+    B(Named(KeyName::Escape), kMessage, Action::Close, "close"),
+    B(Ch(0x1B), kMessage, Action::Close, "close"),
+    B(Ctrl('c'), kMessage, Action::Close, "close"),
+    B(Ctrl('g'), kMessage, Action::Close, "close"),
+    B(Alt('c'), kMessage, Action::Close, "close"),
+
+    // The list.
+    B(Named(KeyName::Up), kList, Action::Up, "move"),
+    B(Ctrl('p'), kList, Action::Up, "move"),
+    B(Named(KeyName::Down), kList, Action::Down, "move"),
+    B(Ctrl('n'), kList, Action::Down, "move"),
+    B(Named(KeyName::PageUp), kList, Action::PageUp, "move"),
+    B(Named(KeyName::PageDown), kList, Action::PageDown, "move"),
+    B(Named(KeyName::Home), kList, Action::Home, "move"),
+    B(Ctrl('a'), kList, Action::Home, "move"),
+    B(Named(KeyName::End), kList, Action::End, "move"),
+    B(Ctrl('e'), kList, Action::End, "move"),
+    B(Named(KeyName::Enter), kList, Action::Activate, "open or take", "Enter:", true),
+    B(Ch(U'\r'), kList, Action::Activate, "open or take"),
+    B(Ch(U'\n'), kList, Action::Activate, "open or take"),
+    B(Named(KeyName::Backspace), kList, Action::GoUp, "up one folder", "Bksp:up"),
+    B(Ch(0x7F), kList, Action::GoUp, "up one folder"),
+    B(Ctrl('h'), kList, Action::GoUp, "up one folder"),
+    B(kPrintable, kList, Action::Text, "jump to a name"),
+
+    // The file-name field.
+    B(Named(KeyName::Left), kField, Action::CursorLeft, "move"),
+    B(Ctrl('b'), kField, Action::CursorLeft, "move"),
+    B(Named(KeyName::Right), kField, Action::CursorRight, "move"),
+    B(Ctrl('f'), kField, Action::CursorRight, "move"),
+    B(Named(KeyName::Home), kField, Action::CursorHome, "move"),
+    B(Ctrl('a'), kField, Action::CursorHome, "move"),
+    B(Named(KeyName::End), kField, Action::CursorEnd, "move"),
+    B(Ctrl('e'), kField, Action::CursorEnd, "move"),
+    B(Named(KeyName::Backspace), kField, Action::DeleteBack, "delete back"),
+    B(Ch(0x7F), kField, Action::DeleteBack, "delete back"),
+    B(Ctrl('h'), kField, Action::DeleteBack, "delete back"),
+    B(Named(KeyName::Delete), kField, Action::DeleteForward, "delete"),
+    B(Ctrl('d'), kField, Action::DeleteForward, "delete"),
+    B(Ctrl('u'), kField, Action::ClearField, "clear"),
+    B(Ctrl('k'), kField, Action::KillToEnd, "cut to the end"),
+    B(Ctrl('w'), kField, Action::DeleteWord, "cut a word"),
+    B(Named(KeyName::Up), kField, Action::ToList, "to the list"),
+    B(Ctrl('p'), kField, Action::ToList, "to the list"),
+    B(Named(KeyName::Down), kField, Action::ToList, "to the list"),
+    B(Ctrl('n'), kField, Action::ToList, "to the list"),
+    B(Named(KeyName::Enter), kField, Action::TakeName, "take the name", "Enter:", true),
+    B(Ch(U'\r'), kField, Action::TakeName, "take the name"),
+    B(Ch(U'\n'), kField, Action::TakeName, "take the name"),
+    B(Named(KeyName::Tab), kField, Action::Complete, "complete, then next control", "Tab:complete"),
+    B(Ch(U'\t'), kField, Action::Complete, "complete, then next control"),
+    B(kPrintable, kField, Action::Text, "type"),
+
+    // The type list.
+    B(Named(KeyName::Up), kTypes, Action::PreviousType, "previous type", "Up/Down:type"),
+    B(Named(KeyName::Left), kTypes, Action::PreviousType, "previous type"),
+    B(Ctrl('p'), kTypes, Action::PreviousType, "previous type"),
+    B(Ctrl('b'), kTypes, Action::PreviousType, "previous type"),
+    B(Named(KeyName::Down), kTypes, Action::NextType, "next type"),
+    B(Named(KeyName::Right), kTypes, Action::NextType, "next type"),
+    B(Ctrl('n'), kTypes, Action::NextType, "next type"),
+    B(Ctrl('f'), kTypes, Action::NextType, "next type"),
+    B(kPrintable, kTypes, Action::NextType, "next type"),
+    B(Named(KeyName::Home), kTypes, Action::FirstType, "first type"),
+    B(Ctrl('a'), kTypes, Action::FirstType, "first type"),
+    B(Named(KeyName::End), kTypes, Action::LastType, "last type"),
+    B(Ctrl('e'), kTypes, Action::LastType, "last type"),
+    B(Named(KeyName::Enter), kTypes, Action::TakeName, "take the name", "Enter:", true),
+    B(Ch(U'\r'), kTypes, Action::TakeName, "take the name"),
+    B(Ch(U'\n'), kTypes, Action::TakeName, "take the name"),
+
+    // The Open or Save button and Cancel.
+    B(Named(KeyName::Enter), kButtons, Action::PressButton, "press", "Enter:press"),
+    B(Ch(U'\r'), kButtons, Action::PressButton, "press"),
+    B(Ch(U'\n'), kButtons, Action::PressButton, "press"),
+    B(Ch(U' '), kButtons, Action::PressButton, "press"),
+    B(Named(KeyName::Left), kButtons, Action::OtherButton, "the other button"),
+    B(Named(KeyName::Right), kButtons, Action::OtherButton, "the other button"),
+    B(Named(KeyName::Up), kButtons, Action::OtherButton, "the other button"),
+    B(Named(KeyName::Down), kButtons, Action::OtherButton, "the other button"),
+    B(Ctrl('b'), kButtons, Action::OtherButton, "the other button"),
+    B(Ctrl('f'), kButtons, Action::OtherButton, "the other button"),
+    B(Ctrl('p'), kButtons, Action::OtherButton, "the other button"),
+    B(Ctrl('n'), kButtons, Action::OtherButton, "the other button"),
+
+    // Anywhere in the dialog.
+    B(Named(KeyName::Tab), kDialog, Action::NextFocus, "next control", "Tab:next"),
+    B(Ch(U'\t'), kDialog, Action::NextFocus, "next control"),
+    B(Named(KeyName::BackTab), kDialog, Action::PreviousFocus, "previous control"),
+    B(Named(KeyName::Escape), kDialog, Action::Cancel, "cancel", "Esc:cancel"),
+    B(Ch(0x1B), kDialog, Action::Cancel, "cancel"),
+    B(Ctrl('c'), kDialog, Action::Cancel, "cancel"),
+    B(Ctrl('g'), kDialog, Action::Cancel, "cancel"),
+    B(Alt('c'), kDialog, Action::Cancel, "cancel"),
+    B(Alt('o'), kDialog, Action::PressOk, "open or save"),
+    B(Alt('s'), kDialog, Action::PressOk, "open or save"),
+    B(Alt('i'), kDialog, Action::FocusList, "to the list"),
+    B(Alt('n'), kDialog, Action::FocusField, "to the name"),
+    B(Alt('t'), kDialog, Action::FocusTypes, "to the types"),
+    B(Named(KeyName::F1), kDialog, Action::Help, "all keys", "F1:keys"),
+    B(Alt('h'), kDialog, Action::ToggleHidden, "hidden names", "Alt-H:hidden"),
+    B(Named(KeyName::F3), kDialog, Action::ToggleHidden, "hidden names"),
+    B(Alt('m'), kDialog, Action::ToggleMouse, "mouse on/off", "Alt-M:mouse"),
+    B(Named(KeyName::F4), kDialog, Action::ToggleMouse, "mouse on/off"),
+    B(Ctrl('l'), kDialog, Action::Redraw, "read again"),
+    B(Named(KeyName::F5), kDialog, Action::Redraw, "read again"),
+    B(Ctrl('z'), kDialog, Action::Suspend, "suspend"),
+    B(Named(KeyName::Resize), kDialog, Action::Resize, ""),
+    B(Named(KeyName::Mouse), kEverywhere, Action::Mouse, ""),
 };
 
-char32_t FoldAltLetter(const Key& key) {
-  if (key.alt && key.ch >= U'A' && key.ch <= U'Z') return key.ch - U'A' + U'a';
-  return key.ch;
+bool IsPrintable(const Key& key) {
+  return key.name == KeyName::Char && !key.alt && key.ch >= 0x20 && key.ch != 0x7F &&
+         !(key.ch >= 0x80 && key.ch < 0xA0);
+}
+
+char32_t FoldLetter(char32_t ch) { return ch >= U'A' && ch <= U'Z' ? ch - U'A' + U'a' : ch; }
+
+bool Fits(const Key& bound, const Key& key) {
+  if (bound.name != key.name) return false;
+  if (bound.name == KeyName::Char && bound.ch == kAnyPrintable) return IsPrintable(key);
+  return bound.alt == key.alt && (bound.name != KeyName::Char || bound.ch == FoldLetter(key.ch));
+}
+
+bool Applies(const Binding& binding, Place place) { return (binding.where & PlaceBit(place)) != 0; }
+
+// An earlier binding for the same key in the place takes it first.
+bool Shadowed(const Binding& binding, Place place) {
+  for (const Binding& earlier : kBindings) {
+    if (&earlier == &binding) return false;
+    if (Applies(earlier, place) && earlier.key == binding.key) return true;
+  }
+  return false;
+}
+
+std::string_view NamedLabel(KeyName name) {
+  switch (name) {
+    case KeyName::Up:
+      return "Up";
+    case KeyName::Down:
+      return "Down";
+    case KeyName::Left:
+      return "Left";
+    case KeyName::Right:
+      return "Right";
+    case KeyName::PageUp:
+      return "PgUp";
+    case KeyName::PageDown:
+      return "PgDn";
+    case KeyName::Home:
+      return "Home";
+    case KeyName::End:
+      return "End";
+    case KeyName::Backspace:
+      return "Backspace";
+    case KeyName::Delete:
+      return "Del";
+    case KeyName::Enter:
+      return "Enter";
+    case KeyName::Tab:
+      return "Tab";
+    case KeyName::BackTab:
+      return "Shift-Tab";
+    case KeyName::Escape:
+      return "Esc";
+    case KeyName::F1:
+      return "F1";
+    case KeyName::F3:
+      return "F3";
+    case KeyName::F4:
+      return "F4";
+    case KeyName::F5:
+      return "F5";
+    case KeyName::Char:
+    case KeyName::Mouse:
+    case KeyName::Resize:
+    case KeyName::None:
+      break;
+  }
+  return "";
+}
+
+std::string CharLabel(char32_t ch) {
+  switch (ch) {
+    case kAnyPrintable:
+      return "letters";
+    case U'\r':
+    case U'\n':
+      return "Enter";
+    case U'\t':
+      return "Tab";
+    case 0x1B:
+      return "Esc";
+    case 0x7F:
+      return "Backspace";
+    case U' ':
+      return "Space";
+    default:
+      break;
+  }
+  if (ch < 0x20) return "Ctrl-" + std::string(1, static_cast<char>('A' + ch - 1));
+  if (ch >= U'a' && ch <= U'z') return std::string(1, static_cast<char>(ch - U'a' + U'A'));
+  return std::string(1, static_cast<char>(ch));
+}
+
+// "Up", "Ctrl-P", "Down", "Ctrl-N" as "Up/Down/Ctrl-P/N": plain keys first,
+// then each modifier's letters after one prefix.
+std::string JoinLabels(const std::vector<std::string>& labels) {
+  std::string joined;
+  for (std::string_view prefix : {"", "Ctrl-", "Alt-"}) {
+    bool first = true;
+    for (const std::string& label : labels) {
+      const bool with = label.rfind("Ctrl-", 0) == 0 || label.rfind("Alt-", 0) == 0;
+      if (prefix.empty() ? with : label.rfind(prefix, 0) != 0) continue;
+      if (!joined.empty()) joined += "/";
+      joined += first ? label : label.substr(prefix.size());
+      first = false;
+    }
+  }
+  return joined;
+}
+
+// One line of F1's list: the keys of each deed, joined.
+std::string HelpLine(std::string_view title, Places where) {
+  struct Deed {
+    std::string_view help;
+    std::vector<std::string> keys;
+  };
+  std::vector<Deed> deeds;
+  for (const Binding& binding : kBindings) {
+    if (binding.where != where || binding.help.empty()) continue;
+    auto deed = deeds.begin();
+    while (deed != deeds.end() && deed->help != binding.help) ++deed;
+    if (deed == deeds.end()) deed = deeds.insert(deeds.end(), Deed{binding.help, {}});
+    const std::string label = KeyLabel(binding.key);
+    bool known = false;
+    for (const std::string& key : deed->keys) known = known || key == label;
+    if (!known) deed->keys.push_back(label);
+  }
+  std::string line(title);
+  line += ":";
+  for (std::size_t i = 0; i < deeds.size(); ++i) {
+    line += i == 0 ? " " : "; ";
+    line += JoinLabels(deeds[i].keys);
+    line += " ";
+    line += deeds[i].help;
+  }
+  return line + ".";
 }
 
 }  // namespace
 
-Action ActionFor(const Key& key) {
-  const char32_t ch = key.name == KeyName::Char ? FoldAltLetter(key) : 0;
+std::span<const Binding> KeyBindings() { return kBindings; }
+
+KeyAction ActionFor(const Key& key, Place place) {
   for (const Binding& binding : kBindings) {
-    if (binding.key.name == key.name && binding.key.ch == ch && binding.key.alt == key.alt) {
-      return binding.action;
-    }
+    if (Applies(binding, place) && Fits(binding.key, key)) return {binding.action, key.ch};
   }
-  if (key.name == KeyName::Char && !key.alt && key.ch >= 0x20 && key.ch != 0x7F &&
-      !(key.ch >= 0x80 && key.ch < 0xA0)) {
-    return Action::Text;
-  }
-  return Action::None;
+  return {};
 }
 
-std::string_view KeyHelp() {
-  return "Tab:next  Enter:open  Bksp:up  Esc:cancel  Alt-H:hidden  Alt-M:mouse  F1:keys";
+std::string KeyLabel(const Key& key) {
+  if (key.name != KeyName::Char) return std::string(NamedLabel(key.name));
+  if (key.alt) return "Alt-" + CharLabel(key.ch);
+  return CharLabel(key.ch);
+}
+
+std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width) {
+  std::string row;
+  for (const Binding& binding : kBindings) {
+    if (binding.row.empty() || !Applies(binding, place) || Shadowed(binding, place)) continue;
+    std::string entry(binding.row);
+    if (binding.row_says_kind) entry += kind == file_dialog::DialogKind::Open ? "open" : "save";
+    if (!row.empty()) entry.insert(0, "  ");
+    // Whole entries only: the first ones are what matters most here.
+    if (row.size() + entry.size() > width) break;
+    row += entry;
+  }
+  return row;
+}
+
+std::string AllKeysHelp() {
+  return HelpLine("Anywhere", kDialog) + "\n" + HelpLine("List", kList) + "\n" +
+         HelpLine("File name", kField) + "\n" + HelpLine("Files of type", kTypes) + "\n" +
+         HelpLine("Buttons", kButtons) + "\n" + HelpLine("Questions", kQuestion) + "\n" +
+         HelpLine("Messages", kMessage);
 }
 
 Key KeyFromCurses(int status, std::uint32_t code) {

@@ -1,9 +1,14 @@
-// The dialog's keys: one table from keys to actions. What an action does
-// depends on the control that has the focus; that is the dialog loop's part.
+// The dialog's keys: one table from a key and the place it is pressed in to
+// an action, with each binding's help. Both help texts, the key row at the
+// bottom of the dialog and F1's list, are made from the table.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "file_dialog/file_dialog_request.h"
 
 namespace terminal_dialog {
 
@@ -37,28 +42,55 @@ struct Key {
   char32_t ch = 0;
   bool alt = false;
 
-  static Key Named(KeyName name, bool alt = false) { return {name, 0, alt}; }
-  static Key Char(char32_t ch, bool alt = false) { return {KeyName::Char, ch, alt}; }
+  static constexpr Key Named(KeyName name, bool alt = false) { return {name, 0, alt}; }
+  static constexpr Key Char(char32_t ch, bool alt = false) { return {KeyName::Char, ch, alt}; }
+  friend bool operator==(const Key&, const Key&) = default;
 };
+
+// Where a key is pressed: the control with the focus, or the box drawn over
+// the dialog.
+enum class Place : std::uint8_t { List, Field, Types, Buttons, Question, Message };
 
 enum class Action {
   None,
   Text,  // a printable character: typed into the field, or a jump in the list
   Up,
   Down,
-  Left,
-  Right,
   PageUp,
   PageDown,
   Home,
   End,
-  Activate,   // Enter: open the folder or confirm
-  Backspace,  // in the list: up one folder
-  Delete,
+  Activate,  // Enter in the list: open the folder or take the file
+  GoUp,
+  // The field's editing.
+  CursorLeft,
+  CursorRight,
+  CursorHome,
+  CursorEnd,
+  DeleteBack,
+  DeleteForward,
   ClearField,
   KillToEnd,
   DeleteWord,
-  NextFocus,  // in the field Tab completes first
+  Complete,  // and, when nothing is left to complete, the next control
+  ToList,
+  TakeName,  // Enter in the field or the type list
+  // The type list.
+  PreviousType,
+  NextType,
+  FirstType,
+  LastType,
+  // The buttons.
+  OtherButton,
+  PressButton,
+  // Questions and messages.
+  Yes,
+  No,
+  Answer,  // the button that has the focus
+  OtherAnswer,
+  Close,
+  // Anywhere in the dialog.
+  NextFocus,
   PreviousFocus,
   Cancel,
   FocusList,
@@ -74,10 +106,43 @@ enum class Action {
   Help,
 };
 
-Action ActionFor(const Key& key);
+// A bit per Place.
+using Places = std::uint8_t;
+constexpr Places PlaceBit(Place place) {
+  return static_cast<Places>(1u << static_cast<int>(place));
+}
 
-// One line of key help for the bottom of the dialog.
-std::string_view KeyHelp();
+struct Binding {
+  Key key;  // letters in small; Key::Char(kAnyPrintable) stands for any printable character
+  Places where;
+  Action action;
+  std::string_view help;       // what it does, for F1; empty only for events that are no keys
+  std::string_view row;        // its entry in the key row, if it has one ("Bksp:up")
+  bool row_says_kind = false;  // the row entry ends with "open" or "save"
+};
+
+inline constexpr char32_t kAnyPrintable = 0xFFFFFFFF;
+
+std::span<const Binding> KeyBindings();
+
+// The action with its argument: the character typed, for Text.
+struct KeyAction {
+  Action action = Action::None;
+  char32_t ch = 0;
+};
+
+KeyAction ActionFor(const Key& key, Place place);
+
+// The name a person knows a key by: "Ctrl-W", "Alt-H", "PgDn".
+std::string KeyLabel(const Key& key);
+
+// The key row at the bottom of the dialog: the keys that work where the
+// focus is, as many whole entries as fit in width bytes (all ASCII).
+std::string KeyRow(Place place, file_dialog::DialogKind kind,
+                   std::size_t width = static_cast<std::size_t>(-1));
+
+// Every bound key, by where it works, for F1.
+std::string AllKeysHelp();
 
 // Turns what ncurses' wget_wch returned into a Key; status is its return
 // value (OK or KEY_CODE_YES), code the character or key code.

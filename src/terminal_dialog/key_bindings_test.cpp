@@ -3,54 +3,201 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <vector>
+
 namespace terminal_dialog {
 namespace {
 
-TEST(KeyBindings, TheDialogsKeys) {
+using file_dialog::DialogKind;
+
+constexpr Place kPlaces[] = {Place::List,    Place::Field,    Place::Types,
+                             Place::Buttons, Place::Question, Place::Message};
+
+TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
   struct Case {
     Key key;
+    Place place;
     Action action;
   };
   const Case cases[] = {
-      {Key::Named(KeyName::Enter), Action::Activate},
-      {Key::Char(U'\r'), Action::Activate},
-      {Key::Named(KeyName::Backspace), Action::Backspace},
-      {Key::Char(0x7F), Action::Backspace},
-      {Key::Char(0x08), Action::Backspace},
-      {Key::Char(U'\t'), Action::NextFocus},
-      {Key::Named(KeyName::BackTab), Action::PreviousFocus},
-      {Key::Named(KeyName::Escape), Action::Cancel},
-      {Key::Char(0x03), Action::Cancel},      // Ctrl-C
-      {Key::Char(0x07), Action::Cancel},      // Ctrl-G
-      {Key::Char(0x15), Action::ClearField},  // Ctrl-U
-      {Key::Char(0x1A), Action::Suspend},     // Ctrl-Z
-      {Key::Named(KeyName::PageDown), Action::PageDown},
-      {Key::Named(KeyName::Home), Action::Home},
-      {Key::Char(U'o', true), Action::PressOk},
-      {Key::Char(U'S', true), Action::PressOk},  // Alt with Shift too
-      {Key::Char(U'n', true), Action::FocusField},
-      {Key::Char(U't', true), Action::FocusTypes},
-      {Key::Char(U'h', true), Action::ToggleHidden},
-      {Key::Char(U'm', true), Action::ToggleMouse},
-      {Key::Named(KeyName::Mouse), Action::Mouse},
+      {Key::Named(KeyName::Enter), Place::List, Action::Activate},
+      {Key::Char(U'\r'), Place::List, Action::Activate},
+      {Key::Named(KeyName::Enter), Place::Field, Action::TakeName},
+      {Key::Named(KeyName::Enter), Place::Buttons, Action::PressButton},
+      {Key::Char(U' '), Place::Buttons, Action::PressButton},
+      {Key::Named(KeyName::Backspace), Place::List, Action::GoUp},
+      {Key::Char(0x7F), Place::List, Action::GoUp},
+      {Key::Char(0x08), Place::List, Action::GoUp},
+      {Key::Named(KeyName::Backspace), Place::Field, Action::DeleteBack},
+      {Key::Char(0x7F), Place::Field, Action::DeleteBack},
+      {Key::Char(U'\t'), Place::List, Action::NextFocus},
+      {Key::Char(U'\t'), Place::Field, Action::Complete},
+      {Key::Named(KeyName::BackTab), Place::Types, Action::PreviousFocus},
+      {Key::Named(KeyName::Up), Place::List, Action::Up},
+      {Key::Named(KeyName::Up), Place::Field, Action::ToList},
+      {Key::Named(KeyName::Up), Place::Types, Action::PreviousType},
+      {Key::Named(KeyName::Up), Place::Buttons, Action::OtherButton},
+      {Key::Named(KeyName::Escape), Place::Field, Action::Cancel},
+      {Key::Char(0x03), Place::List, Action::Cancel},       // Ctrl-C
+      {Key::Char(0x07), Place::Buttons, Action::Cancel},    // Ctrl-G
+      {Key::Char(0x15), Place::Field, Action::ClearField},  // Ctrl-U
+      {Key::Char(0x17), Place::Field, Action::DeleteWord},  // Ctrl-W
+      {Key::Char(0x15), Place::List, Action::None},
+      {Key::Char(0x1A), Place::List, Action::Suspend},  // Ctrl-Z
+      {Key::Named(KeyName::PageDown), Place::List, Action::PageDown},
+      {Key::Named(KeyName::Home), Place::List, Action::Home},
+      {Key::Named(KeyName::Home), Place::Field, Action::CursorHome},
+      {Key::Char(U'o', true), Place::Field, Action::PressOk},
+      {Key::Char(U'S', true), Place::List, Action::PressOk},  // Alt with Shift too
+      {Key::Char(U'n', true), Place::List, Action::FocusField},
+      {Key::Char(U't', true), Place::Field, Action::FocusTypes},
+      {Key::Char(U'h', true), Place::Types, Action::ToggleHidden},
+      {Key::Char(U'm', true), Place::Buttons, Action::ToggleMouse},
+      {Key::Named(KeyName::Mouse), Place::Field, Action::Mouse},
+      // A question takes Y and N, with Alt or not, in either case.
+      {Key::Char(U'Y'), Place::Question, Action::Yes},
+      {Key::Char(U'y', true), Place::Question, Action::Yes},
+      {Key::Char(U'n', true), Place::Question, Action::No},
+      {Key::Named(KeyName::Escape), Place::Question, Action::No},
+      {Key::Named(KeyName::Enter), Place::Question, Action::Answer},
+      {Key::Named(KeyName::Tab), Place::Question, Action::OtherAnswer},
+      {Key::Char(U'o', true), Place::Question, Action::None},
+      {Key::Named(KeyName::F1), Place::Question, Action::None},
+      {Key::Named(KeyName::Mouse), Place::Question, Action::Mouse},
+      // A message closes on OK's keys and nothing else.
+      {Key::Char(U'O'), Place::Message, Action::Close},
+      {Key::Char(U' '), Place::Message, Action::Close},
+      {Key::Named(KeyName::Escape), Place::Message, Action::Close},
+      {Key::Char(U'y'), Place::Message, Action::None},
+      {Key::Named(KeyName::F5), Place::Message, Action::None},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ActionFor(c.key), c.action)
-        << "key " << static_cast<int>(c.key.name) << " ch " << static_cast<unsigned>(c.key.ch)
-        << " alt " << c.key.alt;
+    EXPECT_EQ(ActionFor(c.key, c.place).action, c.action)
+        << KeyLabel(c.key) << " in place " << static_cast<int>(c.place);
   }
 }
 
-TEST(KeyBindings, PrintableCharactersAreText) {
-  for (char32_t ch : {U'a', U'Z', U' ', U'.', U'*', U'\u00e9', U'\u65e5'}) {
-    EXPECT_EQ(ActionFor(Key::Char(ch)), Action::Text) << static_cast<unsigned>(ch);
+TEST(KeyBindings, PrintableCharactersAreTypedAndCarryTheirCharacter) {
+  for (char32_t ch : {U'a', U'Z', U' ', U'.', U'*', U'y', U'\u00e9', U'\u65e5'}) {
+    const KeyAction in_field = ActionFor(Key::Char(ch), Place::Field);
+    EXPECT_EQ(in_field.action, Action::Text) << static_cast<unsigned>(ch);
+    EXPECT_EQ(in_field.ch, ch);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::List).action, Action::Text);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Types).action, Action::NextType);
   }
   // Control characters without a binding, and C1 controls, do nothing.
   for (char32_t ch : {char32_t{0x1C}, char32_t{0x1F}, char32_t{0x9B}}) {
-    EXPECT_EQ(ActionFor(Key::Char(ch)), Action::None) << static_cast<unsigned>(ch);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Field).action, Action::None)
+        << static_cast<unsigned>(ch);
   }
   // Alt with an unbound letter is not typed text.
-  EXPECT_EQ(ActionFor(Key::Char(U'q', true)), Action::None);
+  EXPECT_EQ(ActionFor(Key::Char(U'q', true), Place::Field).action, Action::None);
+}
+
+// The F1 line that starts with title.
+std::string HelpSection(const std::string& title) {
+  std::istringstream lines(AllKeysHelp());
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(title + ":", 0) == 0) return line;
+  }
+  return {};
+}
+
+// The keys an F1 line names, read back: "Esc/Ctrl-C/G cancel; F1 all keys"
+// names Esc, Ctrl-C, Ctrl-G and F1.
+std::set<std::string> KeysNamedIn(const std::string& line) {
+  std::set<std::string> keys;
+  std::size_t at = line.find(": ") + 2;
+  while (at < line.size()) {
+    const std::size_t end = std::min(line.find("; ", at), line.size());
+    const std::string keys_part = line.substr(at, line.find(' ', at) - at);
+    std::string prefix;
+    std::istringstream labels(keys_part);
+    std::string label;
+    while (std::getline(labels, label, '/')) {
+      for (const char* modifier : {"Ctrl-", "Alt-"}) {
+        if (label.rfind(modifier, 0) == 0) prefix = modifier;
+      }
+      keys.insert(prefix.empty() || label.rfind(prefix, 0) == 0 ? label : prefix + label);
+    }
+    at = end + 2;
+  }
+  return keys;
+}
+
+TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
+  const std::pair<Places, std::string> sections[] = {
+      {PlaceBit(Place::List) | PlaceBit(Place::Field) | PlaceBit(Place::Types) |
+           PlaceBit(Place::Buttons),
+       "Anywhere"},
+      {PlaceBit(Place::List), "List"},
+      {PlaceBit(Place::Field), "File name"},
+      {PlaceBit(Place::Types), "Files of type"},
+      {PlaceBit(Place::Buttons), "Buttons"},
+      {PlaceBit(Place::Question), "Questions"},
+      {PlaceBit(Place::Message), "Messages"},
+  };
+  for (const Binding& binding : KeyBindings()) {
+    if (binding.key.name == KeyName::Mouse || binding.key.name == KeyName::Resize) continue;
+    EXPECT_FALSE(binding.help.empty()) << KeyLabel(binding.key);
+    std::string title;
+    for (const auto& [where, name] : sections) {
+      if (where == binding.where) title = name;
+    }
+    ASSERT_FALSE(title.empty()) << KeyLabel(binding.key) << " has no place in F1";
+    EXPECT_EQ(KeysNamedIn(HelpSection(title)).count(KeyLabel(binding.key)), 1u)
+        << KeyLabel(binding.key) << " missing from " << HelpSection(title);
+  }
+  EXPECT_NE(HelpSection("File name").find("Ctrl-W cut a word"), std::string::npos)
+      << HelpSection("File name");
+  EXPECT_NE(HelpSection("File name").find("Backspace/Ctrl-H delete back"), std::string::npos);
+  EXPECT_NE(HelpSection("List").find("Backspace/Ctrl-H up one folder"), std::string::npos);
+  EXPECT_NE(HelpSection("Anywhere").find("Esc/Ctrl-C/G/Alt-C cancel"), std::string::npos)
+      << HelpSection("Anywhere");
+}
+
+// The key a row entry names: "Up/Down:type" names Up.
+std::optional<Key> KeyNamed(const std::string& entry) {
+  const std::string label = entry.substr(0, entry.find_first_of(":/"));
+  const std::string full = label == "Bksp" ? "Backspace" : label;
+  for (const Binding& binding : KeyBindings()) {
+    if (KeyLabel(binding.key) == full) return binding.key;
+  }
+  return std::nullopt;
+}
+
+TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
+  for (DialogKind kind : {DialogKind::Open, DialogKind::Save}) {
+    for (Place place : kPlaces) {
+      const std::string row = KeyRow(place, kind);
+      SCOPED_TRACE(row);
+      EXPECT_FALSE(row.empty());
+      std::istringstream entries(row);
+      std::string entry;
+      while (entries >> entry) {
+        const std::optional<Key> key = KeyNamed(entry);
+        ASSERT_TRUE(key) << entry;
+        EXPECT_NE(ActionFor(*key, place).action, Action::None) << entry;
+      }
+    }
+  }
+  EXPECT_NE(KeyRow(Place::List, DialogKind::Open).find("Bksp:up"), std::string::npos);
+  EXPECT_EQ(KeyRow(Place::Field, DialogKind::Open).find("Bksp"), std::string::npos);
+  EXPECT_NE(KeyRow(Place::Field, DialogKind::Open).find("Tab:complete"), std::string::npos);
+  EXPECT_EQ(KeyRow(Place::Field, DialogKind::Open).find("Tab:next"), std::string::npos);
+  for (Place place : {Place::List, Place::Field, Place::Types}) {
+    EXPECT_NE(KeyRow(place, DialogKind::Save).find("Enter:save"), std::string::npos);
+    EXPECT_NE(KeyRow(place, DialogKind::Open).find("Enter:open"), std::string::npos);
+  }
+  EXPECT_NE(KeyRow(Place::Question, DialogKind::Save).find("Y:yes"), std::string::npos);
+  // Only whole entries, the first ones, where the row is short.
+  EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 20), "Enter:open  Bksp:up");
+  EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 9), "");
+  EXPECT_NE(KeyRow(Place::Types, DialogKind::Open, 78).find("F1:keys"), std::string::npos);
+  EXPECT_EQ(KeyRow(Place::Question, DialogKind::Save).find("F1"), std::string::npos);
 }
 
 TEST(KeyBindings, CursesCodesBecomeKeys) {

@@ -294,6 +294,47 @@ TEST_F(DialogPty, TabCompletesInTheFieldThenMovesOn) {
   ASSERT_TRUE(pty->WaitForText("File name:     [other "));
 }
 
+// The bottom row names the keys that work where the focus is; F1 names them all.
+TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
+  Start("start.bas");
+  const struct {
+    const char* command;
+    const char* to;  // Alt key that moves the focus; none: the field, as it opens
+    const char* row;
+    const char* not_there;
+  } cases[] = {
+      {"save", "", "Enter:save  Tab:complete  Esc:cancel", "Bksp:up"},
+      {"save", "i", "Enter:save  Bksp:up  Tab:next", "Tab:complete"},
+      {"save", "t", "Up/Down:type  Enter:save", "Bksp:up"},
+      {"load", "", "Enter:open  Tab:complete", "Bksp:up"},
+      {"load", "i", "Enter:open  Bksp:up", "Enter:save"},
+  };
+  std::size_t cancelled = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.to);
+    OpenDialog(c.command);
+    if (*c.to != '\0') pty->Alt(*c.to);
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return pty->Row(23).find(c.row) != std::string::npos; }, c.row));
+    EXPECT_EQ(pty->Row(23).find(c.not_there), std::string::npos) << pty->Row(23);
+    pty->Press(PtyKey::Escape);
+    ++cancelled;
+    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancelled; },
+                               "cancel pressed"));
+  }
+  OpenDialog("load");
+  pty->Press(PtyKey::F1);
+  ASSERT_TRUE(pty->WaitForText("Ctrl-W cut a word"));
+  EXPECT_TRUE(pty->WaitForText("Messages: "));  // the last section fits a 24-row screen
+  EXPECT_NE(pty->Row(23).find("Enter:close"), std::string::npos) << pty->Row(23);
+  pty->Press(PtyKey::Escape);  // closes the list, not the dialog
+  ASSERT_TRUE(pty->WaitForNoText("Ctrl-W cut a word"));
+  EXPECT_TRUE(pty->WaitForText("File name:"));
+  pty->Press(PtyKey::Escape);
+  EXPECT_TRUE(pty->WaitUntil(
+      [&] { return Count(pty->Screen(), "cancel pressed") == cancelled + 1; }, "cancel pressed"));
+}
+
 TEST_F(DialogPty, TheMouseCanBeSwitchedOffForTheTerminalsOwnSelection) {
   Start("start.bas");
   OpenDialog("load");

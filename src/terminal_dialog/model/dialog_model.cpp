@@ -23,6 +23,29 @@ DialogModel::DialogModel(file_dialog::FileDialogRequest request) : browser_(std:
   field.set_limit(browser_.request().path_limit);
 }
 
+Place DialogModel::key_place() const {
+  switch (overlay.kind) {
+    case Overlay::Kind::Question:
+      return Place::Question;
+    case Overlay::Kind::Message:
+      return Place::Message;
+    case Overlay::Kind::None:
+      break;
+  }
+  switch (focus) {
+    case Focus::List:
+      return Place::List;
+    case Focus::Field:
+      return Place::Field;
+    case Focus::Types:
+      return Place::Types;
+    case Focus::Ok:
+    case Focus::Cancel:
+      break;
+  }
+  return Place::Buttons;
+}
+
 void DialogModel::Select(std::size_t row) {
   const std::size_t rows = browser_.row_count();
   selected_ = rows == 0 ? 0 : std::min(row, rows - 1);

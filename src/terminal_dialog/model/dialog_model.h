@@ -12,6 +12,7 @@
 
 #include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_browser.h"
+#include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/line_edit.h"
 
 namespace terminal_dialog {
@@ -33,6 +34,8 @@ class DialogModel {
   explicit DialogModel(file_dialog::FileDialogRequest request);
 
   const file_dialog::FolderBrowser& browser() const { return browser_; }
+  // Where keys go: the box over the dialog, else the control with the focus.
+  Place key_place() const;
 
   // The selection stays on a row whatever the rows do: back to the first
   // when another folder or filter is shown, else held inside the rows.

@@ -12,7 +12,14 @@ namespace terminal_dialog {
 namespace {
 
 constexpr int kLabelWidth = 16;
-constexpr int kButtonWidth = 10;
+// The buttons' labels, each as wide as its kind's width.
+constexpr std::string_view kOpenLabel = "[  Open  ]", kSaveLabel = "[  Save  ]",
+                           kCancelLabel = "[ Cancel ]";
+constexpr std::string_view kYesLabel = "[  Yes  ]", kNoLabel = "[  No   ]";
+constexpr int kButtonWidth = static_cast<int>(kOpenLabel.size());
+constexpr int kAnswerWidth = static_cast<int>(kYesLabel.size());
+static_assert(kSaveLabel.size() == kOpenLabel.size() && kCancelLabel.size() == kOpenLabel.size() &&
+              kNoLabel.size() == kYesLabel.size());
 
 bool IsOpen(const DialogModel& model) {
   return model.browser().request().kind == file_dialog::DialogKind::Open;
@@ -118,15 +125,19 @@ void DrawTypes(const DialogModel& model, const Layout& layout) {
 void DrawButtons(const DialogModel& model, const Layout& layout) {
   const attr_t ok = model.focus == Focus::Ok ? A_REVERSE : A_NORMAL;
   const attr_t cancel = model.focus == Focus::Cancel ? A_REVERSE : A_NORMAL;
-  PutLabel(layout.field_row, layout.button_col, IsOpen(model) ? "[  Open  ]" : "[  Save  ]", 3, ok);
-  PutLabel(layout.types_row, layout.button_col, "[ Cancel ]", 2, cancel);
+  PutLabel(layout.field_row, layout.button_col, IsOpen(model) ? kOpenLabel : kSaveLabel, 3, ok);
+  PutLabel(layout.types_row, layout.button_col, kCancelLabel, 2, cancel);
 }
 
 void DrawMessageAndHelp(const DialogModel& model, const Layout& layout) {
   std::string message = model.message.empty() ? model.browser().notice() : model.message;
   Put(layout.rows - 2, 1, CutToWidth(message, layout.cols - 2), A_BOLD);
-  std::string help(KeyHelp());
-  if (!model.mouse_on) help += "  (mouse off)";
+  constexpr std::string_view kMouseOff = "  (mouse off)";
+  const std::size_t room = static_cast<std::size_t>(std::max(0, layout.cols - 2));
+  const std::size_t mark = model.mouse_on ? 0 : kMouseOff.size();
+  std::string help =
+      KeyRow(model.key_place(), model.browser().request().kind, room > mark ? room - mark : 0);
+  if (!model.mouse_on) help += kMouseOff;
   Put(layout.rows - 1, 1, CutToWidth(help, layout.cols - 2), A_DIM);
 }
 
@@ -170,7 +181,7 @@ OverlayBox BoxFor(const DialogModel& model, const Layout& layout) {
   box.top = std::max(1, (layout.rows - box.height) / 2);
   box.left = (layout.cols - box.width) / 2;
   box.button_row = box.top + box.height - 2;
-  box.yes_col = box.left + box.width / 2 - 9;
+  box.yes_col = box.left + box.width / 2 - kAnswerWidth;
   box.no_col = box.left + box.width / 2 + 2;
   return box;
 }
@@ -184,8 +195,8 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
   }
   if (model.overlay.kind == Overlay::Kind::Question) {
     const bool yes = model.overlay.yes_focused;
-    PutLabel(box.button_row, box.yes_col, "[  Yes  ]", 3, yes ? A_REVERSE : A_NORMAL);
-    PutLabel(box.button_row, box.no_col, "[  No   ]", 3, yes ? A_NORMAL : A_REVERSE);
+    PutLabel(box.button_row, box.yes_col, kYesLabel, 3, yes ? A_REVERSE : A_NORMAL);
+    PutLabel(box.button_row, box.no_col, kNoLabel, 3, yes ? A_NORMAL : A_REVERSE);
   } else {
     PutLabel(box.button_row, box.left + box.width / 2 - 4, "[  OK  ]", 3, A_REVERSE);
   }
@@ -260,8 +271,8 @@ Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
     const OverlayBox box = BoxFor(model, layout);
     if (y != box.button_row) return {};
     if (model.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
-    if (x >= box.yes_col && x < box.yes_col + 9) return {Hit::Kind::Yes, 0};
-    if (x >= box.no_col && x < box.no_col + 9) return {Hit::Kind::No, 0};
+    if (x >= box.yes_col && x < box.yes_col + kAnswerWidth) return {Hit::Kind::Yes, 0};
+    if (x >= box.no_col && x < box.no_col + kAnswerWidth) return {Hit::Kind::No, 0};
     return {};
   }
   const bool in_input = x >= layout.input_col && x < layout.input_col + layout.input_width;
