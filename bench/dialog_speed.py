@@ -1,18 +1,31 @@
-#!/usr/bin/env python3
-"""End-to-end speed of the terminal file dialog on large folders.
+#!/usr/bin/python3
+"""End-to-end speed of the terminal file dialog beside its peers.
 
-Runs build/native/filedlg in a pseudo-terminal, writes "load\\n" and times
-until the first screen of the sorted list appears, until End shows the last
-names, and a key after that (Home), with the peak memory (VmHWM). Beside it:
-a bare readdir pass of the same folder (ls -f), `dialog --fselect` and nnn's
-picker (`nnn -p -`), installed from Debian when missing and run as root.
+Every program runs in a pseudo-terminal whose screen is kept by a terminal
+emulator (pyte), and is timed by one rule:
 
-    python3 bench/dialog_speed.py [--sizes 1000,100000,1000000] [--exe PATH]
+  frame   from the key that opens it to the first screen showing its frame
+  first   from that key to the first screen showing the names of its first
+          sorted screen (the screen it settles on)
+  End     from End to the first screen showing the names it settles on
+  key     from a key after that (Home) to the screen changing
+  Esc     (slow folders) from Esc, pressed as soon as the frame shows, to
+          the dialog being gone
+
+The opening key is Enter after "load" for filedlg and the start of the
+process for the others. Folders are shuffled (names made in random order) and
+made once, on tmpfs and on disk. Beside them: a bare getdents64 pass with a
+1 MiB buffer (the floor) and a bare readdir pass (ls -f). The slow rows add
+a delay to every getdents64 call with strace.
+
+    /usr/bin/python3 bench/dialog_speed.py [--sizes 1000,100000,1000000]
+        [--slow 100000] [--delay-ms 10] [--exe PATH]
 """
 import argparse
-import fcntl
+import ctypes
 import os
 import pty
+import random
 import re
 import select
 import shutil
@@ -20,15 +33,22 @@ import signal
 import struct
 import subprocess
 import sys
-import termios
 import time
 
+try:
+    import pyte
+except ImportError:
+    sys.exit("needs pyte (Debian: python3-pyte) and Debian's /usr/bin/python3")
+
 ROWS, COLS = 40, 120
-QUIET = 0.3  # seconds of silence that mean a program has finished drawing
-TIMEOUT = 120.0
+QUIET = 1.0  # seconds of silence, with names on screen, that mean settled
+TIMEOUT = 300.0
 FORMS = ["prog%d.bas", "Report %d.TXT", "IMG_%07d.jpg", "data_%d_v2.csv", "notes-%d.txt",
          "Chapter%d.BAS"]
-ANY_NAME = re.compile(rb"\d(prog|Report|IMG_|data_|notes-|Chapter)\d")
+NAME = re.compile(r"\d(?:prog\d+\.bas|Report \d+\.TXT|IMG_\d{7}\.jpg|data_\d+_v2\.csv|"
+                  r"notes-\d+\.txt|Chapter\d+\.BAS)")
+SYS_GETDENTS64 = 217  # x86-64
+HOME, END = b"\x1bOH", b"\x1bOF"
 
 
 def bench_name(i):
@@ -37,37 +57,25 @@ def bench_name(i):
     return str(i % 10) + FORMS[mixed % 6] % ((mixed // 6) * 8 + i % 8)
 
 
-def bench_folder(root, files):
-    folder = os.path.join(root, str(files))
+def shuffled_folder(root, files):
+    folder = os.path.join(root, f"shuffled_{files}")
     if os.path.exists(os.path.join(folder, ".complete")):
         return folder
-    print(f"making {files} files in {folder}...", file=sys.stderr)
+    print(f"making {files} files in random order in {folder}...", file=sys.stderr)
     os.makedirs(folder, exist_ok=True)
+    order = list(range(files))
+    random.Random(files).shuffle(order)
     for i in range(20):
         os.makedirs(os.path.join(folder, f"folder{i}"), exist_ok=True)
-    for i in range(files):
+    for i in order:
         os.close(os.open(os.path.join(folder, bench_name(i)), os.O_CREAT | os.O_WRONLY, 0o644))
     open(os.path.join(folder, ".complete"), "w").close()
     return folder
 
 
-def natural_key(name):
-    # The dialog's order: digit runs by value, ASCII case ignored, bytes last.
-    key = bytearray()
-    raw = name.encode("utf-8", "surrogateescape")
-    for run in re.finditer(rb"\d+|\D", raw):
-        text = run.group()
-        if text[:1].isdigit():
-            digits = text.lstrip(b"0")
-            key += bytes([0x30 + len(digits)]) if len(digits) < 9 else b"9" + bytes([len(digits)])
-            key += digits
-        else:
-            key += text.lower()
-    return (bytes(key), raw)
-
-
 def ensure_peers():
-    missing = [p for p, exe in (("dialog", "dialog"), ("nnn", "nnn")) if not shutil.which(exe)]
+    missing = [p for p, exe in (("dialog", "dialog"), ("nnn", "nnn"), ("strace", "strace"))
+               if not shutil.which(exe)]
     if not missing:
         return
     if os.geteuid() != 0:
@@ -79,18 +87,60 @@ def ensure_peers():
                    env=env, stdout=subprocess.DEVNULL, check=False)
 
 
-def peak_mb(pid):
+def getdents_floor(folder, runs=3):
+    """Seconds for the fastest of a few bare getdents64 passes, 1 MiB buffer."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    buffer = ctypes.create_string_buffer(1 << 20)
+    best = None
+    for _ in range(runs):
+        start = time.perf_counter()
+        fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+        while libc.syscall(SYS_GETDENTS64, fd, buffer, len(buffer)) > 0:
+            pass
+        os.close(fd)
+        took = time.perf_counter() - start
+        best = took if best is None else min(best, took)
+    return best
+
+
+def run_ls(folder, slow):
+    # Its peak memory is not shown: a forked child's maxrss counts this
+    # script's own pages from before the exec.
+    start = time.perf_counter()
+    subprocess.run(slow + ["ls", "-f", folder], stdout=subprocess.DEVNULL, check=True)
+    return {"first": time.perf_counter() - start}
+
+
+def descendants(pid):
+    found = []
     try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1]) / 1024
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children") as children:
+                for child in children.read().split():
+                    found += [int(child)] + descendants(int(child))
     except OSError:
         pass
-    return None
+    return found
 
 
-class Pty:
+def peak_mb(pid):
+    best = None
+    for each in [pid] + descendants(pid):
+        try:
+            with open(f"/proc/{each}/status") as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        value = int(line.split()[1]) / 1024
+                        best = value if best is None else max(best, value)
+        except OSError:
+            pass
+    return best
+
+
+class Session:
+    """A program in a pty; every read is stamped and fed to the emulator,
+    and a log of (time, names on screen, screen) is kept for the waits."""
+
     def __init__(self, argv, cwd):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -101,158 +151,258 @@ class Pty:
                 os.execvp(argv[0], argv)
             finally:
                 os._exit(127)
+        import fcntl
+        import termios
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-        self.seen = b""
+        self.screen = pyte.Screen(COLS, ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        self.raw = b""
+        self.log = []  # (time, frozenset of names, screen signature, text)
+        self.last_output = time.perf_counter()
+        self.exited = None
 
     def write(self, data):
+        now = time.perf_counter()
         os.write(self.fd, data)
+        return now
 
-    def _read(self, timeout):
+    def pump(self, timeout):
+        """Reads what there is within timeout; False once the program is gone."""
         ready, _, _ = select.select([self.fd], [], [], timeout)
         if not ready:
-            return None
+            self._reap()
+            return self.exited is None
+        stamp = time.perf_counter()
         try:
-            return os.read(self.fd, 1 << 16)
+            chunk = os.read(self.fd, 1 << 16)
         except OSError:
-            return b""
+            chunk = b""
+        if not chunk:
+            self._reap(block=True, stamp=stamp)
+            return False
+        self.raw += chunk
+        self.last_output = stamp
+        self.stream.feed(chunk)
+        text = "\n".join(self.screen.display)
+        signature = (self.screen.cursor.x, self.screen.cursor.y,
+                     tuple((c.data, c.reverse, c.fg, c.bg)
+                           for row in range(ROWS) for c in self.screen.buffer[row].values()))
+        self.log.append((stamp, frozenset(NAME.findall(text)), hash((text, signature)), text))
+        return True
 
-    def wait_for(self, test):
-        """Seconds until test(new output) holds; None on timeout."""
-        start = time.perf_counter()
-        new = b""
-        while time.perf_counter() - start < TIMEOUT:
-            chunk = self._read(0.5)
-            if chunk == b"":
+    def _reap(self, block=False, stamp=None):
+        if self.exited is not None:
+            return
+        try:
+            pid, _ = os.waitpid(self.pid, 0 if block else os.WNOHANG)
+        except ChildProcessError:
+            pid = self.pid
+        if pid == self.pid:
+            self.exited = stamp or time.perf_counter()
+
+    def wait(self, test, since, timeout=TIMEOUT):
+        """Seconds from since until a log entry after since passes test."""
+        seen = next((i for i, entry in enumerate(self.log) if entry[0] >= since), len(self.log))
+        while time.perf_counter() - since < timeout:
+            for entry in self.log[seen:]:
+                if test(entry):
+                    return entry[0] - since
+            seen = len(self.log)
+            if not self.pump(0.05):
                 return None
-            if chunk:
-                new += chunk
-                if test(new):
-                    return time.perf_counter() - start
         return None
 
-    def until_quiet(self):
-        """Seconds until the last byte before QUIET of silence."""
-        start = last = time.perf_counter()
-        got = False
+    def settle(self, quiet=QUIET):
+        """Until names are on screen and nothing has come for quiet seconds."""
+        start = time.perf_counter()
         while time.perf_counter() - start < TIMEOUT:
-            chunk = self._read(QUIET)
-            if chunk is None:
-                return (last - start) if got else None
-            if chunk == b"":
-                return (last - start) if got else None
-            got = True
-            last = time.perf_counter()
+            if not self.pump(0.05):
+                return False
+            names = self.log[-1][1] if self.log else frozenset()
+            if names and time.perf_counter() - self.last_output >= quiet:
+                return True
+        return False
+
+    def quiet(self, quiet=0.3):
+        while time.perf_counter() - self.last_output < quiet:
+            if not self.pump(quiet):
+                return
+
+    def first_showing(self, since, names):
+        """Seconds from since to the first screen holding all of names."""
+        for stamp, shown, _, _ in self.log:
+            if stamp >= since and names <= shown:
+                return stamp - since
+        return None
+
+    def wait_gone(self, since, marker=None):
+        """Seconds from since until the program has exited or written marker."""
+        start_raw = len(self.raw)
+        while time.perf_counter() - since < TIMEOUT:
+            if marker is not None and marker in self.raw[start_raw:]:
+                return self.last_output - since
+            if not self.pump(0.002):
+                return (self.exited or time.perf_counter()) - since
         return None
 
     def close(self):
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            os.waitpid(self.pid, 0)
-        except ChildProcessError:
-            pass
+        for pid in [self.pid] + descendants(self.pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self._reap(block=True)
         os.close(self.fd)
 
 
-def contains(name):
-    needle = name.encode("utf-8", "surrogateescape")
-    return lambda out: needle in out
+class Program:
+    def __init__(self, name, argv, frame, open_keys=None, to_list=None, end=END, key=HOME,
+                 cancel=b"\x1b", cancelled=None):
+        self.name, self.argv, self.frame, self.to_list = name, argv, frame, to_list
+        self.open_keys, self.end, self.key = open_keys, end, key
+        self.cancel, self.cancelled = cancel, cancelled
+
+    def start(self, folder, slow):
+        session = Session(slow + self.argv(folder), folder)
+        if self.open_keys is None:
+            return session, time.perf_counter()
+        session.quiet()  # the start-up report and prompt
+        return session, session.write(self.open_keys)
+
+    def frame_seen(self, session, opened):
+        return session.wait(lambda entry: self.frame in entry[3], opened)
 
 
-def run_filedlg(exe, folder, names):
-    visible = sorted((n for n in names if n.lower().endswith(".bas")), key=natural_key)
-    session = Pty([exe, os.path.join(folder, "x.bas")], folder)
+def measure(program, folder):
+    session, opened = program.start(folder, [])
     result = {}
     try:
-        session.until_quiet()  # start-up report and prompt
-        session.write(b"load\n")
-        result["first"] = session.wait_for(contains(visible[0]))
-        session.until_quiet()
-        session.write(b"\x1bi")  # Alt-I: the list
-        session.until_quiet()
-        session.write(b"\x1bOF")  # End
-        result["end"] = session.wait_for(contains(visible[-1]))
-        session.until_quiet()
-        session.write(b"\x1bOH")  # Home
-        result["key"] = session.wait_for(contains(visible[0]))
-        session.until_quiet()
+        result["frame"] = program.frame_seen(session, opened)
+        if not session.settle():
+            return result
+        result["first"] = session.first_showing(opened, session.log[-1][1])
         result["peak"] = peak_mb(session.pid)
-        session.write(b"\x1b")
-        session.until_quiet()
-        session.write(b"quit\n")
-    finally:
-        session.close()
-    return result
-
-
-def run_peer(argv, folder, end_keys, key):
-    session = Pty(argv, folder)
-    result = {}
-    try:
-        result["first"] = session.wait_for(lambda out: ANY_NAME.search(out) is not None)
-        session.until_quiet()
-        session.write(end_keys)
-        result["end"] = session.until_quiet()
-        session.write(key)
-        result["key"] = session.until_quiet()
+        if program.to_list is not None:
+            session.write(program.to_list)
+            session.quiet()
+        if program.end is not None:
+            pressed = session.write(program.end)
+            if not session.settle():
+                return result
+            result["end"] = session.first_showing(pressed, session.log[-1][1])
+        before = session.log[-1][2]
+        pressed = session.write(program.key)
+        result["key"] = session.wait(lambda entry: entry[2] != before, pressed, timeout=10)
+        session.quiet()
         result["peak"] = peak_mb(session.pid)
     finally:
         session.close()
     return result
 
 
-def run_readdir(folder):
-    # Its peak memory is not shown: a forked child's maxrss counts this
-    # script's own pages from before the exec.
-    start = time.perf_counter()
-    subprocess.run(["ls", "-f", folder], stdout=subprocess.DEVNULL, check=True)
-    return {"first": time.perf_counter() - start}
+def measure_slow(program, folder, slow):
+    """Frame and first sorted screen on the slowed folder; then, in a second
+    run, Esc as soon as the frame shows."""
+    result = {}
+    session, opened = program.start(folder, slow)
+    try:
+        result["frame"] = program.frame_seen(session, opened)
+        if session.settle():
+            result["first"] = session.first_showing(opened, session.log[-1][1])
+    finally:
+        session.close()
+    session, opened = program.start(folder, slow)
+    try:
+        if program.frame_seen(session, opened) is not None:
+            pressed = session.write(program.cancel)
+            result["esc"] = session.wait_gone(pressed, program.cancelled)
+    finally:
+        session.close()
+    return result
+
+
+def programs(exe):
+    found = [Program("filedlg", lambda folder: [exe, os.path.join(folder, "x.bas")], "File name",
+                     open_keys=b"load\r", to_list=b"\x1bi", cancelled=b"cancel pressed")]
+    if shutil.which("dialog"):
+        # Its lists have no End; Down in its file list (Shift-Tab) is the key.
+        found.append(Program("dialog --fselect",
+                             lambda folder: ["dialog", "--fselect", folder + "/", "30", "100"],
+                             "Directories", to_list=b"\x1b[Z", end=None, key=b"\x1bOB"))
+    if shutil.which("nnn"):
+        # Esc does nothing in nnn: q leaves it.
+        found.append(Program("nnn -p -", lambda folder: ["nnn", "-p", "-", folder], "/",
+                             cancel=b"q"))
+    return found
 
 
 def fmt_time(value):
     return f"{'-':>9}" if value is None else f"{value * 1000:9.1f}"
 
 
-def fmt_mb(value):
-    return f"{'-':>8}" if value is None else f"{value:8.1f}"
+def fmt(value, width, digits=1):
+    return f"{'-':>{width}}" if value is None else f"{value:{width}.{digits}f}"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sizes", default="1000,100000,1000000")
+    parser.add_argument("--slow", type=int, default=100000, help="names in the slowed folder")
+    parser.add_argument("--delay-ms", type=float, default=10.0)
+    parser.add_argument("--places", default="tmpfs,disk")
     parser.add_argument("--exe", default=os.path.join(os.path.dirname(__file__), "..", "build",
                                                       "native", "filedlg"))
-    parser.add_argument("--root", default=os.environ.get("FILEDLG_BENCH_DIR", "/tmp/filedlg_bench"))
+    parser.add_argument("--tmpfs-root", default="/dev/shm/filedlg_bench")
+    parser.add_argument("--disk-root", default="/var/tmp/filedlg_bench")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
         sys.exit(f"{exe}: not built (cmake --preset native && cmake --build --preset native)")
     ensure_peers()
+    roots = {"tmpfs": args.tmpfs_root, "disk": args.disk_root}
+    places = [p for p in args.places.split(",") if p]
 
     rows = []
-    for files in (int(s) for s in args.sizes.split(",")):
-        folder = bench_folder(args.root, files)
-        names = [e.name for e in os.scandir(folder) if e.is_file() and e.name != ".complete"]
-        rows.append((files, "readdir (ls -f)", run_readdir(folder)))
-        rows.append((files, "filedlg", run_filedlg(exe, folder, names)))
-        if shutil.which("dialog"):
-            rows.append((files, "dialog --fselect",
-                         run_peer(["dialog", "--fselect", folder + "/", "30", "100"], folder,
-                                  b"\t\x1bOF", b"\x1bOH")))
-        if shutil.which("nnn"):
-            rows.append((files, "nnn -p -", run_peer(["nnn", "-p", "-", folder], folder,
-                                                     b"\x1bOF", b"\x1bOH")))
+    for place in places:
+        for files in (int(s) for s in args.sizes.split(",") if s):
+            folder = shuffled_folder(roots[place], files)
+            floor = getdents_floor(folder)
+            rows.append((place, files, "getdents64 1 MiB", {"first": floor}, floor))
+            rows.append((place, files, "readdir (ls -f)", run_ls(folder, []), floor))
+            for program in programs(exe):
+                rows.append((place, files, program.name, measure(program, folder), floor))
 
-    print(f"\n{'files':>8}  {'program':<18} {'first ms':>9} {'End ms':>9} {'key ms':>9} "
-          f"{'peak MB':>8}")
-    for files, name, r in rows:
-        print(f"{files:>8}  {name:<18} {fmt_time(r.get('first'))} {fmt_time(r.get('end'))} "
-              f"{fmt_time(r.get('key'))} {fmt_mb(r.get('peak'))}")
-    print("\nfiledlg: until the first and last names in sorted order are on screen; Home for "
-          "the key.\nOthers: until a file name is first drawn, and until output goes quiet "
-          f"({QUIET * 1000:.0f} ms of silence, not counted) after End and Home.")
+    slow_rows = []
+    if args.slow and shutil.which("strace"):
+        folder = shuffled_folder(roots[places[0]], args.slow)
+        delay = int(args.delay_ms * 1000)
+        slow = ["strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf", "-e",
+                "trace=getdents64", "-e", f"inject=getdents64:delay_exit={delay}"]
+        slow_rows.append(("ls -f", run_ls(folder, slow)))
+        for program in programs(exe):
+            slow_rows.append((program.name, measure_slow(program, folder, slow)))
+
+    print(f"\n{'place':<6} {'files':>8}  {'program':<18} {'frame ms':>9} {'first ms':>9} "
+          f"{'/floor':>7} {'End ms':>9} {'key ms':>9} {'peak MB':>8}")
+    for place, files, name, r, floor in rows:
+        ratio = r["first"] / floor if r.get("first") and floor else None
+        print(f"{place:<6} {files:>8}  {name:<18} {fmt_time(r.get('frame'))} "
+              f"{fmt_time(r.get('first'))} {fmt(ratio, 7, 2)} {fmt_time(r.get('end'))} "
+              f"{fmt_time(r.get('key'))} {fmt(r.get('peak'), 8)}")
+    if slow_rows:
+        print(f"\nSlowed folder: {args.slow} shuffled names on {places[0]}, every getdents64 "
+              f"call held {args.delay_ms:g} ms longer (strace inject delay_exit)")
+        print(f"{'program':<18} {'frame ms':>9} {'first ms':>9} {'Esc ms':>9}")
+        for name, r in slow_rows:
+            print(f"{name:<18} {fmt_time(r.get('frame'))} {fmt_time(r.get('first'))} "
+                  f"{fmt_time(r.get('esc'))}")
+    print("\nframe: the opening key (Enter after load; for the others their start) to the "
+          "first screen with the frame.\nfirst: to the first screen showing the names of the "
+          "first screen it settles on; /floor: that over getdents64.\nEnd: End to the first "
+          "screen with the names it settles on (dialog --fselect: no End in its lists).\n"
+          "key: Home after End to the screen changing (dialog: Down in its file list after the first screen).\n"
+          "Esc: pressed at the frame, until the dialog is gone (nnn: q, which it takes only "
+          "after reading).\nls -f: the whole run. Disk: ext4 with the folder in the cache.")
 
 
 if __name__ == "__main__":
