@@ -1,8 +1,10 @@
 #include "file_dialog/folder_browser.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "file_dialog/folder_listing.h"
@@ -20,6 +22,9 @@ namespace file_dialog {
 namespace {
 
 constexpr std::size_t kDefaultScreenRows = 64;
+// How long opening a folder may keep a key waiting before the dialog shows
+// the folder as being opened and goes on.
+constexpr auto kOpenWait = std::chrono::milliseconds(10);
 
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -46,6 +51,7 @@ std::string ParentOf(const std::string& folder) {
 }  // namespace
 
 struct FolderBrowser::State {
+  FolderReading reading;
   std::string folder;
   std::string field_text;
   FolderListing listing;
@@ -55,6 +61,13 @@ struct FolderBrowser::State {
   NamePattern pattern{""};
   bool show_hidden = false;
   std::string notice;
+  // The read under way, with the folders it may open; null when the folder
+  // shown is read whole.
+  std::unique_ptr<FolderReadThread> read;
+  std::vector<std::string> read_candidates;
+  bool read_opened = false;
+  std::size_t names_read = 0;
+  FolderListing arrived;
 
   std::size_t parent_rows() const { return folder == "/" ? 0 : 1; }
   std::size_t rows() const { return parent_rows() + folders.size() + files.size(); }
@@ -64,11 +77,11 @@ struct FolderBrowser::State {
     pattern = NamePattern(patterns);
   }
 
-  // The rows under the current filter and hidden setting, not yet sorted.
-  void Rebuild() {
-    folders.Clear(listing.size());
-    files.Clear(listing.size());
-    for (std::size_t i = 0; i < listing.size(); ++i) {
+  // Rows for the entries from first on, under the current filter and hidden
+  // setting; those that go among the rows already ordered join them.
+  void AddRows(std::size_t first) {
+    const std::size_t folders_before = folders.size(), files_before = files.size();
+    for (std::size_t i = first; i < listing.size(); ++i) {
       std::string_view name = listing.name(i);
       if (!show_hidden && name.front() == '.') continue;
       auto index = static_cast<std::uint32_t>(i);
@@ -78,20 +91,96 @@ struct FolderBrowser::State {
         files.Add(index, name);
       }
     }
+    folders.Settle(folders_before, listing);
+    files.Settle(files_before, listing);
   }
 
-  // 0, or the errno; on failure the folder shown stays.
-  int Open(const std::string& path) {
-    std::string target = WithSlash(path);
-    if (int error = listing.Read(target)) {
-      // A read that failed part way has emptied the listing.
-      Rebuild();
-      return error;
-    }
-    folder = target;
-    Rebuild();
-    return 0;
+  // The rows under the current filter and hidden setting, not yet sorted.
+  void Rebuild() {
+    folders.Clear(listing.size());
+    files.Clear(listing.size());
+    AddRows(0);
   }
+
+  // Takes what the read has brought; false when there is no read.
+  bool Take(ReadProgress& progress) {
+    if (!read) return false;
+    progress = read->Take(arrived);
+    names_read = progress.names;
+    if (!read_opened && progress.opened >= 0) {
+      read_opened = true;
+      folder = read_candidates[static_cast<std::size_t>(progress.opened)];
+      listing.Clear();
+      Rebuild();
+    }
+    const std::size_t first = listing.size();
+    if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
+      progress.done = true;
+      progress.error = EOVERFLOW;
+    }
+    AddRows(first);
+    if (progress.done) read.reset();
+    return true;
+  }
+
+  // Waits for the read to open its folder, or to end, until the deadline.
+  ReadProgress WaitForOpen(std::optional<std::chrono::steady_clock::time_point> until) {
+    ReadProgress progress;
+    while (Take(progress) && !progress.done && (!read_opened || !until)) {
+      int timeout = -1;
+      if (until) {
+        const auto left = *until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+      }
+      pollfd ready{read->wake_fd(), POLLIN, 0};
+      poll(&ready, 1, timeout);
+    }
+    return progress;
+  }
+
+  // Starts reading the first of candidates that opens. 0, or the errno when
+  // none does (known at once when read whole, or soon enough): the folder
+  // shown stays as it was then. In the background, one still being opened is
+  // shown as the folder meanwhile, empty.
+  int Open(std::vector<std::string> candidates) {
+    for (std::string& candidate : candidates) candidate = WithSlash(candidate);
+    auto next = std::make_unique<FolderReadThread>(candidates, reading.source());
+    std::swap(read, next);
+    std::swap(read_candidates, candidates);
+    const bool was_opened = read_opened;
+    read_opened = false;
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (reading.in_background) until = std::chrono::steady_clock::now() + kOpenWait;
+    ReadProgress progress = WaitForOpen(until);
+    if (!read_opened && progress.done) {
+      // Nothing opened: back to the read there was, if any.
+      read = std::move(next);
+      read_candidates = std::move(candidates);
+      read_opened = was_opened;
+      return progress.error;
+    }
+    next.reset();
+    if (!read_opened) {
+      folder = read_candidates.front();
+      listing.Clear();
+      Rebuild();
+      return 0;
+    }
+    if (!reading.in_background) WaitForOpen(std::nullopt);
+    return progress.done ? ReadFailure(progress.error) : 0;
+  }
+
+  // A read that failed part way empties the listing.
+  int ReadFailure(int error) {
+    if (error != 0) {
+      listing.Clear();
+      Rebuild();
+    }
+    return error;
+  }
+
+  int Open(const std::string& path) { return Open(std::vector<std::string>{path}); }
 
   ListEntry Row(std::size_t index) {
     if (index < parent_rows()) return {"..", true, true};
@@ -103,16 +192,15 @@ struct FolderBrowser::State {
   }
 };
 
-FolderBrowser::FolderBrowser(FileDialogRequest request)
+FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
     : request_(std::move(request)), state_(std::make_shared<State>()) {
   State& s = *state_;
+  s.reading = std::move(reading);
   if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
   StartPlace place = FindStartPlace(request_.initial_name, request_.start_folder,
                                     WithSlash(platform::CurrentDirectory()));
   s.field_text = place.name;
-  for (const std::string& folder : place.folders) {
-    if (IsFolder(folder) && s.Open(folder) == 0) return;
-  }
+  if (s.Open(place.folders) == 0) return;
   s.folder = "/";
   s.notice = "No folder could be read.";
 }
@@ -225,6 +313,44 @@ std::string FolderBrowser::Refresh() {
   return s.notice;
 }
 
+bool FolderBrowser::reading() const { return state_->read != nullptr; }
+std::size_t FolderBrowser::names_read() const { return state_->names_read; }
+int FolderBrowser::read_fd() const { return state_->read ? state_->read->wake_fd() : -1; }
+void FolderBrowser::StopReading() { state_->read.reset(); }
+
+bool FolderBrowser::TakeRead() {
+  State& s = *state_;
+  ReadProgress progress;
+  if (!s.Take(progress)) return false;
+  if (progress.done && progress.error != 0) {
+    if (s.read_opened) s.ReadFailure(progress.error);
+    s.notice = FolderError(s.folder, progress.error);
+  }
+  return true;
+}
+
+FolderBrowser::RowKey FolderBrowser::KeyOf(std::size_t row) const {
+  State& s = *state_;
+  if (row < s.parent_rows()) return {};
+  row -= s.parent_rows();
+  if (row < s.folders.size()) return {1, s.folders.At(row, s.listing, s.screen_rows)};
+  row -= s.folders.size();
+  if (row < s.files.size()) return {2, s.files.At(row, s.listing, s.screen_rows)};
+  return {};
+}
+
+std::size_t FolderBrowser::RowOf(RowKey key) const {
+  State& s = *state_;
+  switch (key.group) {
+    case 1:
+      return s.parent_rows() + s.folders.PositionOf(key.entry, s.listing);
+    case 2:
+      return s.parent_rows() + s.folders.size() + s.files.PositionOf(key.entry, s.listing);
+    default:
+      return 0;
+  }
+}
+
 std::string FolderBrowser::Complete(std::string_view typed) const {
   return CompleteName(state_->folder, state_->listing, typed, state_->show_hidden);
 }
@@ -232,8 +358,10 @@ std::string FolderBrowser::Complete(std::string_view typed) const {
 const std::string& FolderBrowser::notice() const { return state_->notice; }
 
 FileRules FolderBrowser::Rules() const {
-  return {request_.kind,       request_.must_exist, request_.ask_before_replacing,
-          request_.path_limit, &state_->listing,    state_->folder};
+  // A listing still being read cannot tell that a name is missing.
+  const FolderListing* listing = reading() ? nullptr : &state_->listing;
+  return {request_.kind, request_.must_exist, request_.ask_before_replacing, request_.path_limit,
+          listing,       state_->folder};
 }
 
 SubmitOutcome FolderBrowser::OpenFolderOutcome(const std::string& path) {

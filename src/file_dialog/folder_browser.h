@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "file_dialog/file_dialog_request.h"
+#include "file_dialog/folder_read_thread.h"
 #include "file_dialog/submit_outcome.h"
 
 namespace file_dialog {
@@ -25,9 +27,18 @@ struct ListEntry {
   bool is_parent = false;
 };
 
+// How folders are read.
+struct FolderReading {
+  // On a thread, with the rows handed over as they come (TakeRead); else
+  // each folder is read whole before the call that opens it returns.
+  bool in_background = false;
+  // Where the names come from: the disk, or what a test makes.
+  std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
+};
+
 class FolderBrowser {
  public:
-  explicit FolderBrowser(FileDialogRequest request);
+  explicit FolderBrowser(FileDialogRequest request, FolderReading reading = {});
 
   const FileDialogRequest& request() const { return request_; }
   const std::string& folder() const;  // ends with "/"
@@ -67,6 +78,27 @@ class FolderBrowser {
   // Re-reads the folder; one that has vanished is left for its nearest
   // existing parent. A non-empty result is a message for the user.
   std::string Refresh();
+
+  // While the folder shown is still being opened or read (in the
+  // background only). Its rows are those read so far, in order among
+  // themselves; a typed name is looked up on the disk meanwhile.
+  bool reading() const;
+  std::size_t names_read() const;
+  // Readable when more has been read; -1 when nothing is being read.
+  int read_fd() const;
+  // Takes in what has been read since the last call; true when the rows or
+  // the folder changed.
+  bool TakeRead();
+  // Leaves the read under way behind; what has come stays.
+  void StopReading();
+
+  // A row's entry, to find it again after more rows have come.
+  struct RowKey {
+    int group = 0;  // 0: "..", 1: a folder, 2: a file
+    std::uint32_t entry = 0;
+  };
+  RowKey KeyOf(std::size_t row) const;
+  std::size_t RowOf(RowKey key) const;
 
   // Tab in the field: the completed text (unchanged if nothing fits).
   std::string Complete(std::string_view typed) const;

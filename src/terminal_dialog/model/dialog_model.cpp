@@ -17,7 +17,8 @@ constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-DialogModel::DialogModel(file_dialog::FileDialogRequest request) : browser_(std::move(request)) {
+DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::FolderReading reading)
+    : browser_(std::move(request), std::move(reading)) {
   field.SetText(browser_.initial_field_text(), true);
   // No longer name could give a path that fits, and a paste stays cheap.
   field.set_limit(browser_.request().path_limit);
@@ -49,6 +50,12 @@ Place DialogModel::key_place() const {
 void DialogModel::Select(std::size_t row) {
   const std::size_t rows = browser_.row_count();
   selected_ = rows == 0 ? 0 : std::min(row, rows - 1);
+  MarkPlaced();
+}
+
+void DialogModel::MarkPlaced() {
+  placed_ = true;
+  came_from_.clear();
 }
 
 void DialogModel::MoveSelection(std::ptrdiff_t delta) {
@@ -58,7 +65,7 @@ void DialogModel::MoveSelection(std::ptrdiff_t delta) {
 
 bool DialogModel::JumpToPrefix(std::string_view prefix) {
   const std::optional<std::size_t> row = browser_.FindPrefix(prefix, selected_);
-  if (row) selected_ = *row;
+  if (row) Select(*row);
   return row.has_value();
 }
 
@@ -118,14 +125,43 @@ bool DialogModel::GoUp() {
     KeepInside();
     return false;
   }
-  selected_ = browser_.FindFolder(came_from).value_or(0);
+  Unplaced();
+  if (std::optional<std::size_t> row = browser_.FindFolder(came_from)) {
+    Select(*row);
+  } else if (browser_.reading()) {
+    came_from_ = came_from;
+  }
+  return true;
+}
+
+bool DialogModel::TakeRead() {
+  const std::string folder = browser_.folder();
+  const bool was_reading = browser_.reading();
+  const file_dialog::FolderBrowser::RowKey key = browser_.KeyOf(selected_);
+  if (!browser_.TakeRead()) return false;
+  if (browser_.folder() != folder) {
+    Unplaced();
+  } else if (placed_) {
+    const std::size_t was = selected_;
+    selected_ = browser_.RowOf(key);
+    // Rows that came before it push the lines shown down with it.
+    if (selected_ > was) top += selected_ - was;
+  }
+  if (!came_from_.empty() && !browser_.reading()) {
+    if (std::optional<std::size_t> row = browser_.FindFolder(came_from_)) Select(*row);
+    came_from_.clear();
+  }
+  if (was_reading && !browser_.reading() && !browser_.notice().empty()) {
+    message = browser_.notice();
+  }
+  KeepInside();
   return true;
 }
 
 std::string DialogModel::Refresh() {
   const std::string before = browser_.folder();
   std::string said = browser_.Refresh();
-  if (browser_.folder() != before) selected_ = 0;
+  if (browser_.folder() != before) Unplaced();
   KeepInside();
   return said;
 }
@@ -133,7 +169,7 @@ std::string DialogModel::Refresh() {
 void DialogModel::SetFilterIndex(std::size_t index) {
   if (index >= browser_.request().filters.size()) return;
   browser_.SetFilterIndex(index);
-  selected_ = 0;
+  Unplaced();
 }
 
 void DialogModel::SetShowHidden(bool show) {
@@ -144,12 +180,22 @@ void DialogModel::SetShowHidden(bool show) {
 SubmitOutcome DialogModel::Placed(SubmitOutcome outcome) {
   if (outcome.kind == SubmitOutcome::Kind::FolderOpened ||
       outcome.kind == SubmitOutcome::Kind::FilterChanged) {
-    selected_ = 0;
+    Unplaced();
   }
   KeepInside();
   return outcome;
 }
 
-void DialogModel::KeepInside() { Select(selected_); }
+void DialogModel::KeepInside() {
+  const std::size_t rows = browser_.row_count();
+  selected_ = rows == 0 ? 0 : std::min(selected_, rows - 1);
+}
+
+void DialogModel::Unplaced() {
+  selected_ = 0;
+  top = 0;
+  placed_ = false;
+  came_from_.clear();
+}
 
 }  // namespace terminal_dialog

@@ -31,7 +31,8 @@ struct Overlay {
 
 class DialogModel {
  public:
-  explicit DialogModel(file_dialog::FileDialogRequest request);
+  explicit DialogModel(file_dialog::FileDialogRequest request,
+                       file_dialog::FolderReading reading = {});
 
   const file_dialog::FolderBrowser& browser() const { return browser_; }
   // Where keys go: the box over the dialog, else the control with the focus.
@@ -53,6 +54,11 @@ class DialogModel {
   bool Click(std::optional<std::size_t> row, Clock::time_point now);
   // True at most once a second: time to look whether the folder is still there.
   bool FolderWatchDue(Clock::time_point now);
+
+  // Takes in more of a folder being read, as the order settles: a selection
+  // the user placed keeps its name and its line on screen, one not placed
+  // stays on the first row. True when the rows changed.
+  bool TakeRead();
 
   // Enter on the selected row: opens a folder, or decides on a file.
   file_dialog::SubmitOutcome ActivateSelected();
@@ -78,9 +84,17 @@ class DialogModel {
   // After the rows changed: another folder or filter starts at the top.
   file_dialog::SubmitOutcome Placed(file_dialog::SubmitOutcome outcome);
   void KeepInside();
+  // The user put the selection where it is.
+  void MarkPlaced();
+  // Back to the first row, as for another folder or filter.
+  void Unplaced();
 
   file_dialog::FolderBrowser browser_;
   std::size_t selected_ = 0;
+  bool placed_ = false;
+  // After going up while the folder is read: the folder come from, to be
+  // selected once it is there.
+  std::string came_from_;
   std::string jump_prefix_;
   Clock::time_point last_jump_{};
   Clock::time_point last_click_{};
