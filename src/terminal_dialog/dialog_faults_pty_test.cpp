@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -96,10 +97,10 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
   ConfirmOtherAndQuit();
 }
 
-// Ctrl-Z as at a shell: the program runs as a job, so the stop is real. While
-// stopped the terminal is as it was before the dialog; "fg" brings the dialog
-// back, and it still works.
-TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
+// The ways to stop a job at a shell: the program runs as one, so the stop
+// is real. While stopped the terminal is as it was before the dialog; "fg"
+// brings the dialog back, and it still works.
+TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
   PtyOptions options;
   options.job_control = true;
   Start(options);
@@ -111,9 +112,21 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
     return now.alternate_screen && now.cursor_visible && now.mouse != 0;
   };
   ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
-  for (int stop = 1; stop <= 3; ++stop) {
-    SCOPED_TRACE("stop " + std::to_string(stop));
-    pty->Ctrl('z');
+  struct Stop {
+    const char* name;
+    int signal;  // 0: Ctrl-Z typed
+  };
+  constexpr Stop kStops[] = {
+      {"Ctrl-Z", 0},        {"SIGTSTP", SIGTSTP}, {"SIGTTIN", SIGTTIN},
+      {"SIGTTOU", SIGTTOU}, {"Ctrl-Z again", 0},
+  };
+  for (const Stop& stop : kStops) {
+    SCOPED_TRACE(stop.name);
+    if (stop.signal == 0) {
+      pty->Ctrl('z');
+    } else {
+      pty->Signal(stop.signal);
+    }
     ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
     ExpectTerminalRestored(*pty, before);
     EXPECT_TRUE(pty->WaitForNoText("File name:"));
@@ -125,23 +138,41 @@ TEST_F(DialogFaults, CtrlZStopsWithTheTerminalGivenBackAndFgRedraws) {
   ConfirmOtherAndQuit();
 }
 
-// Each run: the dialog up, a few keys, then a signal that ends the program.
+// Each run: the dialog up, a few keys, then a signal whose default action
+// ends the program. It ends by that signal, with the terminal as it was.
 TEST_F(DialogFaults, EndingSignalsAfterRandomKeysLeaveTheTerminalAsItWas) {
+  struct Ending {
+    int signal;
+    bool sanitizers_report;  // under the sanitizers their handler may end it instead
+  };
+  const Ending endings[] = {
+      {SIGTERM, false}, {SIGINT, false},    {SIGHUP, false},   {SIGQUIT, false},
+      {SIGUSR1, false}, {SIGUSR2, false},   {SIGALRM, false},  {SIGVTALRM, false},
+      {SIGPROF, false}, {SIGXCPU, false},   {SIGXFSZ, false},  {SIGPOLL, false},
+      {SIGPWR, false},  {SIGSTKFLT, false}, {SIGRTMIN, false}, {SIGRTMAX, false},
+      {SIGSYS, false},  {SIGTRAP, false},   {SIGABRT, true},   {SIGSEGV, true},
+      {SIGBUS, true},   {SIGFPE, true},     {SIGILL, true},
+  };
   std::mt19937 random(20240601);
-  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
-  for (int run = 0; run < 9; ++run) {
-    const int signal = signals[run % 3];
-    SCOPED_TRACE("run " + std::to_string(run + 1) + ", signal " + std::to_string(signal));
+  int run = 0;
+  for (const Ending& ending : endings) {
+    ++run;
+    SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(ending.signal) + " (" +
+                 strsignal(ending.signal) + ")");
     Start();
     pty->Type(run % 2 ? "save\r" : "load\r");
     ASSERT_TRUE(pty->WaitForText("File name:"));
     for (int keys = std::uniform_int_distribution<int>(0, 6)(random); keys > 0; --keys) {
       pty->Press(keys % 3 ? PtyKey::Down : PtyKey::Tab);
     }
-    pty->Signal(signal);
+    pty->Signal(ending.signal);
     ExitStatus status;
     ASSERT_TRUE(pty->WaitForExit(status));
-    EXPECT_EQ(status.signal, signal);
+    if (ending.sanitizers_report && status.exited) {
+      EXPECT_NE(status.code, 0);
+    } else {
+      EXPECT_EQ(status.signal, ending.signal);
+    }
     ExpectTerminalRestored(*pty, before);
     pty.reset();
   }

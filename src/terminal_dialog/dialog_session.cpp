@@ -1,6 +1,5 @@
 #include "terminal_dialog/dialog_session.h"
 
-#include <curses.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,60 +34,35 @@ DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model)
 
 bool DialogSession::Run() {
   Relayout();
+  // Only what is typed once the dialog can be seen acts in it.
+  guard_.DropTypedAhead();
   Draw();
   for (;;) {
-    switch (guard_.TakeEvent()) {
-      case TerminalEvent::Terminate:
+    const TerminalInput input = guard_.Wait();
+    Step step = Step::Continue;
+    switch (input.kind) {
+      case TerminalInput::Kind::End:
         return false;
-      case TerminalEvent::Suspend:
-        guard_.Suspend();  // takes the terminal's size on the way back
+      case TerminalInput::Kind::Redraw:
         Relayout();
-        Draw();
         break;
-      case TerminalEvent::Resize:
-        guard_.Resize();
-        Relayout();
-        Draw();
+      case TerminalInput::Kind::Idle:
+        if (!WatchFolder(Clock::now())) continue;
         break;
-      case TerminalEvent::Continued:
-        clearok(curscr, TRUE);
-        Draw();
+      case TerminalInput::Kind::Key:
+        step = Handle(input.key);
         break;
-      case TerminalEvent::None:
+      case TerminalInput::Kind::Mouse:
+        step = HandleMouse(input.mouse);
         break;
     }
-    const Key key = ReadKey();
-    if (key.name == KeyName::None) {
-      if (guard_.HungUp()) return false;
-      if (WatchFolder(Clock::now())) Draw();
-      continue;
-    }
-    const Step step = Handle(key);
     if (step != Step::Continue) return step == Step::Confirmed;
     Draw();
   }
 }
 
-Key DialogSession::ReadKey() {
-  wint_t code = 0;
-  const int status = wget_wch(stdscr, &code);
-  if (status == ERR) return Key{};
-  Key key = KeyFromCurses(status, code);
-  if (key.name != KeyName::Char || key.ch != 0x1B) return key;
-  // Escape with a key right behind it is that key with Alt.
-  nodelay(stdscr, TRUE);
-  wint_t next = 0;
-  const int next_status = wget_wch(stdscr, &next);
-  nodelay(stdscr, FALSE);
-  wtimeout(stdscr, 250);
-  if (next_status == ERR) return Key::Named(KeyName::Escape);
-  key = KeyFromCurses(next_status, next);
-  key.alt = true;
-  return key;
-}
-
 void DialogSession::Relayout() {
-  layout_ = LayoutFor(LINES, COLS);
+  layout_ = LayoutFor(guard_.rows(), guard_.cols());
   if (!layout_.too_small) model_.SetScreenRows(static_cast<std::size_t>(layout_.list_rows));
 }
 
@@ -102,7 +76,6 @@ void DialogSession::Draw() {
 DialogSession::Step DialogSession::Handle(const Key& key) {
   const Place place = model_.key_place();
   const KeyAction action = ActionFor(key, place);
-  if (action.action == Action::Mouse) return HandleMouse();
   if (place == Place::Question) return HandleQuestion(action.action).value_or(Step::Continue);
   if (place == Place::Message) {
     if (action.action == Action::Close) model_.overlay = Overlay{};
@@ -172,7 +145,7 @@ std::optional<DialogSession::Step> DialogSession::HandleAnywhere(Action action) 
       model_.overlay = Overlay{Overlay::Kind::Message, AllKeysHelp(), false};
       break;
     case Action::Redraw:
-      clearok(curscr, TRUE);
+      guard_.Repaint();
       Reread();
       break;
     case Action::Suspend:
@@ -330,25 +303,13 @@ std::optional<DialogSession::Step> DialogSession::HandleButtons(Action action) {
   }
 }
 
-DialogSession::Step DialogSession::HandleMouse() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return Step::Continue;
-  if (event.bstate & BUTTON4_PRESSED) {
-    model_.MoveSelection(-3);
+DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
+  if (event.kind != MouseEvent::Kind::Click) {
+    model_.MoveSelection(event.kind == MouseEvent::Kind::WheelUp ? -3 : 3);
     SelectRow(model_.selected());
     return Step::Continue;
   }
-#if NCURSES_MOUSE_VERSION > 1
-  if (event.bstate & BUTTON5_PRESSED) {
-    model_.MoveSelection(3);
-    SelectRow(model_.selected());
-    return Step::Continue;
-  }
-#endif
-  // ncurses may fold a press into the release that follows it, so the
-  // release is the click.
-  if (!(event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))) return Step::Continue;
-  const Hit hit = HitTest(model_, layout_, event.y, event.x);
+  const Hit hit = HitTest(model_, layout_, event.row, event.col);
   const bool twice =
       model_.Click(hit.kind == Hit::Kind::Row ? std::optional<std::size_t>(hit.row) : std::nullopt,
                    Clock::now());

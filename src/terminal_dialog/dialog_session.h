@@ -24,7 +24,6 @@ class DialogSession {
  private:
   enum class Step { Continue, Confirmed, Cancelled };
 
-  Key ReadKey();
   void Relayout();
   void Draw();
   Step Handle(const Key& key);
@@ -35,7 +34,7 @@ class DialogSession {
   std::optional<Step> HandleField(const KeyAction& action);
   std::optional<Step> HandleTypes(Action action);
   std::optional<Step> HandleButtons(Action action);
-  Step HandleMouse();
+  Step HandleMouse(const MouseEvent& event);
   Step PressOk();
   Step Take(const file_dialog::SubmitOutcome& outcome, bool typed);
   Step Answer(bool yes);

@@ -1,7 +1,5 @@
 #include "terminal_dialog/key_bindings.h"
 
-#include <curses.h>
-
 #include <array>
 #include <vector>
 
@@ -346,49 +344,6 @@ std::string AllKeysHelp() {
          HelpLine("File name", kField) + "\n" + HelpLine("Files of type", kTypes) + "\n" +
          HelpLine("Buttons", kButtons) + "\n" + HelpLine("Questions", kQuestion) + "\n" +
          HelpLine("Messages", kMessage);
-}
-
-Key KeyFromCurses(int status, std::uint32_t code) {
-  if (status == OK) return Key::Char(static_cast<char32_t>(code));
-  if (status != KEY_CODE_YES) return Key{};
-  switch (code) {
-    case KEY_UP:
-      return Key::Named(KeyName::Up);
-    case KEY_DOWN:
-      return Key::Named(KeyName::Down);
-    case KEY_LEFT:
-      return Key::Named(KeyName::Left);
-    case KEY_RIGHT:
-      return Key::Named(KeyName::Right);
-    case KEY_PPAGE:
-      return Key::Named(KeyName::PageUp);
-    case KEY_NPAGE:
-      return Key::Named(KeyName::PageDown);
-    case KEY_HOME:
-      return Key::Named(KeyName::Home);
-    case KEY_END:
-      return Key::Named(KeyName::End);
-    case KEY_BACKSPACE:
-      return Key::Named(KeyName::Backspace);
-    case KEY_DC:
-      return Key::Named(KeyName::Delete);
-    case KEY_ENTER:
-      return Key::Named(KeyName::Enter);
-    case KEY_BTAB:
-      return Key::Named(KeyName::BackTab);
-    case KEY_F(1):
-      return Key::Named(KeyName::F1);
-    case KEY_F(3):
-      return Key::Named(KeyName::F3);
-    case KEY_F(4):
-      return Key::Named(KeyName::F4);
-    case KEY_MOUSE:
-      return Key::Named(KeyName::Mouse);
-    case KEY_RESIZE:
-      return Key::Named(KeyName::Resize);
-    default:
-      return Key{};
-  }
 }
 
 }  // namespace terminal_dialog

@@ -144,8 +144,4 @@ std::string KeyRow(Place place, file_dialog::DialogKind kind,
 // Every bound key, by where it works, for F1.
 std::string AllKeysHelp();
 
-// Turns what ncurses' wget_wch returned into a Key; status is its return
-// value (OK or KEY_CODE_YES), code the character or key code.
-Key KeyFromCurses(int status, std::uint32_t code);
-
 }  // namespace terminal_dialog

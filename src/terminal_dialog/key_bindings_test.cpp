@@ -1,6 +1,5 @@
 #include "terminal_dialog/key_bindings.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -198,18 +197,6 @@ TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
   EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 9), "");
   EXPECT_NE(KeyRow(Place::Types, DialogKind::Open, 78).find("F1:keys"), std::string::npos);
   EXPECT_EQ(KeyRow(Place::Question, DialogKind::Save).find("F1"), std::string::npos);
-}
-
-TEST(KeyBindings, CursesCodesBecomeKeys) {
-  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_UP).name, KeyName::Up);
-  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_NPAGE).name, KeyName::PageDown);
-  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_BTAB).name, KeyName::BackTab);
-  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_BACKSPACE).name, KeyName::Backspace);
-  const Key typed = KeyFromCurses(OK, U'x');
-  EXPECT_EQ(typed.name, KeyName::Char);
-  EXPECT_EQ(typed.ch, U'x');
-  EXPECT_EQ(KeyFromCurses(ERR, 0).name, KeyName::None);
-  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(12)).name, KeyName::None);
 }
 
 }  // namespace

@@ -112,6 +112,27 @@ TEST_F(DialogPty, OpenRefusesANameThatDoesNotExistAndStays) {
   EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
 }
 
+// Keys typed before a dialog shows never act in it: an Enter queued behind
+// LOAD would confirm the name the dialog opens with, an Escape cancel it.
+TEST_F(DialogPty, KeysTypedAheadOfTheDialogAreDropped) {
+  folder.File("prog.bas");
+  Start("prog.bas");
+  std::size_t cancels = 0;
+  for (const char* ahead : {"\r", "\x1b", "\r\r"}) {
+    SCOPED_TRACE("typed ahead: " + ::testing::PrintToString(std::string(ahead)));
+    pty->Type(std::string("load\r") + ahead);
+    ASSERT_TRUE(pty->WaitForText("File name:"));
+    // Still up, and takes what is typed now.
+    TypeName("zz");
+    ASSERT_TRUE(pty->WaitForText("[zz"));
+    pty->Ctrl('g');
+    ++cancels;
+    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
+                               "cancel number " + std::to_string(cancels)));
+  }
+  EXPECT_EQ(pty->Screen().find("FN = " + folder.path()), std::string::npos) << pty->Screen();
+}
+
 TEST_F(DialogPty, SaveAsksBeforeReplacingAndNoReturnsToTheDialog) {
   folder.File("prog.bas");
   Start("prog.bas");

@@ -8,8 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "terminal_dialog/terminal/terminal_signals.h"
@@ -22,6 +25,9 @@ constexpr mmask_t kMouseEvents = BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PR
                                  BUTTON5_PRESSED |
 #endif
                                  0;
+
+// How long a wait lasts without input before the dialog may look around.
+constexpr long kIdleTickMs = 250;
 
 termios saved_termios;
 
@@ -76,7 +82,7 @@ bool TerminalGuard::Start() {
   if (out_ == nullptr && out_fd >= 0) close(out_fd);
   if (in_ == nullptr || out_ == nullptr) return false;
   // Ours before newterm, so that curses leaves these signals to us.
-  InstallDialogSignals(fd_, saved_termios, "");
+  InstallDialogSignals(fd_, saved_termios);
   handlers_installed_ = true;
   screen_ = newterm(nullptr, out_, in_);
   if (screen_ == nullptr) return false;
@@ -94,7 +100,8 @@ void TerminalGuard::EnterCursesModes() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(60);
-  wtimeout(stdscr, 250);
+  // Reads never wait: Wait does, for input and signals at once.
+  nodelay(stdscr, TRUE);
   const int previous = curs_set(0);
   if (saved_cursor_ < 0) saved_cursor_ = previous;
 }
@@ -114,22 +121,59 @@ TerminalGuard::~TerminalGuard() {
   RaiseNotedTermination();
 }
 
-TerminalEvent TerminalGuard::TakeEvent() {
-  const NotedSignals noted = TakeNotedSignals();
-  if (noted.terminate != 0) return TerminalEvent::Terminate;
-  if (noted.suspend) return TerminalEvent::Suspend;
-  if (noted.resize) return TerminalEvent::Resize;
-  if (noted.continued) return TerminalEvent::Continued;
-  return TerminalEvent::None;
+// When several things are waiting, they are taken in this order:
+//   1. a terminating signal                          End
+//   2. a stop (SIGTSTP, SIGTTIN, SIGTTOU)            Redraw, once continued
+//   3. a new size (SIGWINCH), a continue (SIGCONT)   Redraw
+//   4. keys and mouse events, as they were sent      Key, Mouse
+//   5. the terminal hung up, after what it sent      End
+//   6. nothing for kIdleTickMs                       Idle
+TerminalInput TerminalGuard::Wait() {
+  bool hung_up = false;
+  for (;;) {
+    if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
+    if (std::optional<TerminalInput> typed = ReadTerminalInput()) return *typed;
+    if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
+    pollfd entry{fd_, POLLIN, 0};
+    const timespec tick{0, kIdleTickMs * 1000 * 1000};
+    // The noted signals are let in only here, so one that lands just
+    // before the wait ends it at once.
+    const int ready = ppoll(&entry, 1, &tick, &WaitingSignalMask());
+    if (ready == 0) return TerminalInput::Of(TerminalInput::Kind::Idle);
+    if (ready < 0 ? errno != EINTR : (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      hung_up = true;
+    }
+  }
 }
 
-void TerminalGuard::Suspend() {
+std::optional<TerminalInput> TerminalGuard::TakeSignal() {
+  const NotedSignals noted = TakeNotedSignals();
+  if (noted.terminate != 0) return TerminalInput::Of(TerminalInput::Kind::End);
+  if (noted.stop != 0) {
+    StopAndTakeBack(noted.stop);  // takes the size on the way back
+  } else if (noted.resize || noted.continued) {
+    // Continued after a stop from outside: the size may have changed meanwhile.
+    Resize();
+  } else {
+    return std::nullopt;
+  }
+  return TerminalInput::Of(TerminalInput::Kind::Redraw);
+}
+
+void TerminalGuard::DropTypedAhead() {
+  tcflush(fd_, TCIFLUSH);
+  flushinp();
+}
+
+void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
+
+void TerminalGuard::StopAndTakeBack(int stop_signal) {
   const bool mouse_was_on = mouse_on_;
   SetMouse(false);
   if (saved_cursor_ >= 0) curs_set(saved_cursor_);
   endwin();
   tcsetattr(fd_, TCSADRAIN, &saved_termios);
-  StopAsIfSuspended();
+  StopAsIfSignalled(stop_signal);
   // Continued: take the terminal again as it is now.
   reset_prog_mode();
   refresh();
@@ -143,20 +187,20 @@ void TerminalGuard::Resize() {
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
-  clearok(curscr, TRUE);
+  Repaint();
 }
+
+void TerminalGuard::Repaint() { clearok(curscr, TRUE); }
+
+int TerminalGuard::rows() const { return LINES; }
+
+int TerminalGuard::cols() const { return COLS; }
 
 void TerminalGuard::SetMouse(bool on) {
   mousemask(on ? kMouseEvents : 0, nullptr);
   // Clicks are told apart by the dialog, so curses need not wait for them.
   mouseinterval(0);
   mouse_on_ = on;
-}
-
-bool TerminalGuard::HungUp() const {
-  pollfd entry{fd_, POLLIN, 0};
-  if (poll(&entry, 1, 0) < 0) return false;
-  return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace terminal_dialog

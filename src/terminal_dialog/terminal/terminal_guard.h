@@ -1,18 +1,18 @@
 // Owns the controlling terminal while a dialog is up: /dev/tty in curses
 // mode on the alternate screen, with keypad, mouse and cursor set, and the
 // signals that must give the terminal back. Everything it changes is undone
-// in reverse order when it goes away.
+// in reverse order when it goes away. The dialog reaches the terminal only
+// through it: input, the screen's size, a full repaint.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 
+#include "terminal_dialog/terminal/key_reader.h"
+
 struct screen;
 
 namespace terminal_dialog {
-
-// What the signal handlers have noted since the last look.
-enum class TerminalEvent { None, Resize, Suspend, Continued, Terminate };
 
 class TerminalGuard {
  public:
@@ -24,24 +24,35 @@ class TerminalGuard {
   TerminalGuard(const TerminalGuard&) = delete;
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
-  TerminalEvent TakeEvent();
+  // Waits for a key, a mouse event or a signal, whichever comes first; a
+  // stop or a new size is dealt with here and comes back as Redraw. When
+  // several are waiting, they are taken in the order of the table in the
+  // definition.
+  TerminalInput Wait();
 
-  // Gives the terminal back, stops the process group and takes the
-  // terminal again once resumed. The caller redraws.
+  // Drops what was typed before the dialog could be seen.
+  void DropTypedAhead();
+
+  // Gives the terminal back, stops the process group as Ctrl-Z would and
+  // takes the terminal again once continued. The caller redraws.
   void Suspend();
   // Takes the terminal's new size. The caller redraws.
   void Resize();
+  // The next refresh draws the whole screen, not only what changed.
+  void Repaint();
+
+  int rows() const;
+  int cols() const;
 
   void SetMouse(bool on);
   bool mouse() const { return mouse_on_; }
-
-  // True when the terminal is gone (hung up), so reading is pointless.
-  bool HungUp() const;
 
  private:
   explicit TerminalGuard(int fd);
   bool Start();
   void EnterCursesModes();
+  void StopAndTakeBack(int stop_signal);
+  std::optional<TerminalInput> TakeSignal();
 
   int fd_;
   struct ::screen* screen_ = nullptr;

@@ -1,0 +1,120 @@
+#include "terminal_dialog/terminal/key_reader.h"
+
+#include <curses.h>
+
+namespace terminal_dialog {
+namespace {
+
+std::optional<MouseEvent> ReadMouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return std::nullopt;
+  MouseEvent mouse;
+  mouse.row = event.y;
+  mouse.col = event.x;
+  if (event.bstate & BUTTON4_PRESSED) {
+    mouse.kind = MouseEvent::Kind::WheelUp;
+    return mouse;
+  }
+#if NCURSES_MOUSE_VERSION > 1
+  if (event.bstate & BUTTON5_PRESSED) {
+    mouse.kind = MouseEvent::Kind::WheelDown;
+    return mouse;
+  }
+#endif
+  // ncurses may fold a press into the release that follows it, so the
+  // release is the click.
+  if (!(event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))) return std::nullopt;
+  mouse.kind = MouseEvent::Kind::Click;
+  return mouse;
+}
+
+// What curses can give at once: nothing, a key, or a mouse event. Escape
+// handling waits a little for the rest of a sequence (set_escdelay).
+enum class Read { Nothing, Skipped, Got };
+
+Read ReadOne(Key& key) {
+  wint_t code = 0;
+  const int status = wget_wch(stdscr, &code);
+  if (status == ERR) return Read::Nothing;
+  key = KeyFromCurses(status, code);
+  return key.name == KeyName::None ? Read::Skipped : Read::Got;
+}
+
+}  // namespace
+
+std::optional<TerminalInput> ReadTerminalInput() {
+  for (;;) {
+    TerminalInput input;
+    input.kind = TerminalInput::Kind::Key;
+    const Read read = ReadOne(input.key);
+    if (read == Read::Nothing) return std::nullopt;
+    if (read == Read::Skipped) continue;
+    bool alt = false;
+    if (input.key.name == KeyName::Char && input.key.ch == 0x1B) {
+      // Escape with a key right behind it is that key with Alt.
+      Key next;
+      const Read behind = ReadOne(next);
+      if (behind == Read::Nothing) {
+        input.key = Key::Named(KeyName::Escape);
+        return input;
+      }
+      if (behind == Read::Skipped) continue;
+      input.key = next;
+      alt = true;
+    }
+    if (input.key.name == KeyName::Mouse) {
+      const std::optional<MouseEvent> mouse = ReadMouse();
+      if (!mouse || alt) continue;
+      input.kind = TerminalInput::Kind::Mouse;
+      input.mouse = *mouse;
+      return input;
+    }
+    input.key.alt = alt;
+    return input;
+  }
+}
+
+Key KeyFromCurses(int status, std::uint32_t code) {
+  if (status == OK) return Key::Char(static_cast<char32_t>(code));
+  if (status != KEY_CODE_YES) return Key{};
+  switch (code) {
+    case KEY_UP:
+      return Key::Named(KeyName::Up);
+    case KEY_DOWN:
+      return Key::Named(KeyName::Down);
+    case KEY_LEFT:
+      return Key::Named(KeyName::Left);
+    case KEY_RIGHT:
+      return Key::Named(KeyName::Right);
+    case KEY_PPAGE:
+      return Key::Named(KeyName::PageUp);
+    case KEY_NPAGE:
+      return Key::Named(KeyName::PageDown);
+    case KEY_HOME:
+      return Key::Named(KeyName::Home);
+    case KEY_END:
+      return Key::Named(KeyName::End);
+    case KEY_BACKSPACE:
+      return Key::Named(KeyName::Backspace);
+    case KEY_DC:
+      return Key::Named(KeyName::Delete);
+    case KEY_ENTER:
+      return Key::Named(KeyName::Enter);
+    case KEY_BTAB:
+      return Key::Named(KeyName::BackTab);
+    case KEY_F(1):
+      return Key::Named(KeyName::F1);
+    case KEY_F(3):
+      return Key::Named(KeyName::F3);
+    case KEY_F(4):
+      return Key::Named(KeyName::F4);
+    case KEY_MOUSE:
+      return Key::Named(KeyName::Mouse);
+    case KEY_RESIZE:
+      return Key::Named(KeyName::Resize);
+    default:
+      return Key{};
+  }
+}
+
+}  // namespace terminal_dialog

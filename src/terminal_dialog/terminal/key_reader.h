@@ -1,0 +1,46 @@
+// Reads what the terminal has sent, through curses and without waiting:
+// keys, where an Escape with a key right behind it is that key with Alt, and
+// the mouse events the dialog uses.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "terminal_dialog/key_bindings.h"
+
+namespace terminal_dialog {
+
+struct MouseEvent {
+  enum class Kind { Click, WheelUp, WheelDown };
+  Kind kind = Kind::Click;
+  int row = 0, col = 0;  // the screen cell, 0-based
+};
+
+// One thing for the dialog loop to act on.
+struct TerminalInput {
+  enum class Kind {
+    Key,
+    Mouse,
+    Redraw,  // the screen was given back and taken again, or changed size
+    Idle,    // nothing came for a while
+    End,     // a terminating signal, or the terminal is gone
+  };
+  Kind kind = Kind::Idle;
+  Key key;
+  MouseEvent mouse;
+
+  static TerminalInput Of(Kind kind) {
+    TerminalInput input;
+    input.kind = kind;
+    return input;
+  }
+};
+
+// The next key or mouse event that curses holds or can read now, if any.
+std::optional<TerminalInput> ReadTerminalInput();
+
+// Turns what ncurses' wget_wch returned into a Key; status is its return
+// value (OK or KEY_CODE_YES), code the character or key code.
+Key KeyFromCurses(int status, std::uint32_t code);
+
+}  // namespace terminal_dialog
