@@ -22,7 +22,11 @@ namespace fs = std::filesystem;
 // display's environment but DISPLAY only where a case sets it.
 class DesktopRun {
  public:
-  explicit DesktopRun(std::vector<std::string> environment) {
+  explicit DesktopRun(std::vector<std::string> environment) { Start(std::move(environment)); }
+  // Start() follows, once the display has what the case needs.
+  DesktopRun() = default;
+
+  void Start(std::vector<std::string> environment) {
     work_.File("prog.bas");
     broken_gtk_ = io_.File("broken/libgtk-3.so.0", "not a library\n");
     PtyOptions options;
@@ -117,6 +121,11 @@ class DesktopRun {
 };
 
 const std::string kCancelled = "cancel pressed\r\n>\r\n> ";
+
+std::string Started(const std::string& work) {
+  return "CD = " + work + "\r\nP1 = " + work +
+         "/\r\nFN = \r\n\r\nenter LOAD, SAVE, or QUIT...\r\n> ";
+}
 
 struct ChoiceCase {
   std::string name;
@@ -221,6 +230,41 @@ TEST(DesktopDialogFaultTest, AnXServerThatGoesAwayIsACancelAndTheTerminalDialogF
   run.pty().Press(PtyKey::Escape);
   ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
   ASSERT_TRUE(run.Quits());
+}
+
+// xlogo stands for the terminal's window, which terminals name in WINDOWID.
+TEST(DesktopDialogOwnerTest, TheTerminalsWindowOwnsTheDialogWhichTakesTheKeyboard) {
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  ChildSpec logo{{"xlogo"}, {"DISPLAY=" + run.x().display()}};
+  const pid_t logo_pid = StartChild(logo);
+  XWindow terminal = 0;
+  ASSERT_TRUE(run.x().WaitWindow("xlogo", terminal));
+  run.Start({"DISPLAY={display}", "WINDOWID=" + std::to_string(terminal)});
+  ASSERT_TRUE(run.Play({SendLine("save"), ShowsDialog(DialogKind::Save)}));
+  EXPECT_EQ(run.x().Owner(run.driver().dialog()), terminal);
+  EXPECT_EQ(run.x().FocusedWindow(), run.driver().dialog());
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  ASSERT_TRUE(run.Quits());
+  KillChild(logo_pid);
+}
+
+// The type is kept when the dialog is cancelled, as the terminal dialog
+// keeps it; a path over the record's 260 bytes is refused in the dialog,
+// which stays.
+TEST(DesktopDialogRulesTest, TheTypeOutlivesACancelAndAnOverlongPathIsRefused) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_TRUE(
+      run.Play({SendLine("save"), ShowsDialog(DialogKind::Save), ChooseType(2), Cancel(),
+                SendLine("save"), ShowsDialog(DialogKind::Save), TypeName(std::string(250, 'n')),
+                ConfirmToMessage(MessageKind::MissingFile), AnswerMessage(Answer::Ok),
+                ShowsDialog(DialogKind::Save), TypeName("x"), Confirm()}));
+  ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.TXT\r\n>\r\n> "));
+  EXPECT_TRUE(run.Output().starts_with(Started(run.work()) + kCancelled)) << run.Output();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_EQ(run.Errors(), "");
 }
 
 }  // namespace
