@@ -16,7 +16,10 @@ class DesktopScenarioTest : public testing::TestWithParam<Scenario> {};
 TEST_P(DesktopScenarioTest, GivesTheSameOutputAsUnderWine) {
   XSession x;
   ASSERT_TRUE(x.usable());
-  RunScenarioInPty(GetParam(), x.Environment(),
+  // Asked for, so that a fallback says why on standard error.
+  std::vector<std::string> environment = x.Environment();
+  environment.push_back("FILEDLG_DIALOG=desktop");
+  RunScenarioInPty(GetParam(), environment,
                    [&](PtySession&, ConsoleLines& console, const PathForm&) {
                      return std::make_unique<DesktopDriver>(x, console);
                    });
