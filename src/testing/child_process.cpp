@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ int OpenStream(const char* path, int flags) {
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void BecomeChild(const ChildSpec& spec, int output_fd, char** argv, char** envp) {
   if (spec.new_session) setsid();
+  if (spec.ends_with_caller) prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
   int in = OpenStream(spec.input.c_str(), O_RDONLY);
   int out = output_fd >= 0 ? output_fd : OpenStream(spec.output.c_str(), kWrite);

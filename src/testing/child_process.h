@@ -21,6 +21,8 @@ struct ChildSpec {
   std::string output = "/dev/null";
   std::string errors = "/dev/null";
   bool new_session = false;  // outlives the caller
+  // Killed when the caller ends, even by a signal (a test that timed out).
+  bool ends_with_caller = false;
 };
 
 // The started child's pid; throws std::runtime_error naming argv[0] on failure.

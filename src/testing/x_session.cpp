@@ -57,6 +57,7 @@ XSession::XSession() {
   spec.output = number_file;
   spec.errors = home_.path() + "/xvfb.log";
   spec.new_session = true;  // no terminal signal reaches it
+  spec.ends_with_caller = true;
   try {
     xvfb_ = StartChild(spec);
   } catch (const std::exception& e) {
@@ -69,9 +70,15 @@ XSession::XSession() {
     display_ = std::stoi(text);
     return true;
   };
-  if (!Poll(started, "Xvfb to start", 30s)) {
+  // The number comes before the server answers: a client must get through.
+  auto answers = [&] {
+    return RunHelper({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + display()}, kHelperDeadline)
+               .status == 0;
+  };
+  if (!Poll(started, "Xvfb to start", 30s) || !Poll(answers, "Xvfb to answer", 30s)) {
     ADD_FAILURE() << "Xvfb did not start:\n" << ReadWholeFile(home_.path() + "/xvfb.log");
     KillServer();
+    display_ = -1;
   }
 }
 
