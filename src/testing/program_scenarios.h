@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "file_dialog/file_dialog_request.h"
+
 namespace testing_support {
 
-enum class DialogKind { Open, Save };
+using file_dialog::DialogKind;
 enum class MessageKind { MissingFile, Replace };
 enum class Answer { Ok, Yes, No };
 
