@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cwchar>
 #include <optional>
 
 #include "text/ascii_case.h"
@@ -14,16 +13,6 @@ namespace terminal_dialog {
 namespace {
 
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
-
-std::string ToMultibyte(char32_t ch) {
-  char buffer[MB_LEN_MAX];
-  std::mbstate_t state{};
-  const std::size_t length = std::wcrtomb(buffer, static_cast<wchar_t>(ch), &state);
-  if (length == static_cast<std::size_t>(-1)) {
-    return ch < 0x100 ? std::string(1, static_cast<char>(ch)) : std::string();
-  }
-  return std::string(buffer, length);
-}
 
 }  // namespace
 
@@ -212,7 +201,7 @@ std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& ac
       if (model_.GoUp()) FolderChanged();
       return Step::Continue;
     case Action::Text:
-      model_.TypeAhead(ToMultibyte(action.ch), Clock::now());
+      model_.TypeAhead(TypedText(action.ch), Clock::now());
       break;
     default:
       return std::nullopt;
@@ -225,7 +214,7 @@ std::optional<DialogSession::Step> DialogSession::HandleField(const KeyAction& a
   LineEdit& field = model_.field;
   switch (action.action) {
     case Action::Text:
-      if (!field.Insert(ToMultibyte(action.ch))) {
+      if (!field.Insert(TypedText(action.ch))) {
         model_.message = "The file name can take at most " + std::to_string(field.limit()) +
                          " bytes; the rest was not typed.";
       }

@@ -543,6 +543,52 @@ INSTANTIATE_TEST_SUITE_P(
         HostileName{"latin1_no_break_space", "nb\xa0sp.bas", "nb\\xa0sp.bas", kLatin1}),
     HostileLabel);
 
+// Bytes typed in a locale that is not UTF-8 are kept as they are, and so
+// are the keys that come with them: what is typed names the file on disk.
+struct TypedBytes {
+  const char* label;
+  const char* lang;
+  std::string name;  // typed, and the file's name
+};
+
+TEST_F(DialogPty, BytesTypedInASingleByteLocaleAreKeptAsTheyAre) {
+  const TypedBytes cases[] = {
+      // A UTF-8 terminal with LANG=C: each byte of a character on its own.
+      {"C, UTF-8 letter", "C", "caf\xc3\xa9.bas"},
+      {"C, a byte in the C1 range", "C", "\xc5\x9bwi\xc4\x99ty.bas"},
+      {"C, Latin-1 bytes", "C", "na\xefve \xe9t\xe9.bas"},
+      {"ISO-8859-1 letters", kLatin1, "caf\xe9 na\xefve.bas"},
+      {"ISO-8859-1 no-break space and sign", kLatin1,
+       "a\xa0\xa7"
+       "b.bas"},
+  };
+  for (const TypedBytes& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder here;
+    here.File(c.name);
+    const std::string output = here.path() + "/stdout";
+    PtyOptions options;
+    options.output = StreamKind::File;
+    options.output_file = output;
+    options.directory = here.path();
+    options.arguments = {here.path() + "/start"};
+    options.lang = c.lang;
+    pty = std::make_unique<PtySession>(options);
+    pty->Type("load\r");
+    ASSERT_TRUE(pty->WaitForText("File name:"));
+    TypeName(c.name);  // in one write, so the bytes come together with the rest
+    pty->Press(PtyKey::Enter);
+    ASSERT_TRUE(pty->WaitForNoText("File name:"));
+    pty->Type("quit\r");
+    ExitStatus status;
+    ASSERT_TRUE(pty->WaitForExit(status));
+    const std::string written = testing_support::ReadWholeFile(output);
+    EXPECT_NE(written.find("FN = " + here.path() + "/" + c.name + "\r\n"), std::string::npos)
+        << written;
+    pty.reset();
+  }
+}
+
 enum class Ending { Confirm, Cancel, Interrupt, Terminate, HangUp, Crash };
 
 std::string EndingLabel(const ::testing::TestParamInfo<Ending>& param) {

@@ -2,6 +2,11 @@
 
 #include <curses.h>
 
+#include <climits>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+
 namespace terminal_dialog {
 namespace {
 
@@ -28,15 +33,34 @@ std::optional<MouseEvent> ReadMouse() {
   return mouse;
 }
 
+constexpr char32_t kRawByte = 0xDC00;  // + the byte, for 0x80 to 0xFF
+
+// In a locale of one byte per character, curses' wide reading drops the
+// bytes the locale does not define (all of 0x80 and above in C) and the keys
+// behind them, so bytes are read one by one and kept.
+Key KeyFromByte(int code) {
+  if (code >= KEY_MIN) return KeyFromCurses(KEY_CODE_YES, static_cast<std::uint32_t>(code));
+  if (code < 0x80) return Key::Char(static_cast<char32_t>(code));
+  const wint_t wide = btowc(code);
+  if (wide != WEOF && std::iswprint(wide)) return Key::Char(static_cast<char32_t>(wide));
+  return Key::Char(kRawByte + static_cast<char32_t>(code));
+}
+
 // What curses can give at once: nothing, a key, or a mouse event. Escape
 // handling waits a little for the rest of a sequence (set_escdelay).
 enum class Read { Nothing, Skipped, Got };
 
 Read ReadOne(Key& key) {
-  wint_t code = 0;
-  const int status = wget_wch(stdscr, &code);
-  if (status == ERR) return Read::Nothing;
-  key = KeyFromCurses(status, code);
+  if (MB_CUR_MAX == 1) {
+    const int code = wgetch(stdscr);
+    if (code == ERR) return Read::Nothing;
+    key = KeyFromByte(code);
+  } else {
+    wint_t code = 0;
+    const int status = wget_wch(stdscr, &code);
+    if (status == ERR) return Read::Nothing;
+    key = KeyFromCurses(status, code);
+  }
   return key.name == KeyName::None ? Read::Skipped : Read::Got;
 }
 
@@ -72,6 +96,17 @@ std::optional<TerminalInput> ReadTerminalInput() {
     input.key.alt = alt;
     return input;
   }
+}
+
+std::string TypedText(char32_t ch) {
+  if (ch >= kRawByte + 0x80 && ch <= kRawByte + 0xFF) {
+    return std::string(1, static_cast<char>(ch - kRawByte));
+  }
+  char buffer[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(buffer, static_cast<wchar_t>(ch), &state);
+  if (length == static_cast<std::size_t>(-1)) return {};
+  return std::string(buffer, length);
 }
 
 Key KeyFromCurses(int status, std::uint32_t code) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "terminal_dialog/key_bindings.h"
 
@@ -38,6 +39,11 @@ struct TerminalInput {
 
 // The next key or mouse event that curses holds or can read now, if any.
 std::optional<TerminalInput> ReadTerminalInput();
+
+// The bytes a typed character stands for, in the locale it was read in. A
+// byte that the locale has no printable character for comes as a character
+// of its own (U+DC80 to U+DCFF) and gives that byte back.
+std::string TypedText(char32_t ch);
 
 // Turns what ncurses' wget_wch returned into a Key; status is its return
 // value (OK or KEY_CODE_YES), code the character or key code.
