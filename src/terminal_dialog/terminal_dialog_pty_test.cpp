@@ -59,6 +59,16 @@ class DialogPty : public ::testing::Test {
     pty->Type(text);
   }
 
+  // Enter confirms, QUIT ends the run; what the program wrote to its file.
+  std::string ConfirmAndQuit(const std::string& output_file) {
+    pty->Press(PtyKey::Enter);
+    EXPECT_TRUE(pty->WaitForNoText("File name:"));
+    pty->Type("quit\r");
+    ExitStatus status;
+    EXPECT_TRUE(pty->WaitForExit(status));
+    return testing_support::ReadWholeFile(output_file);
+  }
+
   std::string In(const std::string& name) const { return folder.path() + "/" + name; }
 
   TempFolder folder;
@@ -499,12 +509,7 @@ TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
   ASSERT_TRUE(pty->WaitForText(c.shown));
   EXPECT_EQ(pty->title(), "") << "no sequence in a name reached the terminal";
   EXPECT_EQ(pty->bells(), 0);
-  pty->Press(PtyKey::Enter);
-  ASSERT_TRUE(pty->WaitForNoText("File name:"));
-  pty->Type("quit\r");
-  ExitStatus status;
-  ASSERT_TRUE(pty->WaitForExit(status));
-  const std::string written = testing_support::ReadWholeFile(output);
+  const std::string written = ConfirmAndQuit(output);
   EXPECT_NE(written.find("FN = " + In("only/" + c.name) + "\r\n"), std::string::npos) << written;
 }
 
@@ -577,12 +582,7 @@ TEST_F(DialogPty, BytesTypedInASingleByteLocaleAreKeptAsTheyAre) {
     pty->Type("load\r");
     ASSERT_TRUE(pty->WaitForText("File name:"));
     TypeName(c.name);  // in one write, so the bytes come together with the rest
-    pty->Press(PtyKey::Enter);
-    ASSERT_TRUE(pty->WaitForNoText("File name:"));
-    pty->Type("quit\r");
-    ExitStatus status;
-    ASSERT_TRUE(pty->WaitForExit(status));
-    const std::string written = testing_support::ReadWholeFile(output);
+    const std::string written = ConfirmAndQuit(output);
     EXPECT_NE(written.find("FN = " + here.path() + "/" + c.name + "\r\n"), std::string::npos)
         << written;
     pty.reset();
