@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -141,30 +140,27 @@ FullDetails LookUpFullDetails(int dir_fd, std::string_view name) {
   return full;
 }
 
-void DetailsCache::FreeSlots::operator()(std::uint32_t* slots) const { std::free(slots); }
-
 DetailsCache::~DetailsCache() {
   if (fd_ >= 0) close(fd_);
 }
 
 int DetailsCache::Reset(const std::string& folder, std::size_t count) {
   if (fd_ >= 0) close(fd_);
-  slots_.reset();
+  slots_.clear();
   details_.clear();
   count_ = 0;
   fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return errno;
-  if (count > 0) {
-    slots_.reset(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
-    if (!slots_) return ENOMEM;
-  }
   count_ = count;
   return 0;
 }
 
 EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {
   if (index >= count_) return {};
-  std::uint32_t& slot = slots_[index];
+  const std::size_t chunk = index / kSlotsPerChunk;
+  if (chunk >= slots_.size()) slots_.resize(chunk + 1);
+  if (!slots_[chunk]) slots_[chunk] = std::make_unique<std::uint32_t[]>(kSlotsPerChunk);
+  std::uint32_t& slot = slots_[chunk][index % kSlotsPerChunk];
   if (slot == 0) {
     details_.push_back(LookUpEntry(fd_, name));
     slot = static_cast<std::uint32_t>(details_.size());

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,19 +64,19 @@ class DetailsCache {
 
   // Starts over for a folder listed with count entries; 0 or the errno.
   int Reset(const std::string& folder, std::size_t count);
+  // More entries were listed after the first count.
+  void Grow(std::size_t count) { count_ = std::max(count_, count); }
   int folder_fd() const { return fd_; }
   EntryDetails Get(std::uint32_t index, std::string_view name);
   std::size_t looked_up() const { return details_.size(); }
 
  private:
-  struct FreeSlots {
-    void operator()(std::uint32_t* slots) const;
-  };
+  static constexpr std::size_t kSlotsPerChunk = 1 << 14;
   int fd_ = -1;
   std::size_t count_ = 0;
-  // Per entry: 0, or 1 + its place in details_. Zeroed pages that are never
-  // touched cost address space, not memory.
-  std::unique_ptr<std::uint32_t[], FreeSlots> slots_;
+  // Per entry: 0, or 1 + its place in details_; in chunks made only where
+  // an entry is looked up, so a screen of a million costs one chunk.
+  std::vector<std::unique_ptr<std::uint32_t[]>> slots_;
   std::vector<EntryDetails> details_;
 };
 

@@ -150,6 +150,8 @@ TEST(DetailsCacheTest, LooksUpOnlyWhatIsAskedForAndOnlyOnce) {
   EXPECT_EQ(cache.Get(999999, "b").size, 2u);
   EXPECT_EQ(cache.looked_up(), 2u);
   EXPECT_EQ(cache.Get(1000000, "b").kind, EntryKind::Unknown);  // past the listing
+  cache.Grow(1000001);                                          // more of the folder listed
+  EXPECT_EQ(cache.Get(1000000, "b").size, 2u);
 
   // Reading the folder again starts over.
   ASSERT_EQ(cache.Reset(t.path(), 2), 0);

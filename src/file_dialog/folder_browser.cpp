@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
+#include "file_dialog/entry_order.h"
 #include "file_dialog/folder_listing.h"
-#include "file_dialog/lazy_order.h"
 #include "file_dialog/name_completion.h"
+#include "file_dialog/name_narrowing.h"
 #include "file_dialog/name_pattern.h"
 #include "file_dialog/name_resolution.h"
 #include "file_dialog/start_place.h"
@@ -55,7 +57,12 @@ struct FolderBrowser::State {
   std::string folder;
   std::string field_text;
   FolderListing listing;
-  LazyOrder folders, files;
+  SortOrder sort;
+  EntryOrder all_folders, all_files;
+  // While narrowed: the rows of those that hold the text, else unused.
+  NameNarrowing narrowing;
+  EntryOrder held_folders, held_files;
+  DetailsCache details;
   std::size_t screen_rows = kDefaultScreenRows;
   std::string patterns;
   NamePattern pattern{""};
@@ -69,8 +76,13 @@ struct FolderBrowser::State {
   std::size_t names_read = 0;
   FolderListing arrived;
 
-  std::size_t parent_rows() const { return folder == "/" ? 0 : 1; }
-  std::size_t rows() const { return parent_rows() + folders.size() + files.size(); }
+  EntryOrder& folders() { return narrowing.active() ? held_folders : all_folders; }
+  EntryOrder& files() { return narrowing.active() ? held_files : all_files; }
+  const EntryOrder& folders() const { return narrowing.active() ? held_folders : all_folders; }
+  const EntryOrder& files() const { return narrowing.active() ? held_files : all_files; }
+
+  std::size_t parent_rows() const { return folder == "/" || narrowing.active() ? 0 : 1; }
+  std::size_t rows() const { return parent_rows() + folders().size() + files().size(); }
 
   void SetPatterns(std::string text) {
     patterns = std::move(text);
@@ -80,26 +92,65 @@ struct FolderBrowser::State {
   // Rows for the entries from first on, under the current filter and hidden
   // setting; those that go among the rows already ordered join them.
   void AddRows(std::size_t first) {
-    const std::size_t folders_before = folders.size(), files_before = files.size();
+    details.Grow(listing.size());
+    AddRowsTo(all_folders, all_files, first);
+    if (!narrowing.active()) return;
+    narrowing.Extend(listing);
+    AddRowsTo(held_folders, held_files, first,
+              [this](std::uint32_t index) { return narrowing.Holds(index); });
+  }
+
+  // False when progress stopped the look-up of the files' details.
+  bool AddRowsTo(EntryOrder& to_folders, EntryOrder& to_files, std::size_t first,
+                 const std::function<bool(std::uint32_t)>& keep = {},
+                 const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
+    const std::size_t folders_before = to_folders.size(), files_before = to_files.size();
     for (std::size_t i = first; i < listing.size(); ++i) {
       std::string_view name = listing.name(i);
       if (!show_hidden && name.front() == '.') continue;
       auto index = static_cast<std::uint32_t>(i);
+      if (keep && !keep(index)) continue;
       if (listing.is_folder(i)) {
-        folders.Add(index, name);
+        to_folders.Add(index, name);
       } else if (pattern.Matches(name)) {
-        files.Add(index, name);
+        to_files.Add(index, name);
       }
     }
-    folders.Settle(folders_before, listing);
-    files.Settle(files_before, listing);
+    if (!to_folders.ReadDetails(details.folder_fd(), listing, folders_before) ||
+        !to_files.ReadDetails(details.folder_fd(), listing, files_before, progress, pacing)) {
+      return false;
+    }
+    to_folders.Settle(folders_before, listing);
+    to_files.Settle(files_before, listing);
+    return true;
   }
 
-  // The rows under the current filter and hidden setting, not yet sorted.
+  // The rows under the current filter, hidden setting and order, not yet
+  // sorted.
   void Rebuild() {
-    folders.Clear(listing.size());
-    files.Clear(listing.size());
-    AddRows(0);
+    all_folders = EntryOrder(FolderOrder(sort));
+    all_files = EntryOrder(sort);
+    all_folders.Clear(listing.size());
+    all_files.Clear(listing.size());
+    details.Grow(listing.size());
+    AddRowsTo(all_folders, all_files, 0);
+    Narrow();
+  }
+
+  // The held rows again, from all rows as they stand.
+  void Narrow() {
+    if (!narrowing.active()) return;
+    auto holds = [this](std::uint32_t index) { return narrowing.Holds(index); };
+    held_folders = all_folders.Kept(holds);
+    held_files = all_files.Kept(holds);
+  }
+
+  // Another folder's listing begins: no narrowing, details looked up anew.
+  void NewListing() {
+    listing.Clear();
+    narrowing.Reset(0);
+    details.Reset(folder, 0);
+    Rebuild();
   }
 
   // Takes what the read has brought; false when there is no read.
@@ -110,8 +161,7 @@ struct FolderBrowser::State {
     if (!read_opened && progress.opened >= 0) {
       read_opened = true;
       folder = read_candidates[static_cast<std::size_t>(progress.opened)];
-      listing.Clear();
-      Rebuild();
+      NewListing();
     }
     const std::size_t first = listing.size();
     if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
@@ -163,8 +213,7 @@ struct FolderBrowser::State {
     next.reset();
     if (!read_opened) {
       folder = read_candidates.front();
-      listing.Clear();
-      Rebuild();
+      NewListing();
       return 0;
     }
     if (!reading.in_background) WaitForOpen(std::nullopt);
@@ -173,10 +222,7 @@ struct FolderBrowser::State {
 
   // A read that failed part way empties the listing.
   int ReadFailure(int error) {
-    if (error != 0) {
-      listing.Clear();
-      Rebuild();
-    }
+    if (error != 0) NewListing();
     return error;
   }
 
@@ -185,10 +231,18 @@ struct FolderBrowser::State {
   ListEntry Row(std::size_t index) {
     if (index < parent_rows()) return {"..", true, true};
     index -= parent_rows();
-    if (index < folders.size())
-      return {listing.name(folders.At(index, listing, screen_rows)), true};
-    index -= folders.size();
-    return {listing.name(files.At(index, listing, screen_rows)), false};
+    if (index < folders().size())
+      return {listing.name(folders().At(index, listing, screen_rows)), true};
+    index -= folders().size();
+    return {listing.name(files().At(index, listing, screen_rows)), false};
+  }
+
+  // The row's entry in the listing, if it is not the ".." row.
+  std::optional<std::uint32_t> EntryOf(std::size_t index) {
+    if (index < parent_rows() || index >= rows()) return std::nullopt;
+    index -= parent_rows();
+    if (index < folders().size()) return folders().At(index, listing, screen_rows);
+    return files().At(index - folders().size(), listing, screen_rows);
   }
 };
 
@@ -223,9 +277,10 @@ std::optional<std::size_t> FolderBrowser::FindPrefix(std::string_view prefix,
 
 std::optional<std::size_t> FolderBrowser::FindFolder(std::string_view name) const {
   State& s = *state_;
-  s.folders.SortAll(s.listing);
-  for (std::size_t i = 0; i < s.folders.size(); ++i) {
-    if (s.listing.name(s.folders.At(i, s.listing, 0)) == name) return s.parent_rows() + i;
+  EntryOrder& folders = s.folders();
+  folders.SortAll(s.listing);
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (s.listing.name(folders.At(i, s.listing, 0)) == name) return s.parent_rows() + i;
   }
   return std::nullopt;
 }
@@ -333,9 +388,9 @@ FolderBrowser::RowKey FolderBrowser::KeyOf(std::size_t row) const {
   State& s = *state_;
   if (row < s.parent_rows()) return {};
   row -= s.parent_rows();
-  if (row < s.folders.size()) return {1, s.folders.At(row, s.listing, s.screen_rows)};
-  row -= s.folders.size();
-  if (row < s.files.size()) return {2, s.files.At(row, s.listing, s.screen_rows)};
+  if (row < s.folders().size()) return {1, s.folders().At(row, s.listing, s.screen_rows)};
+  row -= s.folders().size();
+  if (row < s.files().size()) return {2, s.files().At(row, s.listing, s.screen_rows)};
   return {};
 }
 
@@ -343,9 +398,9 @@ std::size_t FolderBrowser::RowOf(RowKey key) const {
   State& s = *state_;
   switch (key.group) {
     case 1:
-      return s.parent_rows() + s.folders.PositionOf(key.entry, s.listing);
+      return s.parent_rows() + s.folders().PositionOf(key.entry, s.listing);
     case 2:
-      return s.parent_rows() + s.folders.size() + s.files.PositionOf(key.entry, s.listing);
+      return s.parent_rows() + s.folders().size() + s.files().PositionOf(key.entry, s.listing);
     default:
       return 0;
   }
@@ -356,6 +411,51 @@ std::string FolderBrowser::Complete(std::string_view typed) const {
 }
 
 const std::string& FolderBrowser::notice() const { return state_->notice; }
+
+SortOrder FolderBrowser::sort_order() const { return state_->sort; }
+
+bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress,
+                                 ProgressPacing pacing) {
+  State& s = *state_;
+  if (order == s.sort) return true;
+  EntryOrder folders(FolderOrder(order)), files(order);
+  folders.Clear(s.all_folders.size());
+  files.Clear(s.all_files.size());
+  if (!s.AddRowsTo(folders, files, 0, {}, progress, pacing)) return false;
+  s.sort = order;
+  s.all_folders = std::move(folders);
+  s.all_files = std::move(files);
+  s.Narrow();
+  return true;
+}
+
+void FolderBrowser::SetNarrowing(std::string_view text) {
+  State& s = *state_;
+  if (text == s.narrowing.text()) return;
+  if (!s.narrowing.active()) s.narrowing.Reset(s.listing.size());
+  s.narrowing.SetText(text, s.listing);
+  s.Narrow();
+}
+
+const std::string& FolderBrowser::narrowing() const { return state_->narrowing.text(); }
+
+std::size_t FolderBrowser::unnarrowed_count() const {
+  return state_->all_folders.size() + state_->all_files.size();
+}
+
+EntryDetails FolderBrowser::Details(std::size_t row) const {
+  State& s = *state_;
+  const std::optional<std::uint32_t> entry = s.EntryOf(row);
+  if (!entry) return {};
+  return s.details.Get(*entry, s.listing.name(*entry));
+}
+
+FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
+  State& s = *state_;
+  const std::optional<std::uint32_t> entry = s.EntryOf(row);
+  if (!entry) return {};
+  return LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));
+}
 
 FileRules FolderBrowser::Rules() const {
   // A listing still being read cannot tell that a name is missing.

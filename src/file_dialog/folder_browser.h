@@ -12,8 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "file_dialog/entry_details.h"
 #include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_read_thread.h"
+#include "file_dialog/parallel_blocks.h"
+#include "file_dialog/sort_order.h"
 #include "file_dialog/submit_outcome.h"
 
 namespace file_dialog {
@@ -66,6 +69,25 @@ class FolderBrowser {
   const std::string& active_patterns() const;
   bool show_hidden() const;
   void SetShowHidden(bool show);
+
+  // The order of the folders and of the files; it holds for other folders.
+  SortOrder sort_order() const;
+  // Size and date look up every entry first, spread over the cores, with
+  // progress that may stop it: false, and the order stays as it was.
+  bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
+                    ProgressPacing pacing = {});
+
+  // Only the folders and files whose names hold text, ignoring case, and no
+  // ".." row; "" shows all again, and so does another folder.
+  void SetNarrowing(std::string_view text);
+  const std::string& narrowing() const;
+  // The folders and files there are without narrowing.
+  std::size_t unnarrowed_count() const;
+
+  // A row's kind, size and date, looked up the first time it is asked for;
+  // nothing for the ".." row.
+  EntryDetails Details(std::size_t row) const;
+  FullDetails FullDetailsOf(std::size_t row) const;
 
   // Enter on a row: opens a folder (".." goes up), or decides on a file.
   SubmitOutcome Activate(std::size_t row);

@@ -37,24 +37,7 @@ std::uint32_t LazyOrder::At(std::size_t pos, const FolderListing& listing, std::
 void LazyOrder::SortAll(const FolderListing& listing) { SortUpTo(rows_.size(), listing); }
 
 void LazyOrder::Settle(std::size_t first, const FolderListing& listing) {
-  if (sorted_ == 0 || first >= rows_.size()) return;
-  RowLess less{&listing};
-  const Row last_shown = rows_[sorted_ - 1];
-  auto fresh = rows_.begin() + static_cast<std::ptrdiff_t>(first);
-  auto joining =
-      std::partition(fresh, rows_.end(), [&](const Row& row) { return less(row, last_shown); });
-  const auto count = joining - fresh;
-  if (count == 0) return;
-  // The joining rows go right after the ordered part; the rest keep no order.
-  auto ordered_end = rows_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-  if (fresh - ordered_end >= count) {
-    std::swap_ranges(fresh, joining, ordered_end);
-  } else {
-    std::rotate(ordered_end, fresh, joining);
-  }
-  std::sort(ordered_end, ordered_end + count, less);
-  std::inplace_merge(rows_.begin(), ordered_end, ordered_end + count, less);
-  sorted_ += static_cast<std::size_t>(count);
+  sorted_ = SettleRows(rows_, sorted_, first, RowLess{&listing});
 }
 
 std::size_t LazyOrder::PositionOf(std::uint32_t index, const FolderListing& listing) {

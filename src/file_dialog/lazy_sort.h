@@ -81,6 +81,31 @@ std::size_t SortFrontUpTo(std::vector<Row>& rows, std::size_t sorted, std::size_
   return target;
 }
 
+// Rows from first on came after the ordered front was made: those that go
+// among it join it, so that it stays what a full sort would put first. The
+// front's new size.
+template <class Row, class Less>
+std::size_t SettleRows(std::vector<Row>& rows, std::size_t sorted, std::size_t first,
+                       const Less& less) {
+  if (sorted == 0 || first >= rows.size()) return sorted;
+  const Row last_shown = rows[sorted - 1];
+  auto fresh = rows.begin() + static_cast<std::ptrdiff_t>(first);
+  auto joining =
+      std::partition(fresh, rows.end(), [&](const Row& row) { return less(row, last_shown); });
+  const auto count = joining - fresh;
+  if (count == 0) return sorted;
+  // The joining rows go right after the ordered part; the rest keep no order.
+  auto ordered_end = rows.begin() + static_cast<std::ptrdiff_t>(sorted);
+  if (fresh - ordered_end >= count) {
+    std::swap_ranges(fresh, joining, ordered_end);
+  } else {
+    std::rotate(ordered_end, fresh, joining);
+  }
+  std::sort(ordered_end, ordered_end + count, less);
+  std::inplace_merge(rows.begin(), ordered_end, ordered_end + count, less);
+  return sorted + static_cast<std::size_t>(count);
+}
+
 // The rows that keep(row) holds, in the order they stand: those kept from
 // the ordered front are the ordered front of the result, whose size this
 // gives.

@@ -1,5 +1,6 @@
 #include "file_dialog/name_narrowing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -80,6 +81,22 @@ void NameNarrowing::SetText(std::string_view text, const FolderListing& listing)
   // Backspace that far scans the folder again.
   if (levels_.size() == kKeptLevels) levels_.erase(levels_.begin());
   levels_.push_back(std::move(next));
+}
+
+void NameNarrowing::Extend(const FolderListing& listing) {
+  const std::size_t before = entries_;
+  entries_ = std::max(entries_, listing.size());
+  for (std::size_t l = 0; l < levels_.size(); ++l) {
+    Level& level = levels_[l];
+    level.bits.resize((entries_ + 63) / 64, 0);
+    for (std::size_t index = before; index < entries_; ++index) {
+      const bool candidate = l == 0 || (levels_[l - 1].bits[index / 64] >> (index % 64) & 1) != 0;
+      if (candidate && HoldsIgnoringCase(listing.name(index), level.folded)) {
+        level.bits[index / 64] |= std::uint64_t{1} << (index % 64);
+        ++level.count;
+      }
+    }
+  }
 }
 
 NameNarrowing::Level NameNarrowing::Narrow(const Level* from, std::string folded,

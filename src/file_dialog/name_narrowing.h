@@ -22,6 +22,9 @@ class NameNarrowing {
   // given to SetText has that many.
   void Reset(std::size_t count);
   void SetText(std::string_view text, const FolderListing& listing);
+  // The listing has more entries than were narrowed: each kept result takes
+  // in those that hold its text.
+  void Extend(const FolderListing& listing);
 
   const std::string& text() const { return text_; }
   bool active() const { return !text_.empty(); }

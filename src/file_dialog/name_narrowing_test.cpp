@@ -126,6 +126,21 @@ TEST(NameNarrowingTest, ALongTextKeepsFewResultsAndStillWidensRight) {
   }
 }
 
+TEST(NameNarrowingTest, EntriesListedLaterAreNarrowedToo) {
+  FolderListing listing = ListingOf({"prog.bas", "notes"});
+  NameNarrowing narrowing;
+  narrowing.Reset(listing.size());
+  narrowing.SetText("p", listing);
+  narrowing.SetText("pr", listing);
+  for (const char* name : {"PRINT", "apr", "x", "p"}) listing.Add(name, false);
+  narrowing.Extend(listing);
+  EXPECT_EQ(Held(narrowing, listing), (std::vector<std::string>{"prog.bas", "PRINT", "apr"}));
+  EXPECT_EQ(narrowing.count(), 3u);
+  narrowing.SetText("p", listing);  // Backspace: the kept result took them in too
+  EXPECT_EQ(Held(narrowing, listing), (std::vector<std::string>{"prog.bas", "PRINT", "apr", "p"}));
+  EXPECT_EQ(narrowing.count(), 4u);
+}
+
 TEST(NameNarrowingTest, EntriesBeyondTheListingAreNotHeld) {
   const FolderListing listing = ListingOf({"a"});
   NameNarrowing narrowing;

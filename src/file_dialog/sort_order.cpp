@@ -1,5 +1,7 @@
 #include "file_dialog/sort_order.h"
 
+#include <algorithm>
+
 #include "file_dialog/entry_details.h"
 #include "text/ascii_case.h"
 
@@ -97,13 +99,12 @@ void KeyedOrder::Add(std::uint32_t index, std::string_view name) {
   rows_.push_back({key, NameSortPrefix(name), index});
 }
 
-bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing,
+bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first,
                              const ProgressReport& progress, ProgressPacing pacing) {
-  if (!order_.needs_details()) return true;
-  sorted_ = 0;
-  bool by_size = order_.key == SortKey::Size;
+  if (!order_.needs_details() || first >= rows_.size()) return true;
+  const bool by_size = order_.key == SortKey::Size;
   auto look_up = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t i = first + begin; i < first + end; ++i) {
       Row& row = rows_[i];
       EntryDetails entry = LookUpEntry(dir_fd, listing.name(row.index));
       if (by_size) {
@@ -114,8 +115,8 @@ bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing,
     }
   };
   constexpr std::size_t kBlock = 1024;
-  if (ForEachBlock(rows_.size(), kBlock, look_up, progress, pacing)) return true;
-  for (Row& row : rows_) row.key = {};
+  if (ForEachBlock(rows_.size() - first, kBlock, look_up, progress, pacing)) return true;
+  for (std::size_t i = first; i < rows_.size(); ++i) rows_[i].key = {};
   return false;
 }
 
@@ -128,6 +129,22 @@ std::uint32_t KeyedOrder::At(std::size_t pos, const FolderListing& listing, std:
 
 void KeyedOrder::SortAll(const FolderListing& listing) {
   sorted_ = SortFrontUpTo(rows_, sorted_, rows_.size(), RowLess{&listing, order_});
+}
+
+void KeyedOrder::Settle(std::size_t first, const FolderListing& listing) {
+  sorted_ = SettleRows(rows_, sorted_, first, RowLess{&listing, order_});
+}
+
+std::size_t KeyedOrder::PositionOf(std::uint32_t index, const FolderListing& listing) {
+  auto at = [&] {
+    auto found = std::find_if(rows_.begin(), rows_.end(),
+                              [&](const Row& row) { return row.index == index; });
+    return static_cast<std::size_t>(found - rows_.begin());
+  };
+  std::size_t pos = at();
+  if (pos < sorted_ || pos == rows_.size()) return pos;
+  SortAll(listing);
+  return at();
 }
 
 }  // namespace file_dialog

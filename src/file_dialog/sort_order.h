@@ -44,14 +44,18 @@ class KeyedOrder {
   std::size_t size() const { return rows_.size(); }
   std::size_t sorted() const { return sorted_; }
 
-  // For an order that needs_details, before the first At: looks up every
-  // row's entry in dir_fd. False if progress stopped it; the order is then
-  // by name until this is done again.
-  bool ReadDetails(int dir_fd, const FolderListing& listing, const ProgressReport& progress = {},
-                   ProgressPacing pacing = {});
+  // For an order that needs_details, before the rows from first on are
+  // asked for: looks up their entries in dir_fd. False if progress stopped
+  // it; those rows then go by name until this is done again.
+  bool ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first = 0,
+                   const ProgressReport& progress = {}, ProgressPacing pacing = {});
 
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);
   void SortAll(const FolderListing& listing);
+  // As LazyOrder's: rows from first on came after some were put in order.
+  void Settle(std::size_t first, const FolderListing& listing);
+  // Where the row of entry index stands, putting it in order if it is not.
+  std::size_t PositionOf(std::uint32_t index, const FolderListing& listing);
 
   // The rows whose entries keep(index) holds, as they stand.
   template <class Keep>
