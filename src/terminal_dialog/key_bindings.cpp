@@ -13,7 +13,6 @@ constexpr Places kButtons = PlaceBit(Place::Buttons);
 constexpr Places kQuestion = PlaceBit(Place::Question);
 constexpr Places kMessage = PlaceBit(Place::Message);
 constexpr Places kDialog = kList | kField | kTypes | kButtons;
-constexpr Places kEverywhere = kDialog | kQuestion | kMessage;
 
 constexpr Key Named(KeyName name) { return Key::Named(name); }
 constexpr Key Ch(char32_t ch) { return Key::Char(ch); }
@@ -166,7 +165,6 @@ constexpr std::array kBindings{
     B(Named(KeyName::F5), kDialog, Action::Redraw, "read again"),
     B(Ctrl('z'), kDialog, Action::Suspend, "suspend"),
     B(Named(KeyName::Resize), kDialog, Action::Resize, ""),
-    B(Named(KeyName::Mouse), kEverywhere, Action::Mouse, ""),
 };
 
 bool IsPrintable(const Key& key) {

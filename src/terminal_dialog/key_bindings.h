@@ -101,7 +101,6 @@ enum class Action {
   ToggleMouse,
   Redraw,  // and read the folder again
   Suspend,
-  Mouse,
   Resize,
   Help,
 };

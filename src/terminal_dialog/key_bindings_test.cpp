@@ -54,7 +54,6 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Char(U't', true), Place::Field, Action::FocusTypes},
       {Key::Char(U'h', true), Place::Types, Action::ToggleHidden},
       {Key::Char(U'm', true), Place::Buttons, Action::ToggleMouse},
-      {Key::Named(KeyName::Mouse), Place::Field, Action::Mouse},
       // A question takes Y and N, with Alt or not, in either case.
       {Key::Char(U'Y'), Place::Question, Action::Yes},
       {Key::Char(U'y', true), Place::Question, Action::Yes},
@@ -64,7 +63,6 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Named(KeyName::Tab), Place::Question, Action::OtherAnswer},
       {Key::Char(U'o', true), Place::Question, Action::None},
       {Key::Named(KeyName::F1), Place::Question, Action::None},
-      {Key::Named(KeyName::Mouse), Place::Question, Action::Mouse},
       // A message closes on OK's keys and nothing else.
       {Key::Char(U'O'), Place::Message, Action::Close},
       {Key::Char(U' '), Place::Message, Action::Close},
