@@ -1,10 +1,11 @@
-// Many dialogs opened and closed in one run, every way they can end. Under the
-// sanitize build the program is built with LeakSanitizer, which checks the
-// whole run at its exit; a leak makes the exit status nonzero and its report
-// lands in the errors file.
+// Many dialogs opened and closed in one run, every way they can end, and
+// dialogs that cannot start. Under the sanitize build the program is built
+// with LeakSanitizer, which checks the whole run at its exit; a leak makes
+// the exit status nonzero and its report lands in the errors file.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,50 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
   const std::string errors = testing_support::ReadWholeFile(options.errors_file);
   EXPECT_TRUE(status.exited && status.code == 0) << "exit " << status.code << "\n" << errors;
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+}
+
+// Where curses cannot start the dialog gives up and the run goes on; what
+// the terminal library keeps of the failed start is its own (suppressed by
+// name in the sanitize run's settings), and nothing else may be left.
+TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
+  struct Case {
+    std::string what;
+    std::optional<std::string> term;
+    std::optional<int> open_files;
+  };
+  std::vector<Case> cases = {{"an unknown TERM", "no-such-terminal", std::nullopt},
+                             {"no TERM", std::nullopt, std::nullopt}};
+  // The program starts with four descriptors. With six, the terminal opens
+  // but the copies for curses cannot all be made; with seven, curses has
+  // none left to read the terminal's description. (Below six the sanitizers
+  // cannot run: their check that memory is readable takes a pipe.)
+  for (int limit = 6; limit <= 7; ++limit) {
+    cases.push_back({"room for " + std::to_string(limit) + " descriptors", "xterm", limit});
+  }
+  TempFolder folder, logs;
+  folder.File("prog.bas");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.directory = folder.path();
+    options.input = StreamKind::Pipe;
+    options.output = StreamKind::Pipe;
+    options.errors = StreamKind::File;
+    options.errors_file = logs / "stderr";
+    options.term = c.term;
+    options.open_files = c.open_files;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForOutput(testing_support::kBanner));
+    session.WriteInput("load\n");
+    ASSERT_TRUE(session.WaitForOutput("cancel pressed"));
+    EXPECT_FALSE(session.Find("File name:")) << session.Screen();
+    session.WriteInput("quit\n");
+    ExitStatus status;
+    ASSERT_TRUE(session.WaitForExit(status));
+    const std::string errors = testing_support::ReadWholeFile(options.errors_file);
+    EXPECT_TRUE(status.exited && status.code == 0) << "exit " << status.code << "\n" << errors;
+    EXPECT_EQ(errors, "");
+  }
 }
 
 }  // namespace

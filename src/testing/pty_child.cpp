@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,13 +39,24 @@ struct ChildPlan {
   int user = -1;
   const int* ignored = nullptr;
   std::size_t ignored_count = 0;
-  int pid_pipe = -1;  // job control: where the program's pid goes
+  int pid_pipe = -1;                  // job control: where the program's pid goes
+  rlim_t open_files = RLIM_INFINITY;  // infinity: the limit stays as it is
 };
 
 [[noreturn]] void ExecProgram(const ChildPlan& plan) {
   dup2(plan.in, 0);
   dup2(plan.out, 1);
   dup2(plan.err, 2);
+  // The slave stays open beside the streams, at a known place, and nothing
+  // else of ours: the program starts with the same descriptors every time.
+  if (plan.slave != 3) dup2(plan.slave, 3);
+  close_range(4, ~0U, 0);
+  if (plan.open_files != RLIM_INFINITY) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = plan.open_files;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
+  }
   for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
   for (std::size_t i = 0; i < plan.ignored_count; ++i) std::signal(plan.ignored[i], SIG_IGN);
   sigset_t none;
@@ -132,6 +145,12 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
       environment.push_back(entry);
     }
   }
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = getenv(name);
+    const bool given = std::any_of(environment.begin(), environment.end(),
+                                   [name](const std::string& entry) { return Names(entry, name); });
+    if (value != nullptr && !given) environment.push_back(std::string(name) + "=" + value);
+  }
   if (options.term) environment.push_back("TERM=" + *options.term);
   std::optional<std::string> locale_folder;
   const std::pair<const char*, const std::optional<std::string>*> locales[] = {
@@ -215,6 +234,7 @@ std::optional<PtyChild> StartOnPty(const PtyOptions& options, int slave) {
                  options.ignored_signals.size(),
                  -1};
   if (!options.directory.empty()) plan.directory = options.directory.c_str();
+  if (options.open_files) plan.open_files = static_cast<rlim_t>(*options.open_files);
   int pid_pipe[2] = {-1, -1};
   if (options.job_control && pipe2(pid_pipe, O_CLOEXEC) != 0) {
     CloseChildEnds(*streams, slave);

@@ -37,7 +37,8 @@ struct PtyOptions {
   // terminals a person sets it on).
   std::optional<bool> utf8;
   // The rest of the child's environment; TERM, LANG and LC_ALL here are
-  // replaced by the fields above.
+  // replaced by the fields above. The sanitizers' settings of the test run
+  // (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS) are added unless given here.
   std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
   StreamKind input = StreamKind::Terminal;
   StreamKind output = StreamKind::Terminal;
@@ -54,6 +55,9 @@ struct PtyOptions {
   int user = -1;
   // Signals the program starts with ignored, as under nohup.
   std::vector<int> ignored_signals;
+  // The program's limit on open descriptors, as "ulimit -n" sets it. It
+  // starts with four: its standard streams and the terminal's slave side.
+  std::optional<int> open_files;
 };
 
 struct ExitStatus {
