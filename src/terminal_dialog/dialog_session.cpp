@@ -13,6 +13,7 @@ namespace terminal_dialog {
 namespace {
 
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
+constexpr std::ptrdiff_t kWheelLines = 3;
 
 }  // namespace
 
@@ -57,7 +58,8 @@ void DialogSession::Relayout() {
 
 void DialogSession::Draw() {
   if (model_.top >= model_.browser().row_count()) model_.top = 0;
-  model_.top = ScrollToSelection(model_.top, model_.selected(), layout_.list_rows);
+  if (model_.view_follows_selection())
+    model_.top = ScrollToSelection(model_.top, model_.selected(), layout_.list_rows);
   model_.mouse_on = guard_.mouse();
   DrawDialog(model_, layout_);
 }
@@ -294,8 +296,11 @@ std::optional<DialogSession::Step> DialogSession::HandleButtons(Action action) {
 
 DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
   if (event.kind != MouseEvent::Kind::Click) {
-    model_.MoveSelection(event.kind == MouseEvent::Kind::WheelUp ? -3 : 3);
-    SelectRow(model_.selected());
+    // As in any list: the wheel looks further, it does not choose.
+    if (model_.overlay.kind == Overlay::Kind::None && InList(layout_, event.row, event.col)) {
+      model_.Scroll(event.kind == MouseEvent::Kind::WheelUp ? -kWheelLines : kWheelLines,
+                    static_cast<std::size_t>(layout_.list_rows));
+    }
     return Step::Continue;
   }
   const Hit hit = HitTest(model_, layout_, event.row, event.col);

@@ -5,15 +5,33 @@
 #include "terminal_dialog/terminal/terminal_guard.h"
 
 namespace terminal_dialog {
+namespace {
+
+// What a person switched in one dialog holds for the next ones of the run.
+struct Remembered {
+  bool show_hidden = false;
+  bool mouse_on = true;
+};
+
+Remembered& Settings() {
+  static Remembered settings;
+  return settings;
+}
+
+}  // namespace
 
 file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
   std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open();
   if (guard == nullptr) return result;
+  Remembered& settings = Settings();
+  if (!settings.mouse_on) guard->SetMouse(false);
   DialogModel model(request);
+  model.SetShowHidden(settings.show_hidden);
   DialogSession session(*guard, model);
   const bool confirmed = session.Run();
+  settings = {model.browser().show_hidden(), guard->mouse()};
   // The guard gives the terminal back before the program prints again.
   guard.reset();
   result.filter_index = model.browser().filter_index();

@@ -263,19 +263,6 @@ TEST_F(DialogPty, BackspaceInTheListGoesUpAndAVanishedFolderIsLeft) {
   EXPECT_TRUE(pty->WaitForText("top.bas"));
 }
 
-TEST_F(DialogPty, HiddenNamesShowOnlyWhenAsked) {
-  folder.File(".secret.bas");
-  folder.File("plain.bas");
-  Start("plain.bas");
-  OpenDialog("load");
-  ASSERT_TRUE(pty->WaitForText("plain.bas"));
-  EXPECT_EQ(pty->Screen().find(".secret.bas"), std::string::npos);
-  pty->Alt('h');
-  ASSERT_TRUE(pty->WaitForText(".secret.bas"));
-  pty->Alt('h');
-  ASSERT_TRUE(pty->WaitForNoText(".secret.bas"));
-}
-
 TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   for (int i = 1; i <= 40; ++i) folder.File("file" + std::to_string(i) + ".bas");
   folder.File("zeta.bas");
@@ -303,10 +290,32 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   ASSERT_TRUE(where.has_value());
   pty->Click(where->first, where->second);
   ASSERT_TRUE(pty->WaitForText("File name:     [file3.bas"));
-  pty->Wheel(where->first, where->second, true);
-  ASSERT_TRUE(pty->WaitForText("File name:     [file6.bas"));
+  // The wheel shows other rows; the selection and the field stay.
+  const int first_line = 3;
+  const auto first_shown = [&](const std::string& name) {
+    return [&, name] { return pty->Row(first_line).find(name) != std::string::npos; };
+  };
+  for (int i = 0; i < 3; ++i) pty->Wheel(where->first, where->second, true);
+  ASSERT_TRUE(pty->WaitUntil(first_shown("file9.bas"), "file9.bas on the first line"));
+  EXPECT_TRUE(pty->WaitForText("File name:     [file3.bas"));
+  for (int i = 0; i < 30; ++i) pty->Wheel(where->first, where->second, true);
+  // No further than the last row at the bottom.
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] { return pty->Row(first_line + 15).find("zeta.bas") != std::string::npos; },
+      "zeta.bas on the last line"));
+  for (int i = 0; i < 30; ++i) pty->Wheel(where->first, where->second, false);
+  ASSERT_TRUE(pty->WaitUntil(first_shown(".."), ".. on the first line"));
   pty->Click(where->first, where->second, true);
-  EXPECT_TRUE(pty->WaitForText("FN = " + In("file3.bas")));
+  ASSERT_TRUE(pty->WaitForText("FN = " + In("file3.bas")));
+  // A selection scrolled out of sight is still what Enter takes.
+  OpenDialog("load");
+  pty->Alt('i');
+  pty->Press(PtyKey::Down);
+  ASSERT_TRUE(pty->WaitForText("File name:     [file1.bas"));
+  for (int i = 0; i < 4; ++i) pty->Wheel(where->first, where->second, true);
+  ASSERT_TRUE(pty->WaitUntil(first_shown("file12.bas"), "file12.bas on the first line"));
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("file1.bas")));
 }
 
 TEST_F(DialogPty, TabCompletesInTheFieldThenMovesOn) {
@@ -366,15 +375,46 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
       [&] { return Count(pty->Screen(), "cancel pressed") == cancelled + 1; }, "cancel pressed"));
 }
 
-TEST_F(DialogPty, TheMouseCanBeSwitchedOffForTheTerminalsOwnSelection) {
-  Start("start.bas");
+// What a person switches holds for the rest of the run: hidden names, the mouse.
+TEST_F(DialogPty, HiddenNamesAndTheMouseStayAsSetForTheNextDialogs) {
+  folder.File(".secret.bas");
+  folder.File("plain.bas");
+  Start("plain.bas");
   OpenDialog("load");
+  ASSERT_TRUE(pty->WaitForText("plain.bas"));
+  EXPECT_EQ(pty->Screen().find(".secret.bas"), std::string::npos);
   ASSERT_NE(pty->Modes().mouse, 0);
+  pty->Alt('h');
+  ASSERT_TRUE(pty->WaitForText(".secret.bas"));
   pty->Alt('m');
   ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse == 0; }, "mouse reporting off"));
   EXPECT_TRUE(pty->WaitForText("Mouse off"));
+  std::size_t cancels = 0;
+  const auto cancel = [&] {
+    pty->Press(PtyKey::Escape);
+    ++cancels;
+    return pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
+                          "cancel number " + std::to_string(cancels));
+  };
+  ASSERT_TRUE(cancel());
+  for (const char* command : {"save", "load"}) {
+    SCOPED_TRACE(command);
+    OpenDialog(command);
+    ASSERT_TRUE(pty->WaitForText(".secret.bas"));
+    EXPECT_TRUE(pty->WaitForText("(mouse off)"));
+    EXPECT_EQ(pty->Modes().mouse, 0);
+    ASSERT_TRUE(cancel());
+  }
+  OpenDialog("load");
+  pty->Alt('h');
   pty->Alt('m');
   ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse != 0; }, "mouse reporting on"));
+  ASSERT_TRUE(cancel());
+  OpenDialog("load");
+  ASSERT_TRUE(pty->WaitForText("plain.bas"));
+  EXPECT_EQ(pty->Screen().find(".secret.bas"), std::string::npos);
+  EXPECT_NE(pty->Modes().mouse, 0);
+  EXPECT_EQ(pty->Screen().find("(mouse off)"), std::string::npos);
 }
 
 TEST_F(DialogPty, AResizeRedrawsAndTooSmallSaysSo) {

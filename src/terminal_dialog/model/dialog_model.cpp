@@ -55,12 +55,21 @@ void DialogModel::Select(std::size_t row) {
 
 void DialogModel::MarkPlaced() {
   placed_ = true;
+  follows_ = true;
   came_from_.clear();
 }
 
 void DialogModel::MoveSelection(std::ptrdiff_t delta) {
   const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(selected_) + delta;
   Select(target < 0 ? 0 : static_cast<std::size_t>(target));
+}
+
+void DialogModel::Scroll(std::ptrdiff_t lines, std::size_t shown) {
+  const std::size_t rows = browser_.row_count();
+  const std::size_t last_top = rows > shown ? rows - shown : 0;
+  const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(top) + lines;
+  top = target < 0 ? 0 : std::min(static_cast<std::size_t>(target), last_top);
+  follows_ = false;
 }
 
 bool DialogModel::JumpToPrefix(std::string_view prefix) {
@@ -195,6 +204,7 @@ void DialogModel::Unplaced() {
   selected_ = 0;
   top = 0;
   placed_ = false;
+  follows_ = true;
   came_from_.clear();
 }
 

@@ -43,6 +43,11 @@ class DialogModel {
   std::size_t selected() const { return selected_; }
   void Select(std::size_t row);
   void MoveSelection(std::ptrdiff_t delta);  // clamps
+  // The wheel: the lines shown move by lines, of which shown fit, and the
+  // selection stays where it is, on screen or not.
+  void Scroll(std::ptrdiff_t lines, std::size_t shown);
+  // False once the wheel moved the view, until the selection moves again.
+  bool view_follows_selection() const { return follows_; }
   // The next row after the selection whose name starts with prefix, ignoring
   // case; wraps around. False if none.
   bool JumpToPrefix(std::string_view prefix);
@@ -92,6 +97,7 @@ class DialogModel {
   file_dialog::FolderBrowser browser_;
   std::size_t selected_ = 0;
   bool placed_ = false;
+  bool follows_ = true;
   // After going up while the folder is read: the folder come from, to be
   // selected once it is there.
   std::string came_from_;

@@ -277,8 +277,7 @@ Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   }
   const bool in_input = x >= layout.input_col && x < layout.input_col + layout.input_width;
   const bool in_button = x >= layout.button_col && x < layout.button_col + layout.button_width;
-  if (y >= layout.list_top && y < layout.list_top + layout.list_rows && x > 0 &&
-      x < layout.cols - 1) {
+  if (InList(layout, y, x)) {
     const std::size_t row = model.top + static_cast<std::size_t>(y - layout.list_top);
     if (row < model.browser().row_count()) return {Hit::Kind::Row, row};
     return {};
@@ -288,6 +287,11 @@ Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   if (y == layout.field_row && in_button) return {Hit::Kind::Ok, 0};
   if (y == layout.types_row && in_button) return {Hit::Kind::Cancel, 0};
   return {};
+}
+
+bool InList(const Layout& layout, int y, int x) {
+  return !layout.too_small && y >= layout.list_top && y < layout.list_top + layout.list_rows &&
+         x > 0 && x < layout.cols - 1;
 }
 
 }  // namespace terminal_dialog

@@ -36,5 +36,7 @@ struct Hit {
   std::size_t row = 0;
 };
 Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x);
+// Whether a screen cell is inside the list's box, on a row or below the last.
+bool InList(const Layout& layout, int y, int x);
 
 }  // namespace terminal_dialog
