@@ -339,8 +339,8 @@ DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
 }
 
 DialogSession::Step DialogSession::PressOk() {
-  if (model_.field.text().empty()) return Take(model_.ActivateSelected(), false);
-  return Take(model_.Submit(model_.field.text()), true);
+  const bool typed = !model_.field.text().empty();
+  return Take(model_.PressOk(), typed);
 }
 
 DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcome, bool typed) {

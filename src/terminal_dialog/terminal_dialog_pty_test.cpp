@@ -122,6 +122,26 @@ TEST_F(DialogPty, OpenRefusesANameThatDoesNotExistAndStays) {
   EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
 }
 
+// Enter in the field acts on the field alone: emptied, it takes nothing,
+// though the list has a file selected; Enter in the list takes the row.
+TEST_F(DialogPty, EnterInAnEmptyFieldDoesNothing) {
+  folder.File("prog.bas");
+  Start("start.bas");
+  OpenDialog("load");
+  pty->Alt('i');
+  pty->Press(PtyKey::End);
+  ASSERT_TRUE(pty->WaitForText("File name:     [prog.bas"));
+  pty->Alt('n');
+  TypeName("");
+  pty->Press(PtyKey::Enter);
+  pty->Type("zz");  // still up, and in the field
+  ASSERT_TRUE(pty->WaitForText("File name:     [zz "));
+  pty->Ctrl('u');
+  pty->Alt('i');
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
+}
+
 // Keys typed before a dialog shows never act in it: an Enter queued behind
 // LOAD would confirm the name the dialog opens with, an Escape cancel it.
 TEST_F(DialogPty, KeysTypedAheadOfTheDialogAreDropped) {

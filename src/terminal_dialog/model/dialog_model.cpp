@@ -115,12 +115,12 @@ SubmitOutcome DialogModel::ActivateSelected() {
   return Placed(browser_.Activate(selected_));
 }
 
-SubmitOutcome DialogModel::Submit(std::string_view typed) {
-  if (typed.empty()) {
-    if (browser_.row_count() == 0 || browser_.row(selected_).is_folder) return {};
-    return ActivateSelected();
-  }
-  return Placed(browser_.Submit(typed));
+SubmitOutcome DialogModel::Submit(std::string_view typed) { return Placed(browser_.Submit(typed)); }
+
+SubmitOutcome DialogModel::PressOk() {
+  // As on the platform: Enter on an empty field takes nothing from the list.
+  if (field.text().empty()) return focus == Focus::List ? ActivateSelected() : SubmitOutcome{};
+  return Submit(field.text());
 }
 
 SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {

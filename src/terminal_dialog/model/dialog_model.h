@@ -67,8 +67,11 @@ class DialogModel {
 
   // Enter on the selected row: opens a folder, or decides on a file.
   file_dialog::SubmitOutcome ActivateSelected();
-  // Enter on a typed name; an empty one takes the selected file, if any.
+  // Enter on a typed name; an empty one does nothing.
   file_dialog::SubmitOutcome Submit(std::string_view typed);
+  // Open or Save pressed, or Enter in the field: what the field names. With
+  // the field empty only the list, when it has the focus, gives a row.
+  file_dialog::SubmitOutcome PressOk();
   file_dialog::SubmitOutcome ConfirmOverwrite(const std::string& path);
   // Up one folder, the folder come from selected.
   bool GoUp();

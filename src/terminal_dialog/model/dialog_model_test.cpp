@@ -60,19 +60,48 @@ TEST_F(TerminalModelTest, GoingUpSelectsTheFolderComeFrom) {
   EXPECT_EQ(model.browser().folder(), std::filesystem::path(t.path()).parent_path().string() + "/");
 }
 
-TEST_F(TerminalModelTest, EnterOnTheListTakesTheSelectedRow) {
-  DialogModel save = Model(DialogKind::Save);
-  ASSERT_TRUE(save.JumpToPrefix("both.bas"));
-  SubmitOutcome outcome = save.ActivateSelected();
-  EXPECT_EQ(outcome.kind, Kind::AskOverwrite);
-  EXPECT_EQ(outcome.path, t / "both.bas");
-  EXPECT_EQ(save.Submit("").path, t / "both.bas");  // an empty field takes it too
-  save.Select(0);                                   // ".." with an empty field: nothing happens
-  EXPECT_EQ(save.Submit("").kind, Kind::Stay);
-  EXPECT_EQ(save.browser().folder(), t / "");
-  ASSERT_TRUE(save.JumpToPrefix("sub"));
-  EXPECT_EQ(save.ActivateSelected().kind, Kind::FolderOpened);
-  EXPECT_EQ(save.browser().folder(), t / "sub/");
+// Enter in the field, or Save pressed, acts on the field alone; an empty
+// one does nothing, whatever the list has selected, unless the list has the
+// focus.
+TEST_F(TerminalModelTest, OnlyTheListTakesItsSelectedRowForAnEmptyField) {
+  const struct {
+    Focus focus;
+    const char* selected;
+    const char* field;
+    Kind outcome;
+    std::string path;  // the file asked about, or the folder opened
+  } cases[] = {
+      {Focus::Field, "both.bas", "", Kind::Stay, ""},
+      {Focus::Types, "both.bas", "", Kind::Stay, ""},
+      {Focus::Ok, "both.bas", "", Kind::Stay, ""},
+      {Focus::Field, "sub", "", Kind::Stay, ""},
+      {Focus::Field, "..", "", Kind::Stay, ""},
+      {Focus::List, "both.bas", "", Kind::AskOverwrite, t / "both.bas"},
+      {Focus::List, "sub", "", Kind::FolderOpened, t / "sub/"},
+      {Focus::List, "..", "", Kind::FolderOpened,
+       std::filesystem::path(t.path()).parent_path().string() + "/"},
+      {Focus::Field, "both.bas", "b", Kind::AskOverwrite, t / "b.bas"},
+      {Focus::List, "sub", "b", Kind::AskOverwrite, t / "b.bas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.selected) + " | " + c.field);
+    DialogModel save = Model(DialogKind::Save);
+    if (std::string_view(c.selected) == "..") {
+      save.Select(0);
+    } else {
+      ASSERT_TRUE(save.JumpToPrefix(c.selected));
+    }
+    save.focus = c.focus;
+    save.field.SetText(c.field, true);
+    const SubmitOutcome outcome = save.PressOk();
+    EXPECT_EQ(outcome.kind, c.outcome);
+    if (c.outcome == Kind::FolderOpened) {
+      EXPECT_EQ(save.browser().folder(), c.path);
+    } else {
+      EXPECT_EQ(outcome.path, c.path);
+      EXPECT_EQ(save.browser().folder(), t / "");
+    }
+  }
 }
 
 // The selection names a row whatever changes the rows.
