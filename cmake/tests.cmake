@@ -46,3 +46,17 @@ if(NOT FILEDLG_SANITIZE)
   gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "Wine*"
     PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 300)
 endif()
+
+# A FUSE file system whose folders answer slowly or never, for the cases of a
+# dialog that must stay awake while it reads. Without libfuse3 they skip.
+pkg_check_modules(FUSE3 IMPORTED_TARGET fuse3)
+if(FUSE3_FOUND)
+  add_executable(filedlg_slow_folders src/testing/slow_folders_fuse_main.cpp)
+  target_link_libraries(filedlg_slow_folders PRIVATE PkgConfig::FUSE3)
+  add_dependencies(filedlg_tests filedlg_slow_folders)
+  target_compile_definitions(filedlg_tests PRIVATE
+    FILEDLG_SLOW_FOLDERS_EXE="$<TARGET_FILE:filedlg_slow_folders>")
+else()
+  message(STATUS "filedlg_slow_folders: libfuse3 not found (Debian: libfuse3-dev); its cases skip")
+  target_compile_definitions(filedlg_tests PRIVATE FILEDLG_SLOW_FOLDERS_EXE="")
+endif()
