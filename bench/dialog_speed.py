@@ -13,10 +13,10 @@ emulator (pyte), and is timed by one rule:
           the dialog being gone
 
 The opening key is Enter after "load" for filedlg and the start of the
-process for the others. Folders are shuffled (names made in random order) and
-made once, on tmpfs and on disk. Beside them: a bare getdents64 pass with a
-1 MiB buffer (the floor) and a bare readdir pass (ls -f). The slow rows add
-a delay to every getdents64 call with strace.
+process for the others. Folders are shuffled (names made in random order),
+on a tmpfs of its own for the run and on disk (made once). Beside them: a
+bare getdents64 pass with a 1 MiB buffer (the floor) and a bare readdir pass
+(ls -f). The slow rows add a delay to every getdents64 call with strace.
 
     /usr/bin/python3 bench/dialog_speed.py [--sizes 1000,100000,1000000]
         [--slow 100000] [--delay-ms 10] [--exe PATH]
@@ -352,15 +352,51 @@ def main():
     parser.add_argument("--places", default="tmpfs,disk")
     parser.add_argument("--exe", default=os.path.join(os.path.dirname(__file__), "..", "build",
                                                       "native", "filedlg"))
-    parser.add_argument("--tmpfs-root", default="/dev/shm/filedlg_bench")
-    parser.add_argument("--disk-root", default="/var/tmp/filedlg_bench")
+    parser.add_argument("--tmpfs-root", help="default: a tmpfs of its own (as root), else "
+                        "/dev/shm; its folders are removed at the end")
+    parser.add_argument("--disk-root", default="/var/tmp/filedlg_bench",
+                        help="kept for the next run")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
         sys.exit(f"{exe}: not built (cmake --preset native && cmake --build --preset native)")
     ensure_peers()
-    roots = {"tmpfs": args.tmpfs_root, "disk": args.disk_root}
     places = [p for p in args.places.split(",") if p]
+    tmpfs = TmpfsRoot(args.tmpfs_root) if "tmpfs" in places else None
+    try:
+        run(args, exe, places, {"tmpfs": tmpfs.path if tmpfs else None, "disk": args.disk_root})
+    finally:
+        if tmpfs:
+            tmpfs.remove()
+
+
+class TmpfsRoot:
+    """Shared memory is shared with tests that make a million files: the
+    folders go on a tmpfs of their own where that can be mounted."""
+
+    def __init__(self, given):
+        self.mounted = False
+        if given:
+            self.path = given
+        elif os.geteuid() == 0:
+            self.path = "/var/tmp/filedlg_bench_tmpfs"
+            os.makedirs(self.path, exist_ok=True)
+            self.mounted = subprocess.run(
+                ["mount", "-t", "tmpfs", "-o", "size=8g,nr_inodes=4m", "tmpfs", self.path],
+                check=False).returncode == 0
+            if not self.mounted:
+                self.path = "/dev/shm/filedlg_bench"
+        else:
+            self.path = "/dev/shm/filedlg_bench"
+
+    def remove(self):
+        if self.mounted:
+            subprocess.run(["umount", self.path], check=False)
+        else:
+            shutil.rmtree(self.path, ignore_errors=True)
+
+
+def run(args, exe, places, roots):
 
     rows = []
     for place in places:

@@ -90,6 +90,10 @@ void DrawList(const DialogModel& model, const Layout& layout) {
     Put(layout.list_top + layout.list_rows, layout.cols - 2 - static_cast<int>(where.size()),
         where);
   }
+  if (browser.reading()) {
+    const std::string progress = " reading... " + std::to_string(browser.names_read()) + " names ";
+    Put(layout.list_top + layout.list_rows, 2, progress, A_BOLD);
+  }
 }
 
 void DrawField(const DialogModel& model, const Layout& layout) {
