@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -290,7 +291,7 @@ TEST(ProgramProcessTest, EndOfInputAfterTextAtATerminalRunsTheLineAndEnds) {
     pty.Ctrl('d');
     pty.Ctrl('d');
     if (dialog) {
-      ASSERT_TRUE(pty.WaitForText("File name:"));
+      ASSERT_TRUE(testing_support::WaitForDialogRead(pty));
       pty.Press(testing_support::PtyKey::Escape);
       ASSERT_TRUE(pty.WaitForText("cancel pressed"));
     }
@@ -375,7 +376,7 @@ TEST(ProgramProcessTest, TheScreenKeepsThePromptBeforeADialogsReport) {
     } else {
       pty.Type("load\r");
     }
-    ASSERT_TRUE(pty.WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(pty));
     pty.Press(testing_support::PtyKey::Escape);
     EXPECT_TRUE(pty.WaitForText(piped ? "QUIT...\n> > cancel pressed\n>\n>"
                                       : "QUIT...\n> load\ncancel pressed\n>\n>"));

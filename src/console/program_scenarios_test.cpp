@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/dialog_waits.h"
 #include "testing/program_scenarios.h"
 #include "testing/pty_session.h"
 #include "testing/scenario_pty_run.h"
@@ -69,7 +70,7 @@ class TerminalDriver : public ScenarioDriver {
  private:
   testing::AssertionResult ShowsDialog(DialogKind kind) {
     kind_ = kind;
-    testing::AssertionResult shown = pty_.WaitForText("File name:");
+    testing::AssertionResult shown = testing_support::WaitForDialogRead(pty_);
     if (!shown) return shown;
     return pty_.WaitForText(Title(kind));
   }

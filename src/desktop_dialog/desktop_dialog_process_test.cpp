@@ -8,6 +8,7 @@
 
 #include "testing/child_process.h"
 #include "testing/desktop_driver.h"
+#include "testing/dialog_waits.h"
 #include "testing/pty_session.h"
 #include "testing/scenario_pty_run.h"
 #include "testing/temp_folder.h"
@@ -146,7 +147,7 @@ TEST_P(DialogChoiceTest, ShowsTheDialogTheSessionCallsFor) {
     ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open), Cancel()}));
   } else {
     ASSERT_TRUE(run.Play({SendLine("load")}));
-    ASSERT_TRUE(run.pty().WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(run.pty()));
     EXPECT_TRUE(run.x().VisibleWindows("^Open$").empty());
     run.pty().Press(PtyKey::Escape);
   }
@@ -226,7 +227,7 @@ TEST(DesktopDialogFaultTest, AnXServerThatGoesAwayIsACancelAndTheTerminalDialogF
   EXPECT_EQ(run.Errors(),
             "filedlg: the desktop dialog's process exited with status 1 without an answer.\r\n");
   ASSERT_TRUE(run.Play({SendLine("load")}));
-  ASSERT_TRUE(run.pty().WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(run.pty()));
   run.pty().Press(PtyKey::Escape);
   ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
   ASSERT_TRUE(run.Quits());

@@ -24,9 +24,10 @@ namespace file_dialog {
 namespace {
 
 constexpr std::size_t kDefaultScreenRows = 64;
-// How long opening a folder may keep a key waiting before the dialog shows
-// the folder as being opened and goes on.
-constexpr auto kOpenWait = std::chrono::milliseconds(10);
+// How long opening a folder in the background may keep the dialog waiting:
+// a small folder is read whole within it and shown at once, complete; a big
+// or slow one is shown as it comes.
+constexpr auto kReadWait = std::chrono::milliseconds(8);
 
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -173,10 +174,10 @@ struct FolderBrowser::State {
     return true;
   }
 
-  // Waits for the read to open its folder, or to end, until the deadline.
-  ReadProgress WaitForOpen(std::optional<std::chrono::steady_clock::time_point> until) {
+  // Takes what the read brings until it ends, or until the deadline.
+  ReadProgress WaitForRead(std::optional<std::chrono::steady_clock::time_point> until) {
     ReadProgress progress;
-    while (Take(progress) && !progress.done && (!read_opened || !until)) {
+    while (Take(progress) && !progress.done) {
       int timeout = -1;
       if (until) {
         const auto left = *until - std::chrono::steady_clock::now();
@@ -201,8 +202,8 @@ struct FolderBrowser::State {
     const bool was_opened = read_opened;
     read_opened = false;
     std::optional<std::chrono::steady_clock::time_point> until;
-    if (reading.in_background) until = std::chrono::steady_clock::now() + kOpenWait;
-    ReadProgress progress = WaitForOpen(until);
+    if (reading.in_background) until = std::chrono::steady_clock::now() + kReadWait;
+    ReadProgress progress = WaitForRead(until);
     if (!read_opened && progress.done) {
       // Nothing opened: back to the read there was, if any.
       read = std::move(next);
@@ -216,7 +217,6 @@ struct FolderBrowser::State {
       NewListing();
       return 0;
     }
-    if (!reading.in_background) WaitForOpen(std::nullopt);
     return progress.done ? ReadFailure(progress.error) : 0;
   }
 

@@ -202,7 +202,7 @@ class DialogSubmitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"prog.bas", "Other.BAS", "data.Bas", "notes.txt", "README", "both",
-                             "both.bas", "name.", "sub/inner.bas", "dir.BAS/x"}) {
+                             "both.bas", "name.", "sub/inner.bas", "sub/mixed.bAs", "dir.BAS/x"}) {
       t.File(name);
     }
   }
@@ -228,6 +228,7 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
       {DialogKind::Open, kBasic, "both", Kind::Confirmed, "both.bas"},
       {DialogKind::Open, kBasic, "name.", Kind::Confirmed, "name."},
       {DialogKind::Open, kBasic, "sub/inner", Kind::Confirmed, "sub/inner.bas"},
+      {DialogKind::Open, kBasic, "sub/mixed", Kind::Confirmed, "sub/mixed.bAs"},
       {DialogKind::Open, kBasic, "sub/../prog", Kind::Confirmed, "prog.bas"},
       {DialogKind::Open, kBasic, t / "sub/inner.bas", Kind::Confirmed, "sub/inner.bas"},
       {DialogKind::Open, kBasic, "missing", Kind::Refused, "missing: file not found"},

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "file_dialog/name_pattern.h"
 #include "platform/lexical_path.h"
@@ -73,6 +74,31 @@ std::optional<std::string> ScanFolder(const std::string& folder, std::string_vie
   return found;
 }
 
+// Without the folder's whole listing, the extension's case variants are
+// looked up one by one: a few stats instead of reading a folder that may be
+// huge, or slow, or never answer. Nothing when there are too many to try.
+constexpr int kMostLettersToTry = 8;
+
+std::optional<std::optional<std::string>> StatCaseVariants(const std::string& folder,
+                                                           std::string_view wanted) {
+  const std::size_t dot = wanted.rfind('.');
+  std::vector<std::size_t> letters;
+  for (std::size_t i = dot + 1; i < wanted.size(); ++i) {
+    if (text::FoldAscii(wanted[i]) >= 'a' && text::FoldAscii(wanted[i]) <= 'z')
+      letters.push_back(i);
+  }
+  if (letters.size() > kMostLettersToTry) return std::nullopt;
+  std::string name(wanted);
+  for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+    for (std::size_t bit = 0; bit < letters.size(); ++bit) {
+      const char folded = text::FoldAscii(wanted[letters[bit]]);
+      name[letters[bit]] = (mask >> bit & 1) != 0 ? static_cast<char>(folded - 'a' + 'A') : folded;
+    }
+    if (name != wanted && KindOf(folder + name) == PathKind::File) return name;
+  }
+  return std::optional<std::string>{};
+}
+
 }  // namespace
 
 std::string_view LastPart(std::string_view path) {
@@ -121,9 +147,14 @@ std::optional<std::string> FindCaseVariant(const FileRules& rules, const std::st
   std::string folder(FolderPart(path));
   std::string_view wanted = LastPart(path);
   if (wanted.find('.') == std::string_view::npos) return std::nullopt;
-  std::optional<std::string> name = rules.listing != nullptr && rules.listing_folder == folder
-                                        ? ScanListing(*rules.listing, wanted)
-                                        : ScanFolder(folder, wanted);
+  std::optional<std::string> name;
+  if (rules.listing != nullptr && rules.listing_folder == folder) {
+    name = ScanListing(*rules.listing, wanted);
+  } else if (auto tried = StatCaseVariants(folder, wanted)) {
+    name = *tried;
+  } else {
+    name = ScanFolder(folder, wanted);
+  }
   if (!name) return std::nullopt;
   return folder + *name;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -76,7 +77,7 @@ class DialogFaults : public ::testing::Test {
 TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
   Start();
   pty->Type("load\r");
-  ASSERT_TRUE(pty->WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   pty->Ctrl('u');
   std::string typed;
   for (char letter = 'a'; letter < 'k'; ++letter) {
@@ -105,7 +106,7 @@ TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
   options.job_control = true;
   Start(options);
   pty->Type("load\r");
-  ASSERT_TRUE(pty->WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   // The field has the focus, so the cursor shows in it; the mouse is on.
   auto dialog_modes = [&] {
     const TerminalModes now = pty->Modes();
@@ -131,7 +132,7 @@ TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
     ExpectTerminalRestored(*pty, before);
     EXPECT_TRUE(pty->WaitForNoText("File name:"));
     pty->Foreground();
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
     EXPECT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes again"));
     EXPECT_NE(pty->ProcessState(), 'T');
   }
@@ -161,7 +162,7 @@ TEST_F(DialogFaults, EndingSignalsAfterRandomKeysLeaveTheTerminalAsItWas) {
                  strsignal(ending.signal) + ")");
     Start();
     pty->Type(run % 2 ? "save\r" : "load\r");
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
     for (int keys = std::uniform_int_distribution<int>(0, 6)(random); keys > 0; --keys) {
       pty->Press(keys % 3 ? PtyKey::Down : PtyKey::Tab);
     }
@@ -241,7 +242,7 @@ TEST_F(DialogFaults, TheTerminalGoingAwayEndsTheProgramWithoutSpinning) {
       }
       Start(options);
       pty->Type(std::string(command) + "\r");
-      ASSERT_TRUE(pty->WaitForText("File name:"));
+      ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
       pty->Press(PtyKey::Down);
       const std::chrono::microseconds cpu_before = pty->CpuTime();
       if (run.send_hangup) pty->Signal(SIGHUP);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -39,7 +40,7 @@ class FolderFaults : public ::testing::Test {
     pty = std::make_unique<PtySession>(std::move(options));
     ASSERT_TRUE(piped ? pty->WaitForOutput(kBanner) : pty->WaitForText(kBanner));
     pty->Type("load\r");
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   }
 
   std::string In(const std::string& name) const { return folder.path() + "/" + name; }
@@ -192,7 +193,7 @@ TEST_F(FolderFaults, APathThatFillsTheBufferIsReturnedAndOneByteMoreIsRefused) {
   pty->Ctrl('u');
   pty->Type(over.substr(deep.size() + 1) + "\r");
   ASSERT_TRUE(pty->WaitForText("The path is too long"));
-  EXPECT_TRUE(pty->WaitForText("File name:")) << "the dialog stays";
+  EXPECT_TRUE(testing_support::WaitForDialogRead(*pty)) << "the dialog stays";
   pty->Press(PtyKey::Enter);  // the message goes
   ASSERT_TRUE(pty->WaitForNoText("The path is too long"));
   pty->Ctrl('u');

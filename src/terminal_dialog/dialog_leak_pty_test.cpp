@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -85,7 +86,7 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
     const Round& round = rounds[i % rounds.size()];
     SCOPED_TRACE("dialog " + std::to_string(i + 1) + ": " + round.command);
     session.WriteInput(std::string(round.command) + "\n");
-    ASSERT_TRUE(session.WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(session));
     round.keys(session);
     // Each report ends with its ">" line.
     ASSERT_TRUE(session.WaitUntil(

@@ -12,6 +12,7 @@
 namespace terminal_dialog {
 namespace {
 
+constexpr auto kReadDrawInterval = std::chrono::milliseconds(200);
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
 constexpr std::ptrdiff_t kWheelLines = 3;
 
@@ -28,7 +29,7 @@ bool DialogSession::Run() {
   guard_.DropTypedAhead();
   Draw();
   for (;;) {
-    const TerminalInput input = guard_.Wait();
+    const TerminalInput input = guard_.Wait(model_.browser().read_fd());
     Step step = Step::Continue;
     switch (input.kind) {
       case TerminalInput::Kind::End:
@@ -36,8 +37,16 @@ bool DialogSession::Run() {
       case TerminalInput::Kind::Redraw:
         Relayout();
         break;
+      case TerminalInput::Kind::Ready:
+        if (!TakeRead(Clock::now())) continue;
+        break;
       case TerminalInput::Kind::Idle:
-        if (!WatchFolder(Clock::now())) continue;
+        if (read_undrawn_) {
+          read_undrawn_ = false;
+          last_read_draw_ = Clock::now();
+        } else if (!WatchFolder(Clock::now())) {
+          continue;
+        }
         break;
       case TerminalInput::Kind::Key:
         step = Handle(input.key);
@@ -406,8 +415,20 @@ void DialogSession::ChangeType(std::ptrdiff_t step) {
   model_.top = 0;
 }
 
+bool DialogSession::TakeRead(Clock::time_point now) {
+  if (!model_.TakeRead() && !read_undrawn_) return false;
+  // While the read goes on, the progress is drawn a few times a second; what
+  // has come since waits for the next piece or the next idle tick.
+  read_undrawn_ = model_.browser().reading() && now - last_read_draw_ < kReadDrawInterval;
+  if (read_undrawn_) return false;
+  last_read_draw_ = now;
+  return true;
+}
+
 bool DialogSession::WatchFolder(Clock::time_point now) {
-  if (!model_.FolderWatchDue(now)) return false;
+  // A folder still being read is not looked at: on a mount that hangs, the
+  // look would hang too.
+  if (model_.browser().reading() || !model_.FolderWatchDue(now)) return false;
   // A stat, not a re-read: a folder of a million names must not be read again
   // every second.
   struct stat info {};

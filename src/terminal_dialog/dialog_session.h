@@ -45,6 +45,8 @@ class DialogSession {
   void ChangeType(std::ptrdiff_t step);
   void FolderChanged();
   // Moves on to the nearest parent when the folder shown has gone; true if so.
+  // Takes in more of the folder being read; true when it is time to draw.
+  bool TakeRead(Clock::time_point now);
   bool WatchFolder(Clock::time_point now);
   void Reread();
 
@@ -52,6 +54,8 @@ class DialogSession {
   DialogModel& model_;
   std::string confirmed_path_;
   Layout layout_;
+  bool read_undrawn_ = false;
+  Clock::time_point last_read_draw_{};
 };
 
 }  // namespace terminal_dialog

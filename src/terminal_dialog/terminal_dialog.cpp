@@ -27,7 +27,10 @@ file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogReq
   if (guard == nullptr) return result;
   Remembered& settings = Settings();
   if (!settings.mouse_on) guard->SetMouse(false);
-  DialogModel model(request);
+  // The folder is read behind the dialog, which is drawn and answers at once.
+  file_dialog::FolderReading reading;
+  reading.in_background = true;
+  DialogModel model(request, reading);
   model.SetShowHidden(settings.show_hidden);
   DialogSession session(*guard, model);
   const bool confirmed = session.Run();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
@@ -50,7 +51,7 @@ class DialogPty : public ::testing::Test {
 
   void OpenDialog(const char* command) {
     pty->Type(std::string(command) + "\r");
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   }
 
   // Clears the field (it has the focus when a dialog opens) and types text.
@@ -151,7 +152,7 @@ TEST_F(DialogPty, KeysTypedAheadOfTheDialogAreDropped) {
   for (const char* ahead : {"\r", "\x1b", "\r\r"}) {
     SCOPED_TRACE("typed ahead: " + ::testing::PrintToString(std::string(ahead)));
     pty->Type(std::string("load\r") + ahead);
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
     // Still up, and takes what is typed now.
     TypeName("zz");
     ASSERT_TRUE(pty->WaitForText("[zz"));
@@ -389,7 +390,7 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
   EXPECT_NE(pty->Row(23).find("Enter:close"), std::string::npos) << pty->Row(23);
   pty->Press(PtyKey::Escape);  // closes the list, not the dialog
   ASSERT_TRUE(pty->WaitForNoText("Ctrl-W cut a word"));
-  EXPECT_TRUE(pty->WaitForText("File name:"));
+  EXPECT_TRUE(testing_support::WaitForDialogRead(*pty));
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(pty->WaitUntil(
       [&] { return Count(pty->Screen(), "cancel pressed") == cancelled + 1; }, "cancel pressed"));
@@ -444,7 +445,7 @@ TEST_F(DialogPty, AResizeRedrawsAndTooSmallSaysSo) {
   pty->Resize(8, 30);
   ASSERT_TRUE(pty->WaitForText("Terminal too small"));
   pty->Resize(40, 100);
-  ASSERT_TRUE(pty->WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   ASSERT_TRUE(pty->WaitUntil(
       [&] {
         const auto at = pty->Find("File name:");
@@ -466,7 +467,7 @@ TEST_F(DialogPty, CommandsFromAPipeWithTheDialogOnTheTerminal) {
   PtySession session(options);
   ASSERT_TRUE(session.WaitForOutput(kBanner));
   session.WriteInput("load\n");
-  ASSERT_TRUE(session.WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(session));
   session.Press(PtyKey::Enter);
   ASSERT_TRUE(session.WaitForOutput("FN = " + In("prog.bas") + "\r\n>\r\n"));
   EXPECT_EQ(session.Screen().find("FN ="), std::string::npos) << "output stays on the pipe";
@@ -559,7 +560,7 @@ TEST_P(HostileNames, AreShownSafelyAndReturnedExactly) {
   options.lang = c.lang;
   pty = std::make_unique<PtySession>(options);
   pty->Type("load\r");
-  ASSERT_TRUE(pty->WaitForText("File name:"));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
   if (!c.name.ends_with(".bas")) {
     pty->Ctrl('u');
     pty->Type("*\r");  // every name
@@ -640,7 +641,7 @@ TEST_F(DialogPty, BytesTypedInASingleByteLocaleAreKeptAsTheyAre) {
     options.lang = c.lang;
     pty = std::make_unique<PtySession>(options);
     pty->Type("load\r");
-    ASSERT_TRUE(pty->WaitForText("File name:"));
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
     TypeName(c.name);  // in one write, so the bytes come together with the rest
     const std::string written = ConfirmAndQuit(output);
     EXPECT_NE(written.find("FN = " + here.path() + "/" + c.name + "\r\n"), std::string::npos)

@@ -24,6 +24,7 @@ struct TerminalInput {
     Mouse,
     Redraw,  // the screen was given back and taken again, or changed size
     Idle,    // nothing came for a while
+    Ready,   // the other descriptor waited on can be read
     End,     // a terminating signal, or the terminal is gone
   };
   Kind kind = Kind::Idle;

@@ -127,22 +127,26 @@ TerminalGuard::~TerminalGuard() {
 //   3. a new size (SIGWINCH), a continue (SIGCONT)   Redraw
 //   4. keys and mouse events, as they were sent      Key, Mouse
 //   5. the terminal hung up, after what it sent      End
-//   6. nothing for kIdleTickMs                       Idle
-TerminalInput TerminalGuard::Wait() {
+//   6. the other descriptor is readable              Ready
+//   7. nothing for kIdleTickMs                       Idle
+TerminalInput TerminalGuard::Wait(int other_fd) {
   bool hung_up = false;
+  bool other_ready = false;
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (std::optional<TerminalInput> typed = ReadTerminalInput()) return *typed;
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
-    pollfd entry{fd_, POLLIN, 0};
+    if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
+    pollfd entries[2] = {{fd_, POLLIN, 0}, {other_fd, POLLIN, 0}};
     const timespec tick{0, kIdleTickMs * 1000 * 1000};
     // The noted signals are let in only here, so one that lands just
     // before the wait ends it at once.
-    const int ready = ppoll(&entry, 1, &tick, &WaitingSignalMask());
+    const int ready = ppoll(entries, other_fd >= 0 ? 2 : 1, &tick, &WaitingSignalMask());
     if (ready == 0) return TerminalInput::Of(TerminalInput::Kind::Idle);
-    if (ready < 0 ? errno != EINTR : (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    if (ready < 0 ? errno != EINTR : (entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       hung_up = true;
     }
+    other_ready = ready > 0 && entries[1].revents != 0;
   }
 }
 

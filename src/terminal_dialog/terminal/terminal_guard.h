@@ -24,11 +24,11 @@ class TerminalGuard {
   TerminalGuard(const TerminalGuard&) = delete;
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
-  // Waits for a key, a mouse event or a signal, whichever comes first; a
-  // stop or a new size is dealt with here and comes back as Redraw. When
-  // several are waiting, they are taken in the order of the table in the
-  // definition.
-  TerminalInput Wait();
+  // Waits for a key, a mouse event or a signal, whichever comes first, and
+  // for other_fd to be readable if it is not -1; a stop or a new size is
+  // dealt with here and comes back as Redraw. When several are waiting,
+  // they are taken in the order of the table in the definition.
+  TerminalInput Wait(int other_fd = -1);
 
   // Drops what was typed before the dialog could be seen.
   void DropTypedAhead();
