@@ -102,41 +102,48 @@ TEST_F(DialogFaults, SuspendAndContinueSignalsLeaveTheDialogWorking) {
 // is real. While stopped the terminal is as it was before the dialog; "fg"
 // brings the dialog back, and it still works.
 TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
-  PtyOptions options;
-  options.job_control = true;
-  Start(options);
-  pty->Type("load\r");
-  ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
-  // The field has the focus, so the cursor shows in it; the mouse is on.
-  auto dialog_modes = [&] {
-    const TerminalModes now = pty->Modes();
-    return now.alternate_screen && now.cursor_visible && now.mouse != 0;
-  };
-  ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
-  struct Stop {
-    const char* name;
-    int signal;  // 0: Ctrl-Z typed
-  };
-  constexpr Stop kStops[] = {
-      {"Ctrl-Z", 0},        {"SIGTSTP", SIGTSTP}, {"SIGTTIN", SIGTTIN},
-      {"SIGTTOU", SIGTTOU}, {"Ctrl-Z again", 0},
-  };
-  for (const Stop& stop : kStops) {
-    SCOPED_TRACE(stop.name);
-    if (stop.signal == 0) {
-      pty->Ctrl('z');
-    } else {
-      pty->Signal(stop.signal);
-    }
-    ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
-    ExpectTerminalRestored(*pty, before);
-    EXPECT_TRUE(pty->WaitForNoText("File name:"));
-    pty->Foreground();
+  // On the Linux console the dialog shares the screen and has no alternate one.
+  for (const char* term : {"xterm-256color", "linux"}) {
+    SCOPED_TRACE(term);
+    const bool alternate_screen = std::string(term) != "linux";
+    PtyOptions options;
+    options.job_control = true;
+    options.term = term;
+    Start(options);
+    pty->Type("load\r");
     ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
-    EXPECT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes again"));
-    EXPECT_NE(pty->ProcessState(), 'T');
+    // The field has the focus, so the cursor shows in it; the mouse is on.
+    auto dialog_modes = [&] {
+      const TerminalModes now = pty->Modes();
+      return now.alternate_screen == alternate_screen && now.cursor_visible && now.mouse != 0;
+    };
+    ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
+    struct Stop {
+      const char* name;
+      int signal;  // 0: Ctrl-Z typed
+    };
+    constexpr Stop kStops[] = {
+        {"Ctrl-Z", 0},        {"SIGTSTP", SIGTSTP}, {"SIGTTIN", SIGTTIN},
+        {"SIGTTOU", SIGTTOU}, {"Ctrl-Z again", 0},
+    };
+    for (const Stop& stop : kStops) {
+      SCOPED_TRACE(stop.name);
+      if (stop.signal == 0) {
+        pty->Ctrl('z');
+      } else {
+        pty->Signal(stop.signal);
+      }
+      ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
+      ExpectTerminalRestored(*pty, before);
+      EXPECT_TRUE(pty->WaitForNoText("File name:"));
+      pty->Foreground();
+      ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
+      EXPECT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes again"));
+      EXPECT_NE(pty->ProcessState(), 'T');
+    }
+    ConfirmOtherAndQuit();
+    pty.reset();
   }
-  ConfirmOtherAndQuit();
 }
 
 // Each run: the dialog up, a few keys, then a signal whose default action

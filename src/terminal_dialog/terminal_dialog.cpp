@@ -3,6 +3,7 @@
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
+#include "terminal_dialog/view/dialog_view.h"
 
 namespace terminal_dialog {
 namespace {
@@ -23,7 +24,7 @@ Remembered& Settings() {
 file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
-  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open();
+  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows);
   if (guard == nullptr) return result;
   Remembered& settings = Settings();
   if (!settings.mouse_on) guard->SetMouse(false);

@@ -14,6 +14,9 @@ TEST(KeyReader, CursesCodesBecomeKeys) {
   const Key typed = KeyFromCurses(OK, U'x');
   EXPECT_EQ(typed.name, KeyName::Char);
   EXPECT_EQ(typed.ch, U'x');
+  const Key suspend = KeyFromCurses(KEY_CODE_YES, KEY_SUSPEND);  // TERM=linux's Ctrl-Z
+  EXPECT_EQ(suspend.name, KeyName::Char);
+  EXPECT_EQ(suspend.ch, 0x1Au);
   EXPECT_EQ(KeyFromCurses(ERR, 0).name, KeyName::None);
   EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(12)).name, KeyName::None);
 }

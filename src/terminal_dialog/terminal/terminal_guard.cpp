@@ -28,6 +28,9 @@ constexpr mmask_t kMouseEvents = BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PR
 
 // How long a wait lasts without input before the dialog may look around.
 constexpr long kIdleTickMs = 250;
+// How long a terminal may take to say where its cursor is; one that does
+// not answer gets the whole screen.
+constexpr int kCursorAnswerMs = 2000;
 
 termios saved_termios;
 
@@ -46,6 +49,25 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// Written straight to the terminal, so without terminfo's padding ("$<5>").
+std::string WithNumbers(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
+  const char* text = tiparm(capability.c_str(), first, second);
+  std::string bare = text == nullptr ? std::string() : std::string(text);
+  for (std::size_t at = bare.find("$<"); at != std::string::npos; at = bare.find("$<", at)) {
+    const std::size_t end = bare.find('>', at);
+    if (end == std::string::npos) break;
+    bare.erase(at, end + 1 - at);
+  }
+  return bare;
+}
+
+std::optional<int> ScreenRows(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return std::nullopt;
+  return size.ws_row;
+}
+
 // What endwin would send, for a crash handler that cannot call it.
 std::string RestoreSequence() {
   std::string sequence = Capability("sgr0");
@@ -59,15 +81,15 @@ std::string RestoreSequence() {
 
 }  // namespace
 
-TerminalGuard::TerminalGuard(int fd) : fd_(fd) {}
+TerminalGuard::TerminalGuard(int fd, int min_rows) : fd_(fd), min_rows_(min_rows) {}
 
-std::unique_ptr<TerminalGuard> TerminalGuard::Open() {
+std::unique_ptr<TerminalGuard> TerminalGuard::Open(int min_rows) {
   UseLocaleOnce();
   // The controlling terminal, never standard input or output: those may be
   // pipes or files.
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<TerminalGuard> guard(new TerminalGuard(fd));
+  std::unique_ptr<TerminalGuard> guard(new TerminalGuard(fd, min_rows));
   if (!guard->Start()) return nullptr;
   return guard;
 }
@@ -84,13 +106,80 @@ bool TerminalGuard::Start() {
   // Ours before newterm, so that curses leaves these signals to us.
   InstallDialogSignals(fd_, saved_termios);
   handlers_installed_ = true;
+  return TakeScreen();
+}
+
+bool TerminalGuard::TakeScreen() {
+  // Asked before curses writes anything, since its first words move the cursor.
+  inline_ = PlaceBelowPrompt();
   screen_ = newterm(nullptr, out_, in_);
   if (screen_ == nullptr) return false;
   set_term(screen_);
-  SetCrashRestoreSequence(RestoreSequence());
   EnterCursesModes();
-  SetMouse(true);
+  std::string restore = RestoreSequence();
+  give_back_ = inline_ ? UseInlineRegion(*inline_) : std::string();
+  SetCrashRestoreSequence(restore + give_back_);
+  SetMouse(mouse_on_);
   return true;
+}
+
+void TerminalGuard::GiveScreenBack() {
+  if (screen_ == nullptr) return;
+  if (mouse_on_) mousemask(0, nullptr);
+  if (saved_cursor_ >= 0) curs_set(saved_cursor_);
+  endwin();
+  // Curses has written all it had; the dialog's lines go after that.
+  if (!give_back_.empty()) {
+    ssize_t ignored = write(fd_, give_back_.data(), give_back_.size());
+    (void)ignored;
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+  tcsetattr(fd_, TCSADRAIN, &saved_termios);
+}
+
+// Where the terminal has an alternate screen, nothing: the dialog takes
+// the whole screen there, and where the cursor cannot be found, too.
+std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
+  int error = 0;
+  if (setupterm(nullptr, fd_, &error) != OK) return std::nullopt;
+  const bool alternate_screen = !Capability("smcup").empty();
+  // A clear of the whole display would wipe the text above the region.
+  const std::string clear = Capability("clear");
+  const bool regions =
+      !Capability("csr").empty() && !Capability("cup").empty() && clear.starts_with("\x1b[H\x1b[J");
+  const std::string ask = Capability("u7");
+  del_curterm(cur_term);
+  const std::optional<int> rows = ScreenRows(fd_);
+  if (alternate_screen || !regions || ask.empty() || !rows) return std::nullopt;
+  const std::optional<CursorPosition> cursor = AskCursorPosition(fd_, ask, kCursorAnswerMs);
+  if (!cursor) return std::nullopt;
+  return PlaceInlineRegion(*rows, *cursor, min_rows_);
+}
+
+// Curses then draws in the region as on a screen of its own: in origin mode
+// every line it addresses is the region's, and its clear (home, then to the
+// end of the screen) clears only the region. Returns what gives the lines
+// back.
+std::string TerminalGuard::UseInlineRegion(const InlineRegion& region) {
+  const int rows = region.top + region.height;
+  const std::string csr = Capability("csr");
+  const std::string cup = Capability("cup");
+  // What curses has not written yet resets the scroll region, so it goes out
+  // first: a refresh that draws nothing, since the screen counts as clear.
+  clearok(stdscr, FALSE);
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  refresh();
+  std::string take;
+  if (region.scroll > 0) take = WithNumbers(cup, rows - 1, 0) + std::string(region.scroll, '\n');
+  take += WithNumbers(csr, region.top, rows - 1) + "\x1b[?6h";
+  ssize_t ignored = write(fd_, take.data(), take.size());
+  (void)ignored;
+  resize_term(region.height, COLS);
+  Repaint();
+  return "\x1b[?6l" + WithNumbers(csr, 0, rows - 1) + WithNumbers(cup, region.top, 0) + "\x1b[J" +
+         WithNumbers(cup, region.cursor.row, region.cursor.col);
 }
 
 void TerminalGuard::EnterCursesModes() {
@@ -107,15 +196,10 @@ void TerminalGuard::EnterCursesModes() {
 }
 
 TerminalGuard::~TerminalGuard() {
-  if (screen_ != nullptr) {
-    if (mouse_on_) mousemask(0, nullptr);
-    if (saved_cursor_ >= 0) curs_set(saved_cursor_);
-    endwin();
-    delscreen(screen_);
-  }
+  GiveScreenBack();
   if (in_ != nullptr) std::fclose(in_);
   if (out_ != nullptr) std::fclose(out_);
-  if (screen_ != nullptr || handlers_installed_) tcsetattr(fd_, TCSADRAIN, &saved_termios);
+  if (handlers_installed_) tcsetattr(fd_, TCSADRAIN, &saved_termios);
   if (handlers_installed_) RestoreDialogSignals();
   close(fd_);
   RaiseNotedTermination();
@@ -134,7 +218,14 @@ TerminalInput TerminalGuard::Wait(int other_fd) {
   bool other_ready = false;
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
-    if (std::optional<TerminalInput> typed = ReadTerminalInput()) return *typed;
+    if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
+    if (std::optional<TerminalInput> typed = ReadTerminalInput()) {
+      if (typed->kind != TerminalInput::Kind::Mouse || !inline_) return *typed;
+      // The terminal reports the mouse on the whole screen.
+      typed->mouse.row -= inline_->top;
+      if (typed->mouse.row >= 0) return *typed;
+      continue;
+    }
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
     if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
     pollfd entries[2] = {{fd_, POLLIN, 0}, {other_fd, POLLIN, 0}};
@@ -161,6 +252,8 @@ std::optional<TerminalInput> TerminalGuard::TakeSignal() {
   } else {
     return std::nullopt;
   }
+  // Without the terminal back there is nothing left to show the dialog on.
+  if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);
   return TerminalInput::Of(TerminalInput::Kind::Redraw);
 }
 
@@ -172,21 +265,21 @@ void TerminalGuard::DropTypedAhead() {
 void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 
 void TerminalGuard::StopAndTakeBack(int stop_signal) {
-  const bool mouse_was_on = mouse_on_;
-  SetMouse(false);
-  if (saved_cursor_ >= 0) curs_set(saved_cursor_);
-  endwin();
-  tcsetattr(fd_, TCSADRAIN, &saved_termios);
+  GiveScreenBack();
   StopAsIfSignalled(stop_signal);
-  // Continued: take the terminal again as it is now.
-  reset_prog_mode();
-  refresh();
-  EnterCursesModes();
-  SetMouse(mouse_was_on);
-  Resize();
+  // Continued: take the terminal again as it is now; the cursor may be
+  // elsewhere and the size another.
+  TakeScreen();
 }
 
 void TerminalGuard::Resize() {
+  if (screen_ == nullptr) return;
+  if (inline_) {
+    // The lines below the prompt are found again on the new screen.
+    GiveScreenBack();
+    TakeScreen();
+    return;
+  }
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);

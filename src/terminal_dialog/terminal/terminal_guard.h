@@ -1,13 +1,17 @@
 // Owns the controlling terminal while a dialog is up: /dev/tty in curses
-// mode on the alternate screen, with keypad, mouse and cursor set, and the
-// signals that must give the terminal back. Everything it changes is undone
-// in reverse order when it goes away. The dialog reaches the terminal only
-// through it: input, the screen's size, a full repaint.
+// mode on the alternate screen (or, on a terminal without one, in the lines
+// below the prompt), with keypad, mouse and cursor set, and the signals that
+// must give the terminal back. Everything it changes is undone in reverse
+// order when it goes away. The dialog reaches the terminal only through it:
+// input, the screen's size, a full repaint.
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "terminal_dialog/terminal/inline_region.h"
 #include "terminal_dialog/terminal/key_reader.h"
 
 struct screen;
@@ -17,7 +21,8 @@ namespace terminal_dialog {
 class TerminalGuard {
  public:
   // Null without a controlling terminal, or when curses cannot drive it.
-  static std::unique_ptr<TerminalGuard> Open();
+  // min_rows: what the dialog needs where it shares the screen.
+  static std::unique_ptr<TerminalGuard> Open(int min_rows);
   // Restores the terminal; then a terminating signal that arrived while the
   // dialog was up takes its usual effect.
   ~TerminalGuard();
@@ -34,7 +39,8 @@ class TerminalGuard {
   void DropTypedAhead();
 
   // Gives the terminal back, stops the process group as Ctrl-Z would and
-  // takes the terminal again once continued. The caller redraws.
+  // takes the terminal again once continued. The caller redraws; when the
+  // terminal cannot be taken again, the next Wait ends the dialog.
   void Suspend();
   // Takes the terminal's new size. The caller redraws.
   void Resize();
@@ -48,19 +54,27 @@ class TerminalGuard {
   bool mouse() const { return mouse_on_; }
 
  private:
-  explicit TerminalGuard(int fd);
+  TerminalGuard(int fd, int min_rows);
   bool Start();
+  bool TakeScreen();
+  void GiveScreenBack();
+  std::optional<InlineRegion> PlaceBelowPrompt() const;
+  std::string UseInlineRegion(const InlineRegion& region);
   void EnterCursesModes();
   void StopAndTakeBack(int stop_signal);
   std::optional<TerminalInput> TakeSignal();
 
   int fd_;
+  int min_rows_;
   struct ::screen* screen_ = nullptr;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   bool handlers_installed_ = false;
-  bool mouse_on_ = false;
+  bool mouse_on_ = true;
   int saved_cursor_ = -1;
+  // Set where the dialog shares the screen: its lines, and what gives them back.
+  std::optional<InlineRegion> inline_;
+  std::string give_back_;
 };
 
 }  // namespace terminal_dialog

@@ -1,0 +1,150 @@
+// Terminals without an alternate screen (the Linux console, a VT100): the
+// dialog draws in the lines below the prompt, the console's text above it
+// stays, and its lines come back cleared, with the program's next lines
+// right below the prompt.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/program_banner.h"
+#include "testing/pty_session.h"
+#include "testing/temp_folder.h"
+#include "testing/terminal_check.h"
+
+namespace {
+
+using testing_support::ExpectTerminalRestored;
+using testing_support::kBanner;
+using testing_support::PtyKey;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::TempFolder;
+using testing_support::TerminalModes;
+
+constexpr int kRows = 24;
+
+struct BelowPrompt {
+  const char* term;
+  int notes;  // lines typed before the dialog: the prompt low or at the bottom
+};
+
+std::string Label(const ::testing::TestParamInfo<BelowPrompt>& param) {
+  return std::string(param.param.term) + "_" + std::to_string(param.param.notes) + "_lines";
+}
+
+class DialogBelowPrompt : public ::testing::TestWithParam<BelowPrompt> {
+ protected:
+  void SetUp() override {
+    folder.File("prog.bas");
+    PtyOptions options;
+    options.term = GetParam().term;
+    options.rows = kRows;
+    options.directory = folder.path();
+    options.arguments = {folder.path() + "/prog.bas"};
+    pty = std::make_unique<PtySession>(options);
+    ASSERT_TRUE(pty->WaitForText(std::string(kBanner) + "\n>"));
+    // Lines that are not commands stay on screen as the console's text.
+    for (int note = 1; note <= GetParam().notes; ++note) TypeLine("note" + std::to_string(note));
+    before = pty->Modes();
+  }
+
+  // Types a line once the prompt for it is there, and waits for the next.
+  void TypeLine(const std::string& line) {
+    pty->Type(line + "\r");
+    ASSERT_TRUE(pty->WaitForText("> " + line + "\n>"));
+  }
+
+  // The last row that holds the text, or -1.
+  int RowOf(const std::string& text) {
+    for (int row = kRows - 1; row >= 0; --row) {
+      if (pty->Row(row).find(text) != std::string::npos) return row;
+    }
+    return -1;
+  }
+
+  // LOAD at the prompt: the dialog comes up below it, and the line above
+  // the prompt stays as it was.
+  void OpenBelowThePrompt() {
+    int prompt = kRows - 1;
+    while (prompt > 0 && pty->Row(prompt).empty()) --prompt;
+    above = pty->Row(prompt - 1);
+    pty->Type("load\r");
+    // The key row is drawn last.
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return pty->Row(kRows - 1).find("Esc:cancel") != std::string::npos; },
+                       "the dialog drawn down to its key row"));
+    ExpectDialogBelowThePrompt();
+  }
+
+  void ExpectDialogBelowThePrompt() {
+    EXPECT_FALSE(pty->Modes().alternate_screen);
+    const int prompt = RowOf("> load");
+    ASSERT_GE(prompt, 1) << pty->Screen();
+    EXPECT_EQ(pty->Row(prompt - 1), above) << pty->Screen();
+    EXPECT_EQ(RowOf("Look in:"), prompt + 2) << pty->Screen();
+    EXPECT_NE(pty->Row(kRows - 1).find("Esc:cancel"), std::string::npos) << pty->Screen();
+  }
+
+  // The dialog's lines are back and clear: what the program printed after
+  // it follows the prompt, and nothing of the dialog is left.
+  void ExpectLinesGivenBack(const std::vector<std::string>& printed) {
+    ASSERT_TRUE(pty->WaitForText(printed.back() + "\n>\n>"));
+    ExpectTerminalRestored(*pty, before);
+    const int prompt = RowOf("> load");
+    ASSERT_GE(prompt, 1) << pty->Screen();
+    EXPECT_EQ(pty->Row(prompt - 1), above) << pty->Screen();
+    for (std::size_t line = 0; line < printed.size(); ++line) {
+      EXPECT_EQ(pty->Row(prompt + 1 + static_cast<int>(line)), printed[line]) << pty->Screen();
+    }
+    const std::string screen = pty->Screen();
+    for (const char* leftover : {"File name:", "Look in:", "\u2502", "\u2500", "Esc:cancel"}) {
+      EXPECT_EQ(screen.find(leftover), std::string::npos) << leftover << "\n" << screen;
+    }
+  }
+
+  TempFolder folder;
+  std::unique_ptr<PtySession> pty;
+  TerminalModes before;
+  std::string above;  // the row above the prompt when LOAD was typed
+};
+
+TEST_P(DialogBelowPrompt, KeepsTheTextAboveAndGivesItsLinesBackCleared) {
+  OpenBelowThePrompt();
+  pty->Press(PtyKey::Escape);
+  ExpectLinesGivenBack({"cancel pressed"});
+
+  OpenBelowThePrompt();
+  pty->Press(PtyKey::Enter);
+  ExpectLinesGivenBack({"CD = " + folder.path(), "FN = " + folder.path() + "/prog.bas"});
+
+  // The whole screen scrolls again: no region is left behind.
+  for (int line = 1; line <= kRows; ++line) TypeLine("after" + std::to_string(line));
+  EXPECT_EQ(pty->Row(0).rfind("> after", 0), 0u) << pty->Screen();
+}
+
+// A new size or a stop takes the lines again where the prompt is then.
+TEST_P(DialogBelowPrompt, ANewSizeKeepsTheDialogBelowThePrompt) {
+  OpenBelowThePrompt();
+  pty->Resize(kRows, 100);
+  // The title is centred on the new width once the dialog is redrawn.
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] {
+        const auto title = pty->Find("Open");
+        return title && title->second > 40 &&
+               pty->Row(kRows - 1).find("Esc:cancel") != std::string::npos;
+      },
+      "the dialog redrawn at the new width"));
+  ExpectDialogBelowThePrompt();
+  pty->Ctrl('u');
+  pty->Type("prog\r");
+  ExpectLinesGivenBack({"CD = " + folder.path(), "FN = " + folder.path() + "/prog.bas"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DialogBelowPrompt,
+                         ::testing::Values(BelowPrompt{"linux", 0}, BelowPrompt{"linux", 30},
+                                           BelowPrompt{"vt100", 3}, BelowPrompt{"vt100", 30}),
+                         Label);
+
+}  // namespace

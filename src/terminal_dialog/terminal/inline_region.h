@@ -1,0 +1,40 @@
+// Where the dialog draws on a terminal without an alternate screen: in the
+// lines below the prompt, the screen scrolled up first when too few are
+// left, as fzf's --height mode does. The text above stays where it was, and
+// the lines are given back cleared, with the cursor where it was.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace terminal_dialog {
+
+struct CursorPosition {
+  int row = 0, col = 0;  // 0-based
+  friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
+};
+
+// Asks the terminal where its cursor is (request: its "u7" query), waiting
+// up to deadline_ms for the answer. What is typed meanwhile is dropped, as
+// it came before the dialog. The terminal's settings are left as they were.
+std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms);
+
+// The position in the answer ("ESC [ row ; col R", or with a C1 CSI), if
+// the bytes hold one; what comes around it is ignored.
+std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes);
+
+struct InlineRegion {
+  int top = 0;  // the region's first line; it reaches the screen's last
+  int height = 0;
+  int scroll = 0;         // lines the screen is scrolled up first
+  CursorPosition cursor;  // where the cursor goes back to, after the scroll
+  friend bool operator==(const InlineRegion&, const InlineRegion&) = default;
+};
+
+// The lines for a dialog of at least min_rows on a screen of rows lines:
+// every line below the cursor's (and its own, while nothing is written on
+// it), and at least three fifths of the screen; the line of the prompt
+// always stays.
+InlineRegion PlaceInlineRegion(int rows, CursorPosition cursor, int min_rows);
+
+}  // namespace terminal_dialog
