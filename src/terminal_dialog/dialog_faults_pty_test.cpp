@@ -109,6 +109,9 @@ TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
     PtyOptions options;
     options.job_control = true;
     options.term = term;
+    // No mouse server here: libgpm, which curses tries on the console, keeps
+    // a few bytes each time it finds none, and the run must end clean.
+    options.environment.push_back("NCURSES_GPM_TERMS=");
     Start(options);
     pty->Type("load\r");
     ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
