@@ -33,7 +33,9 @@ filedlg_install() {
 }
 
 FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtk-3-dev)
-FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686)
+# fuse3 and libfuse3-dev: the slow and stuck folders of the reading cases.
+FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686 fuse3
+  libfuse3-dev)
 
 # The sanitizer and fuzzer runtimes belong to one clang release: the package
 # is named after the major version of the clang that is installed.
