@@ -42,6 +42,18 @@ std::size_t BareReaddir(const std::string& folder) {
   return count;
 }
 
+// The floor: the calls that bring the names in, a 1 MiB buffer each.
+std::size_t BareGetdents64(const std::string& folder) {
+  static std::vector<char> buffer(std::size_t{1} << 20);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::size_t bytes = 0;
+  for (ssize_t got; (got = getdents64(fd, buffer.data(), buffer.size())) > 0;) {
+    bytes += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  return bytes;
+}
+
 // Names into one buffer, then one full sort with the list's comparison.
 std::size_t ReaddirAndSort(const std::string& folder) {
   std::string arena;
@@ -86,6 +98,12 @@ void DrawRows(const DialogModel& model) {
 
 void SetUp(benchmark::State& state, std::string& folder) {
   folder = BenchFolder(static_cast<std::size_t>(state.range(0)));
+}
+
+void BM_BareGetdents64(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  for (auto _ : state) benchmark::DoNotOptimize(BareGetdents64(folder));
 }
 
 void BM_BareReaddir(benchmark::State& state) {
@@ -180,6 +198,7 @@ void BM_ModelPeakMemory(benchmark::State& state) {
 
 #define FILEDLG_SIZES Arg(1000)->Arg(100000)->Arg(1000000)
 
+BENCHMARK(BM_BareGetdents64)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareReaddir)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaddirPlusSort)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFirstScreen)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -202,14 +221,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
-    std::printf("\n%-10s %22s %26s\n", "files", "first screen / readdir", "End / (readdir + sort)");
+    std::printf("\n%-10s %22s %25s %26s\n", "files", "first screen / readdir",
+                "first screen / getdents64", "End / (readdir + sort)");
     for (const char* n : {"1000", "100000", "1000000"}) {
       std::string suffix = std::string("/") + n + "/real_time";
       double readdir = Time("BM_BareReaddir" + suffix),
-             sorted = Time("BM_ReaddirPlusSort" + suffix);
+             sorted = Time("BM_ReaddirPlusSort" + suffix),
+             floor = Time("BM_BareGetdents64" + suffix);
       double first = Time("BM_ModelFirstScreen" + suffix), end = Time("BM_ModelEnd" + suffix);
-      if (readdir <= 0 || sorted <= 0 || first <= 0 || end <= 0) continue;
-      std::printf("%-10s %22.2f %26.2f\n", n, first / readdir, end / sorted);
+      if (readdir <= 0 || sorted <= 0 || first <= 0 || end <= 0 || floor <= 0) continue;
+      std::printf("%-10s %22.2f %25.2f %26.2f\n", n, first / readdir, first / floor, end / sorted);
     }
   }
 
