@@ -27,7 +27,7 @@ constexpr std::size_t kDefaultScreenRows = 64;
 // How long opening a folder in the background may keep the dialog waiting:
 // a small folder is read whole within it and shown at once, complete; a big
 // or slow one is shown as it comes.
-constexpr auto kReadWait = std::chrono::milliseconds(8);
+constexpr auto kReadWait = std::chrono::milliseconds(5);
 
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -371,7 +371,6 @@ std::string FolderBrowser::Refresh() {
 bool FolderBrowser::reading() const { return state_->read != nullptr; }
 std::size_t FolderBrowser::names_read() const { return state_->names_read; }
 int FolderBrowser::read_fd() const { return state_->read ? state_->read->wake_fd() : -1; }
-void FolderBrowser::StopReading() { state_->read.reset(); }
 
 bool FolderBrowser::TakeRead() {
   State& s = *state_;

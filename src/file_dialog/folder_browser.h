@@ -111,8 +111,6 @@ class FolderBrowser {
   // Takes in what has been read since the last call; true when the rows or
   // the folder changed.
   bool TakeRead();
-  // Leaves the read under way behind; what has come stays.
-  void StopReading();
 
   // A row's entry, to find it again after more rows have come.
   struct RowKey {

@@ -188,7 +188,9 @@ void TerminalGuard::EnterCursesModes() {
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(60);
+  // A terminal sends a key's sequence in one write: a lone Escape is known
+  // for what it is soon after, and Esc acts well within a frame's time.
+  set_escdelay(10);
   // Reads never wait: Wait does, for input and signals at once.
   nodelay(stdscr, TRUE);
   const int previous = curs_set(0);
