@@ -52,8 +52,11 @@ XSession::XSession() {
   fs::create_directories(home_.path() + "/.config/gtk-3.0");
   WriteWholeFile(home_.path() + "/.config/gtk-3.0/settings.ini", kGtkSettings);
   // Xvfb picks a free display itself and writes its number to -displayfd.
+  // Without -noreset it resets whenever its last client leaves, and drops a
+  // client that connects meanwhile: the program's, between two xdotool runs.
   const std::string number_file = home_.path() + "/display";
-  ChildSpec spec{{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}};
+  ChildSpec spec{
+      {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}};
   spec.output = number_file;
   spec.errors = home_.path() + "/xvfb.log";
   spec.new_session = true;  // no terminal signal reaches it
