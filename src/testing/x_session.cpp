@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "testing/child_process.h"
+#include "testing/display_lock.h"
 
 namespace testing_support {
 namespace {
@@ -21,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kHelperDeadline = 20s;
 constexpr auto kPoll = 30ms;
+// Numbers tried when Xvfb ends at once on the one held.
+constexpr int kStartAttempts = 20;
 
 const char kGtkSettings[] =
     "[Settings]\n"
@@ -51,38 +55,73 @@ bool ServerAlive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) =
 XSession::XSession() {
   fs::create_directories(home_.path() + "/.config/gtk-3.0");
   WriteWholeFile(home_.path() + "/.config/gtk-3.0/settings.ini", kGtkSettings);
-  // Xvfb picks a free display itself and writes its number to -displayfd.
-  // Without -noreset it resets whenever its last client leaves, and drops a
-  // client that connects meanwhile: the program's, between two xdotool runs.
+  int from = getpid();
+  for (int attempt = 0; attempt < kStartAttempts && !usable(); ++attempt) {
+    std::optional<DisplayLock> lock = DisplayLock::TakeFree(from);
+    if (!lock) {
+      ADD_FAILURE() << "no X display number is free";
+      return;
+    }
+    from = lock->number() + 1;
+    lock_.emplace(std::move(*lock));
+    switch (StartServer(lock_->number())) {
+      case Start::Answers:
+        display_ = lock_->number();
+        break;
+      case Start::Ended:  // someone who ignores the lock serves the number
+        lock_.reset();
+        break;
+      case Start::Failed:
+        lock_.reset();
+        return;
+    }
+  }
+  if (!usable()) {
+    ADD_FAILURE() << "Xvfb ended at once on " << kStartAttempts << " numbers:\n"
+                  << ReadWholeFile(home_.path() + "/xvfb.log");
+  }
+}
+
+XSession::Start XSession::StartServer(int number) {
+  const std::string name = ":" + std::to_string(number);
+  // Xvfb writes the number to -displayfd once it listens; given -displayfd it
+  // leaves the lock file alone, which is ours.
   const std::string number_file = home_.path() + "/display";
-  ChildSpec spec{
-      {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}};
+  const std::string log = home_.path() + "/xvfb.log";
+  // Without -noreset Xvfb resets whenever its last client leaves, and drops
+  // a client that connects meanwhile: the program's, between two xdotool runs.
+  ChildSpec spec{{"Xvfb", name, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", "-noreset"}};
   spec.output = number_file;
-  spec.errors = home_.path() + "/xvfb.log";
+  spec.errors = log;
   spec.new_session = true;  // no terminal signal reaches it
   spec.ends_with_caller = true;
   try {
     xvfb_ = StartChild(spec);
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
-    return;
+    return Start::Failed;
   }
-  auto started = [&] {
+  bool ended = false;
+  auto listens = [&] {
+    ended = !ServerAlive(xvfb_);
     const std::string text = ReadWholeFile(number_file);
-    if (text.empty() || text.back() != '\n') return false;
-    display_ = std::stoi(text);
-    return true;
+    return ended || (!text.empty() && text.back() == '\n');
   };
   // The number comes before the server answers: a client must get through.
   auto answers = [&] {
-    return RunHelper({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + display()}, kHelperDeadline)
+    return RunHelper({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}, kHelperDeadline)
                .status == 0;
   };
-  if (!Poll(started, "Xvfb to start", 30s) || !Poll(answers, "Xvfb to answer", 30s)) {
-    ADD_FAILURE() << "Xvfb did not start:\n" << ReadWholeFile(home_.path() + "/xvfb.log");
-    KillServer();
-    display_ = -1;
+  const bool started = Poll(listens, "Xvfb to start", 30s);
+  if (started && ended) {
+    xvfb_ = -1;
+    return Start::Ended;
   }
+  if (started && Poll(answers, "Xvfb to answer", 30s)) return Start::Answers;
+  ADD_FAILURE() << "Xvfb did not start on " << name << ":\n" << ReadWholeFile(log);
+  KillServer();
+  return Start::Failed;
 }
 
 XSession::~XSession() {

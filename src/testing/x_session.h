@@ -1,17 +1,20 @@
 // A private X display (Xvfb) for one test, with a temporary HOME whose GTK
 // settings keep the screen still (no blinking cursor, no animations), and
 // xdotool, xprop and xclip to work the windows on it as a person would.
-// Each case has its own server, so cases run side by side and one may kill
-// its server without harming another.
+// Each case has its own server on a display number it holds to its end, so
+// cases run side by side and one may kill its server without harming
+// another: the number is not served again while a program may still use it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "testing/display_lock.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
 
@@ -61,11 +64,14 @@ class XSession {
   std::string Selection();
 
  private:
+  enum class Start { Answers, Ended, Failed };
+  Start StartServer(int number);
   std::string Helper(std::vector<std::string> argv);
   void Must(std::vector<std::string> argv);
   std::string Picture(XWindow window);
 
   TempFolder home_;
+  std::optional<DisplayLock> lock_;
   int display_ = -1;
   pid_t xvfb_ = -1;
 };
