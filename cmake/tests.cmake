@@ -13,12 +13,7 @@ target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gte
 target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>"
   FILEDLG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(filedlg_tests filedlg)
-gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*:Desktop*:Choice/*"
-  PROPERTIES TIMEOUT 120)
-# The desktop dialog's cases start an Xvfb each; started side by side under
-# load, GTK sometimes could not open its display, so one at a time.
-gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "Desktop*:Choice/*"
-  PROPERTIES TIMEOUT 180 RESOURCE_LOCK desktop_display)
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PROPERTIES TIMEOUT 120)
 
 # Driving the program in a pseudo-terminal and reading its screen back.
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
