@@ -1,5 +1,9 @@
 #include "terminal_dialog/terminal_dialog.h"
 
+#include <cstdlib>
+
+#include "line_dialog/curses_support.h"
+#include "line_dialog/line_dialog.h"
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
@@ -22,6 +26,11 @@ Remembered& Settings() {
 }  // namespace
 
 file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
+  // Drawn blind, such a dialog could not be used: asked line by line instead.
+  if (const std::optional<std::string> why =
+          line_dialog::WhyCursesCannotDraw(std::getenv("TERM"))) {
+    return line_dialog::RunLineDialog(request, *why);
+  }
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
   std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows);

@@ -1,0 +1,43 @@
+#include "line_dialog/line_dialog.h"
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "file_dialog/folder_browser.h"
+#include "line_dialog/line_session.h"
+#include "line_dialog/line_terminal.h"
+
+namespace line_dialog {
+namespace {
+
+// Nowhere else to say it: the terminal is what failed.
+void SayOnStandardError(const std::string& text) {
+  std::fputs(("filedlg: " + text + ".\r\n").c_str(), stderr);
+}
+
+}  // namespace
+
+file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest& request,
+                                            const std::string& reason) {
+  file_dialog::FileDialogResult result;
+  result.filter_index = request.filter_index;
+  // Names are shown as the locale's characters, as the drawn dialog does.
+  std::setlocale(LC_CTYPE, "");
+  std::string why;
+  std::unique_ptr<LineTerminal> terminal = LineTerminal::Open(why);
+  if (terminal == nullptr) {
+    if (!why.empty()) SayOnStandardError("the line dialog " + why);
+    return result;
+  }
+  file_dialog::FolderBrowser browser(request);
+  LineSession session(*terminal, browser, reason);
+  result.path = session.Run();
+  result.filter_index = browser.filter_index();
+  if (!terminal->write_error().empty()) {
+    SayOnStandardError("the line dialog cannot write to the terminal: " + terminal->write_error());
+  }
+  return result;
+}
+
+}  // namespace line_dialog

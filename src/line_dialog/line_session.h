@@ -1,0 +1,50 @@
+// One file dialog asked line by line, for a terminal that cannot place the
+// cursor: the folder and type are printed, a line names the file, ? lists the
+// names and = the types. The rules are the shared ones of FolderBrowser.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_dialog/folder_browser.h"
+#include "line_dialog/line_port.h"
+
+namespace line_dialog {
+
+class LineSession {
+ public:
+  // reason says why the dialog is asked line by line, for its first line.
+  LineSession(LinePort& port, file_dialog::FolderBrowser& browser, std::string reason);
+
+  // The full path once one is confirmed; none when cancelled, at the end of
+  // input, or when the terminal fails.
+  std::optional<std::string> Run();
+
+ private:
+  enum class Step { Continue, Confirmed, Cancelled };
+
+  bool ShowStart();
+  // Reads a line after the prompt; none when the dialog is to end.
+  std::optional<LineInput> Ask(std::string_view prompt);
+  Step Handle(const LineInput& line);
+  Step Take(const file_dialog::SubmitOutcome& outcome);
+  Step AskToReplace(const file_dialog::SubmitOutcome& question);
+  void ListNames();
+  void ListOrChooseType(std::string_view choice);
+  void ShowFolder();
+  void ShowType();
+  void Say(std::string_view line);
+
+  LinePort& port_;
+  file_dialog::FolderBrowser& browser_;
+  std::string reason_;
+  std::string confirmed_;
+  // Where the next ? goes on in the list; 0 starts it again.
+  std::size_t next_row_ = 0;
+  bool listing_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace line_dialog
