@@ -106,15 +106,18 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
 
 // Where curses cannot start the dialog gives up and the run goes on; what
 // the terminal library keeps of the failed start is its own (suppressed by
-// name in the sanitize run's settings), and nothing else may be left.
+// name in the sanitize run's settings), and nothing else may be left. A TERM
+// that curses cannot draw on gets the dialog asked line by line, cancelled
+// here with an empty line.
 TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
   struct Case {
     std::string what;
     std::optional<std::string> term;
     std::optional<int> open_files;
+    bool line_by_line = false;
   };
-  std::vector<Case> cases = {{"an unknown TERM", "no-such-terminal", std::nullopt},
-                             {"no TERM", std::nullopt, std::nullopt}};
+  std::vector<Case> cases = {{"an unknown TERM", "no-such-terminal", std::nullopt, true},
+                             {"no TERM", std::nullopt, std::nullopt, true}};
   // The program starts with four descriptors. With six, the terminal opens
   // but the copies for curses cannot all be made; with seven, curses has
   // none left to read the terminal's description. (Below six the sanitizers
@@ -137,8 +140,12 @@ TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
     PtySession session(options);
     ASSERT_TRUE(session.WaitForOutput(testing_support::kBanner));
     session.WriteInput("load\n");
+    if (c.line_by_line) {
+      ASSERT_TRUE(session.WaitForText("File name:"));
+      session.Type("\r");
+    }
     ASSERT_TRUE(session.WaitForOutput("cancel pressed"));
-    EXPECT_FALSE(session.Find("File name:")) << session.Screen();
+    EXPECT_EQ(session.Find("File name:").has_value(), c.line_by_line) << session.Screen();
     session.WriteInput("quit\n");
     ExitStatus status;
     ASSERT_TRUE(session.WaitForExit(status));
