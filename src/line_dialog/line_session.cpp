@@ -99,7 +99,7 @@ LineSession::Step LineSession::Take(const file_dialog::SubmitOutcome& outcome) {
       break;
     case Kind::FilterChanged:
       // A typed pattern may have opened another folder as well.
-      ShowFolder();
+      if (browser_.folder() != shown_folder_) ShowFolder();
       ShowType();
       break;
     case Kind::Refused:
@@ -166,7 +166,8 @@ void LineSession::ListOrChooseType(std::string_view choice) {
 }
 
 void LineSession::ShowFolder() {
-  Say("Look in: " + Shown(browser_.folder()));
+  shown_folder_ = browser_.folder();
+  Say("Look in: " + Shown(shown_folder_));
   if (!browser_.notice().empty()) Say(browser_.notice());
   next_row_ = 0;
 }

@@ -41,6 +41,7 @@ class LineSession {
   file_dialog::FolderBrowser& browser_;
   std::string reason_;
   std::string confirmed_;
+  std::string shown_folder_;
   // Where the next ? goes on in the list; 0 starts it again.
   std::size_t next_row_ = 0;
   bool listing_ = false;

@@ -199,7 +199,7 @@ TEST_F(LineSessionTest, QuestionMarkListsTheNamesAndEqualsTheTypes) {
        DialogKind::Open,
        {Typed("*.txt"), Typed("?"), Typed("=1"), Typed("?")},
        {},
-       {"Files of type: *.txt (typed; = lists the types)\r\n", "  notes.txt\r\n",
+       {"File name: *.txt\nFiles of type: *.txt (typed; = lists the types)\r\n", "  notes.txt\r\n",
         "Files of type: Basic Files (*.BAS)\r\n", "  prog.bas\r\n"}},
       {"a pattern nothing matches says so",
        DialogKind::Open,
