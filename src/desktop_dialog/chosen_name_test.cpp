@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/temp_folder.h"
 
 namespace desktop_dialog {
@@ -29,8 +31,10 @@ TEST(ChosenNameTest, GtksNameMeetsTheRulesOfEveryDialog) {
   testing_support::TempFolder work;
   work.File("prog.bas");
   work.File("old.BAS");
+  work.File("\"quoted\"");
   work.Folder("sub");
   const std::string w = work.path() + "/";
+  std::filesystem::create_symlink("loop.bas", w + "loop.bas");
   const struct {
     DialogKind kind;
     std::size_t type;
@@ -43,6 +47,16 @@ TEST(ChosenNameTest, GtksNameMeetsTheRulesOfEveryDialog) {
       {DialogKind::Open, 0, "absent.bas", Kind::Refused, "", "absent.bas: file not found."},
       {DialogKind::Open, 0, "absent", Kind::Refused, "", "absent: file not found."},
       {DialogKind::Open, 0, "sub", Kind::FolderOpened, w + "sub/", ""},
+      {DialogKind::Open, 0, "PROG.BAS", Kind::Confirmed, w + "prog.bas", ""},
+      {DialogKind::Open, 0, "Old", Kind::Confirmed, w + "old.BAS", ""},
+      {DialogKind::Open, 0, "loop.bas", Kind::Refused, "", "loop.bas: too many levels of links."},
+      {DialogKind::Save, 0, "loop", Kind::Refused, "", "loop.bas: too many levels of links."},
+      // Quotes keep a name as it stands, unless a file has them in its name.
+      {DialogKind::Save, 0, "\"fresh\"", Kind::Confirmed, w + "fresh", ""},
+      {DialogKind::Save, 0, "\"prog.bas\"", Kind::AskOverwrite, w + "prog.bas", ""},
+      {DialogKind::Open, 0, "\"prog\"", Kind::Refused, "", "prog: file not found."},
+      {DialogKind::Open, 0, "\"sub\"", Kind::FolderOpened, w + "sub/", ""},
+      {DialogKind::Open, 0, "\"quoted\"", Kind::Confirmed, w + "\"quoted\"", ""},
       {DialogKind::Save, 1, "fresh", Kind::Confirmed, w + "fresh.TXT", ""},
       {DialogKind::Save, 2, "fresh", Kind::Confirmed, w + "fresh.BAS", ""},
       {DialogKind::Save, 0, "old", Kind::AskOverwrite, w + "old.BAS", "old.BAS already exists."},

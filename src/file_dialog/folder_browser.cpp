@@ -316,8 +316,9 @@ SubmitOutcome FolderBrowser::Activate(std::size_t row) {
 }
 
 SubmitOutcome FolderBrowser::Submit(std::string_view typed) {
-  if (typed.empty()) return {};
-  TypedName name = ClassifyTyped(state_->folder, typed);
+  const TypedText text = ReadTyped(typed);
+  if (text.name.empty()) return {};
+  TypedName name = ClassifyTyped(state_->folder, text.name, text.quoted);
   switch (name.kind) {
     case TypedName::Kind::Invalid:
       if (name.message.empty()) return {};
@@ -329,6 +330,8 @@ SubmitOutcome FolderBrowser::Submit(std::string_view typed) {
     case TypedName::Kind::File:
       break;
   }
+  // A quoted name is the whole name.
+  if (text.quoted) return DecideTypedFile(Rules(), name.path, {});
   std::string_view type_patterns;
   if (!request_.filters.empty()) type_patterns = request_.filters[request_.filter_index].patterns;
   return DecideTypedFile(Rules(), name.path,

@@ -91,7 +91,8 @@ class FolderBrowser {
 
   // Enter on a row: opens a folder (".." goes up), or decides on a file.
   SubmitOutcome Activate(std::size_t row);
-  // Enter on a typed name; an empty one does nothing.
+  // Enter on a typed name, read as ReadTyped says; an empty one, or one of
+  // blanks only, does nothing.
   SubmitOutcome Submit(std::string_view typed);
   // After Yes to the overwrite question: checks again and confirms.
   SubmitOutcome ConfirmOverwrite(const std::string& path);

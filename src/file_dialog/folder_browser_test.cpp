@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "file_dialog/name_resolution.h"
 #include "platform/current_directory.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
@@ -156,32 +158,39 @@ TEST_F(DialogFolderTest, AVanishedFolderIsLeftForItsNearestParent) {
   EXPECT_EQ(model.Refresh(), "");  // still there: no message
 }
 
+// Permissions do not stop root, so checks of them run in a child as an
+// ordinary user: what the child's check gave, 0 when all held.
+int AsOrdinaryUser(const std::function<int()>& check) {
+  pid_t child = fork();
+  if (child == -1) return -1;
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
   t.File("locked/inside.bas");
   std::filesystem::permissions(t / "locked", std::filesystem::perms::owner_write);
   std::filesystem::permissions(t.path(), std::filesystem::perms::all);
-  // Permissions do not stop root, so the check runs as an ordinary user.
-  pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    FolderBrowser model = Model();
-    if (model.folder() != t / "") _exit(3);
-    std::size_t rows = model.row_count();
-    SubmitOutcome outcome = model.Submit("locked");
-    bool stayed = outcome.kind == Kind::Refused && model.folder() == t / "" &&
-                  outcome.message.find("Permission denied") != std::string::npos &&
-                  model.row_count() == rows && model.row(rows - 1).name == "file10.bas";
-    // A name inside it cannot be told missing: the refusal says why.
-    SubmitOutcome inside = model.Submit("locked/inside");
-    bool denied = inside.kind == Kind::Refused &&
-                  inside.message.find("inside.BAS: access denied") != std::string::npos;
-    _exit(stayed ? (denied ? 0 : 4) : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              FolderBrowser model = Model();
+              if (model.folder() != t / "") return 3;
+              std::size_t rows = model.row_count();
+              SubmitOutcome outcome = model.Submit("locked");
+              bool stayed = outcome.kind == Kind::Refused && model.folder() == t / "" &&
+                            outcome.message.find("Permission denied") != std::string::npos &&
+                            model.row_count() == rows && model.row(rows - 1).name == "file10.bas";
+              // A name inside it cannot be told missing: the refusal says why.
+              SubmitOutcome inside = model.Submit("locked/inside");
+              bool denied = inside.kind == Kind::Refused &&
+                            inside.message.find("inside.BAS: access denied") != std::string::npos;
+              return stayed ? (denied ? 0 : 4) : 1;
+            }),
+            0);
 }
 
 TEST_F(DialogFolderTest, TabCompletesFromTheFolderNamed) {
@@ -210,6 +219,12 @@ class DialogSubmitTest : public ::testing::Test {
 };
 
 TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
+  for (const char* name : {"Mixed.BAS", "Pair.bas", "PAIR.bas", "twin.bas", "twin.Bas"}) {
+    t.File(name);
+  }
+  std::filesystem::create_symlink("loop.bas", t / "loop.bas");
+  std::filesystem::create_symlink("loopdir", t / "loopdir");
+  const std::string long_name(256, 'n');
   const std::string cwd = platform::CurrentDirectory();
   const struct {
     DialogKind kind;
@@ -218,6 +233,49 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
     Kind outcome;
     std::string path;  // relative to the folder; or the message's start
   } cases[] = {
+      // Letter case: the one file that differs only so, when none is spelled so.
+      {DialogKind::Open, kBasic, "mixed.bas", Kind::Confirmed, "Mixed.BAS"},
+      {DialogKind::Open, kBasic, "MIXED", Kind::Confirmed, "Mixed.BAS"},
+      {DialogKind::Open, kBasic, "other", Kind::Confirmed, "Other.BAS"},
+      {DialogKind::Open, kBasic, "PROG.BAS", Kind::Confirmed, "prog.bas"},
+      {DialogKind::Open, kBasic, "readme", Kind::Confirmed, "README"},
+      {DialogKind::Open, kBasic, "Pair.bas", Kind::Confirmed, "Pair.bas"},
+      {DialogKind::Open, kBasic, "pair.bas", Kind::Refused,
+       "pair.bas: several files match it in other letter case: PAIR.bas and Pair.bas."},
+      {DialogKind::Open, kBasic, "pair", Kind::Refused, "pair.BAS: several files match"},
+      {DialogKind::Open, kBasic, "twin", Kind::Refused, "twin.BAS: several files match"},
+      {DialogKind::Save, kBasic, "twin", Kind::Refused, "twin.BAS: several files match"},
+      {DialogKind::Save, kBasic, "mixed.bas", Kind::Confirmed, "mixed.bas"},
+      {DialogKind::Save, kBasic, "MIXED", Kind::Confirmed, "MIXED.BAS"},
+      {DialogKind::Save, kBasic, "Mixed", Kind::AskOverwrite,
+       "Mixed.BAS already exists. Do you want to replace it?"},
+      // Blanks at the ends go; quotes keep a name as it stands.
+      {DialogKind::Open, kBasic, "  prog  ", Kind::Confirmed, "prog.bas"},
+      {DialogKind::Open, kBasic, "\"prog\"", Kind::Refused, "prog: file not found"},
+      {DialogKind::Open, kBasic, " \"README\" ", Kind::Confirmed, "README"},
+      {DialogKind::Save, kBasic, "\"README\"", Kind::AskOverwrite,
+       "README already exists. Do you want to replace it?"},
+      {DialogKind::Save, kText, "\"fresh\"", Kind::Confirmed, "fresh"},
+      {DialogKind::Save, kBasic, "\" two blanks \"", Kind::Confirmed, " two blanks "},
+      {DialogKind::Save, kBasic, "\"*.txt\"", Kind::Confirmed, "*.txt"},
+      {DialogKind::Save, kBasic, "\"sub/new\"", Kind::Confirmed, "sub/new"},
+      {DialogKind::Save, kBasic, "\"", Kind::Confirmed, "\".BAS"},
+      {DialogKind::Save, kBasic, "   ", Kind::Stay, ""},
+      {DialogKind::Save, kBasic, "\"\"", Kind::Stay, ""},
+      // Each part within the file system's name limit, and other reasons named.
+      {DialogKind::Save, kBasic, "/" + std::string(252, 'n'), Kind::Refused,
+       std::string(252, 'n') + ".BAS: the name is too long: 256 bytes, room for 255."},
+      {DialogKind::Open, kBasic, "/" + long_name, Kind::Refused,
+       long_name + ": the name is too long"},
+      {DialogKind::Open, kBasic, "/" + long_name + "/x", Kind::Refused,
+       long_name + ": the name is too long"},
+      {DialogKind::Open, kBasic, "loop.bas", Kind::Refused, "loop.bas: too many levels of links."},
+      {DialogKind::Open, kBasic, "loop", Kind::Refused, "loop.bas: too many levels of links."},
+      {DialogKind::Save, kBasic, "loop.bas", Kind::Refused, "loop.bas: too many levels of links."},
+      {DialogKind::Open, kBasic, "loopdir/x", Kind::Refused,
+       t / "loopdir/: too many levels of links."},
+      {DialogKind::Save, kBasic, "loopdir/x", Kind::Refused,
+       t / "loopdir/: too many levels of links."},
       {DialogKind::Open, kBasic, "prog", Kind::Confirmed, "prog.bas"},
       {DialogKind::Open, kBasic, "prog.bas", Kind::Confirmed, "prog.bas"},
       {DialogKind::Open, kBasic, "Other", Kind::Confirmed, "Other.BAS"},
@@ -260,6 +318,8 @@ TEST_F(DialogSubmitTest, TypedNamesAreResolvedAndChecked) {
       EXPECT_EQ(outcome.message.rfind(c.path, 0), 0u) << outcome.message;
     } else if (c.outcome == Kind::AskOverwrite) {
       EXPECT_EQ(outcome.message, c.path);
+    } else if (c.outcome == Kind::Stay) {
+      EXPECT_EQ(outcome.path, "");
     } else {
       EXPECT_EQ(outcome.path, t / c.path);
     }
@@ -323,6 +383,48 @@ TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
   SubmitOutcome outcome = too_long.Submit("prog");
   EXPECT_EQ(outcome.kind, Kind::Refused);
   EXPECT_NE(outcome.message.find("too long"), std::string::npos) << outcome.message;
+}
+
+// A name picked in the list goes into the field so that Enter there takes
+// that very file, whatever blanks, quotes or wildcards it holds.
+TEST_F(DialogSubmitTest, APickedNameReadsBackFromTheField) {
+  Request request("", t / "");
+  for (const std::string name : {"plain.bas", " lead.bas", "trail.bas ", "  ", "\"quoted\"",
+                                 "\"half", "a\"b", "a*b.bas", "what?", "noext"}) {
+    SCOPED_TRACE(name);
+    t.File(name);
+    const std::string field = FieldTextFor(name);
+    EXPECT_EQ(field == name,
+              name == "plain.bas" || name == "\"half" || name == "a\"b" || name == "noext");
+    FolderBrowser open = request.Model(DialogKind::Open);
+    const SubmitOutcome outcome = open.Submit(field);
+    EXPECT_EQ(outcome.kind, Kind::Confirmed) << outcome.message;
+    EXPECT_EQ(outcome.path, t / name);
+  }
+}
+
+// Whether a file can be made is asked of the folder, and nothing is made.
+TEST_F(DialogSubmitTest, ASaveWhereNoFileCanBeMadeIsRefused) {
+  t.File("shut/old.bas");
+  std::filesystem::permissions(
+      t / "shut", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+  std::filesystem::permissions(t.path(), std::filesystem::perms::all);
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              Request request("", t / "");
+              FolderBrowser save = request.Model(DialogKind::Save);
+              const SubmitOutcome fresh = save.Submit("shut/new");
+              if (fresh.kind != Kind::Refused) return 3;
+              if (fresh.message != "Cannot create files in " + t / "shut/" + ": permission denied.")
+                return 4;
+              // Replacing asks as before; the file itself is another matter.
+              if (save.Submit("shut/old").kind != Kind::AskOverwrite) return 5;
+              return save.Submit("new").kind == Kind::Confirmed ? 0 : 6;
+            }),
+            0);
+  EXPECT_FALSE(std::filesystem::exists(t / "shut/new.BAS"));
+  EXPECT_FALSE(std::filesystem::exists(t / "new.BAS"));
 }
 
 TEST_F(DialogSubmitTest, MessagesShowHostileNamesSafely) {

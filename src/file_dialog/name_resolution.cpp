@@ -1,28 +1,15 @@
 #include "file_dialog/name_resolution.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <vector>
-
+#include "file_dialog/case_matches.h"
 #include "file_dialog/name_pattern.h"
+#include "file_dialog/path_checks.h"
 #include "platform/lexical_path.h"
-#include "text/ascii_case.h"
 #include "text/name_display.h"
 
 namespace file_dialog {
 namespace {
 
-// Denied: a folder on the way may not be searched, so whether it is there
-// cannot be told.
-enum class PathKind { Missing, Denied, Folder, File };
-
-PathKind KindOf(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return errno == EACCES ? PathKind::Denied : PathKind::Missing;
-  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
-}
+using State = PathState::Kind;
 
 std::string Shown(std::string_view name) { return text::DisplayName(name).text; }
 
@@ -34,72 +21,84 @@ SubmitOutcome PathNotFound(std::string_view folder) {
   return Refused(Shown(folder) + ": path not found. Check the path and try again.");
 }
 
-SubmitOutcome AccessDenied(std::string_view path) {
-  return Refused(Shown(LastPart(path)) + ": access denied. Check the permissions and try again.");
-}
-
 SubmitOutcome FileNotFound(std::string_view path) {
   return Refused(Shown(LastPart(path)) + ": file not found. Check the name and try again.");
 }
 
-// Same stem byte for byte, extension equal ignoring case.
-bool IsCaseVariant(std::string_view candidate, std::string_view wanted) {
-  std::size_t dot = wanted.rfind('.');
-  if (candidate.size() != wanted.size() || candidate.substr(0, dot) != wanted.substr(0, dot)) {
-    return false;
+// What must hold before the file itself is looked at: the path fits the
+// record, each part fits its file system, the folder is there.
+std::optional<SubmitOutcome> CheckPlace(const FileRules& rules, const std::string& path) {
+  if (path.size() > rules.path_limit) {
+    return Refused("The path is too long: " + std::to_string(path.size()) + " bytes, room for " +
+                   std::to_string(rules.path_limit) + ".");
   }
-  return text::EqualIgnoringAsciiCase(candidate.substr(dot), wanted.substr(dot));
-}
-
-std::optional<std::string> ScanListing(const FolderListing& listing, std::string_view wanted) {
-  for (std::size_t i = 0; i < listing.size(); ++i) {
-    if (!listing.is_folder(i) && IsCaseVariant(listing.name(i), wanted)) {
-      return std::string(listing.name(i));
-    }
-  }
+  if (std::optional<std::string> message = NameTooLong(path)) return Refused(*message);
+  const std::string folder(FolderPart(path));
+  const PathState state = InspectPath(folder);
+  if (state.kind == State::Unusable) return Refused(UnusableMessage(Shown(folder), state.error));
+  if (state.kind != State::Folder) return PathNotFound(folder);
   return std::nullopt;
 }
 
-std::optional<std::string> ScanFolder(const std::string& folder, std::string_view wanted) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    if (IsCaseVariant(entry->d_name, wanted) && KindOf(folder + entry->d_name) == PathKind::File) {
-      found = entry->d_name;
+// The file at path, in a folder that is there.
+SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, PathState state,
+                       bool overwrite_agreed) {
+  switch (state.kind) {
+    case State::Unusable:
+      return Refused(UnusableMessage(Shown(LastPart(path)), state.error));
+    case State::Folder:
+      return Refused(Shown(LastPart(path)) + " is a folder.");
+    case State::Missing:
+      if (rules.kind == DialogKind::Open && rules.must_exist) return FileNotFound(path);
+      if (rules.kind == DialogKind::Save) {
+        if (std::optional<std::string> why = CannotCreateIn(std::string(FolderPart(path)))) {
+          return Refused(*why);
+        }
+      }
       break;
-    }
+    case State::File:
+      if (rules.kind == DialogKind::Save && rules.ask_before_replacing && !overwrite_agreed) {
+        return {SubmitOutcome::Kind::AskOverwrite, path,
+                Shown(LastPart(path)) + " already exists. Do you want to replace it?"};
+      }
+      break;
   }
-  closedir(dir);
-  return found;
+  return {SubmitOutcome::Kind::Confirmed, path, {}};
 }
 
-// Without the folder's whole listing, the extension's case variants are
-// looked up one by one: a few stats instead of reading a folder that may be
-// huge, or slow, or never answer. Nothing when there are too many to try.
-constexpr int kMostLettersToTry = 8;
-
-std::optional<std::optional<std::string>> StatCaseVariants(const std::string& folder,
-                                                           std::string_view wanted) {
-  const std::size_t dot = wanted.rfind('.');
-  std::vector<std::size_t> letters;
-  for (std::size_t i = dot + 1; i < wanted.size(); ++i) {
-    if (text::FoldAscii(wanted[i]) >= 'a' && text::FoldAscii(wanted[i]) <= 'z')
-      letters.push_back(i);
-  }
-  if (letters.size() > kMostLettersToTry) return std::nullopt;
-  std::string name(wanted);
-  for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
-    for (std::size_t bit = 0; bit < letters.size(); ++bit) {
-      const char folded = text::FoldAscii(wanted[letters[bit]]);
-      name[letters[bit]] = (mask >> bit & 1) != 0 ? static_cast<char>(folded - 'a' + 'A') : folded;
-    }
-    if (name != wanted && KindOf(folder + name) == PathKind::File) return name;
-  }
-  return std::optional<std::string>{};
+// On a disk that tells letter case apart, the one file that differs from
+// the missing path only so is the one meant; of several, the user says which.
+std::optional<SubmitOutcome> TakeCaseMatch(const FileRules& rules, const std::string& path,
+                                           CaseRule rule) {
+  const std::string folder(FolderPart(path));
+  const FolderListing* listing =
+      rules.listing != nullptr && rules.listing_folder == folder ? rules.listing : nullptr;
+  const CaseMatches matches = FindCaseMatches(folder, listing, LastPart(path), rule);
+  if (matches.empty()) return std::nullopt;
+  if (matches.size() > 1) return Refused(SeveralMatchMessage(LastPart(path), matches));
+  return DecideFile(rules, folder + matches.front(), false);
 }
+
+bool IsBlank(char c) { return c == ' '; }
 
 }  // namespace
+
+TypedText ReadTyped(std::string_view typed) {
+  while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
+  while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') {
+    return {typed.substr(1, typed.size() - 2), true};
+  }
+  return {typed, false};
+}
+
+std::string FieldTextFor(std::string_view name) {
+  const TypedText read = ReadTyped(name);
+  if (!read.quoted && read.name.size() == name.size() && !HasWildcard(name)) {
+    return std::string(name);
+  }
+  return "\"" + std::string(name) + "\"";
+}
 
 std::string_view LastPart(std::string_view path) {
   std::size_t slash = path.rfind('/');
@@ -115,18 +114,18 @@ bool LacksExtension(std::string_view path) {
   return LastPart(path).find('.') == std::string_view::npos;
 }
 
-TypedName ClassifyTyped(const std::string& folder, std::string_view typed) {
+TypedName ClassifyTyped(const std::string& folder, std::string_view typed, bool literal) {
   if (typed.find('\0') != std::string_view::npos) {
     return {TypedName::Kind::Invalid, {}, {}, "A name cannot hold a NUL byte."};
   }
   std::optional<std::string> full = platform::LexicalFullPath(folder, typed);
   if (!full) return {TypedName::Kind::Invalid, {}, {}, {}};
-  if (full->back() == '/' || KindOf(*full) == PathKind::Folder) {
+  if (full->back() == '/' || InspectPath(*full).kind == State::Folder) {
     if (full->back() != '/') *full += '/';
     return {TypedName::Kind::Folder, *full, {}, {}};
   }
   std::string_view last = LastPart(*full);
-  if (HasWildcard(last)) {
+  if (!literal && HasWildcard(last)) {
     return {TypedName::Kind::Wildcard, std::string(FolderPart(*full)), std::string(last), {}};
   }
   return {TypedName::Kind::File, *full, {}, {}};
@@ -143,64 +142,53 @@ std::string ExtensionToAdd(std::string_view filter_patterns, std::string_view de
   return std::string(default_extension);
 }
 
-std::optional<std::string> FindCaseVariant(const FileRules& rules, const std::string& path) {
-  std::string folder(FolderPart(path));
-  std::string_view wanted = LastPart(path);
-  if (wanted.find('.') == std::string_view::npos) return std::nullopt;
-  std::optional<std::string> name;
-  if (rules.listing != nullptr && rules.listing_folder == folder) {
-    name = ScanListing(*rules.listing, wanted);
-  } else if (auto tried = StatCaseVariants(folder, wanted)) {
-    name = *tried;
-  } else {
-    name = ScanFolder(folder, wanted);
-  }
-  if (!name) return std::nullopt;
-  return folder + *name;
-}
-
 SubmitOutcome DecideFile(const FileRules& rules, const std::string& path, bool overwrite_agreed) {
-  std::string_view folder = FolderPart(path);
-  if (KindOf(std::string(folder)) != PathKind::Folder) return PathNotFound(folder);
-  if (path.size() > rules.path_limit) {
-    return Refused("The path is too long: " + std::to_string(path.size()) + " bytes, room for " +
-                   std::to_string(rules.path_limit) + ".");
-  }
-  PathKind kind = KindOf(path);
-  if (kind == PathKind::Denied) return AccessDenied(path);
-  if (kind == PathKind::Folder) return Refused(Shown(LastPart(path)) + " is a folder.");
-  if (rules.kind == DialogKind::Open && rules.must_exist && kind == PathKind::Missing) {
-    return FileNotFound(path);
-  }
-  if (rules.kind == DialogKind::Save && rules.ask_before_replacing && kind == PathKind::File &&
-      !overwrite_agreed) {
-    return {SubmitOutcome::Kind::AskOverwrite, path,
-            Shown(LastPart(path)) + " already exists. Do you want to replace it?"};
-  }
-  return {SubmitOutcome::Kind::Confirmed, path, {}};
+  if (std::optional<SubmitOutcome> refused = CheckPlace(rules, path)) return *refused;
+  return DecideAt(rules, path, InspectPath(path), overwrite_agreed);
 }
 
 SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
                               std::string_view extension) {
-  std::string_view folder = FolderPart(path);
-  if (KindOf(std::string(folder)) != PathKind::Folder) return PathNotFound(folder);
-  if (!LacksExtension(path) || extension.empty()) return DecideFile(rules, path, false);
+  if (std::optional<SubmitOutcome> refused = CheckPlace(rules, path)) return *refused;
+  const bool open = rules.kind == DialogKind::Open;
+  const PathState bare = InspectPath(path);
+  if (!LacksExtension(path) || extension.empty()) {
+    if (open && bare.kind == State::Missing) {
+      if (std::optional<SubmitOutcome> taken = TakeCaseMatch(rules, path, CaseRule::WholeName)) {
+        return *taken;
+      }
+    }
+    return DecideAt(rules, path, bare, false);
+  }
 
-  std::string with = path + "." + std::string(extension);
-  PathKind kind = KindOf(with);
-  if (kind == PathKind::Denied) return AccessDenied(with);
-  if (kind == PathKind::Missing) {
-    // On a case-sensitive disk "prog.BAS" and "prog.bas" differ; the user
-    // meant the one that is there.
-    if (auto variant = FindCaseVariant(rules, with)) return DecideFile(rules, *variant, false);
+  const std::string with = path + "." + std::string(extension);
+  const std::optional<SubmitOutcome> with_refused = CheckPlace(rules, with);
+  const PathState added = with_refused ? PathState{} : InspectPath(with);
+  if (added.kind == State::File) return DecideAt(rules, with, added, false);
+  const bool added_missing = !with_refused && added.kind == State::Missing;
+  // The extension is the dialog's, not the user's: in any case it names the
+  // file that is there ("prog.bas" for "prog" under *.BAS).
+  if (added_missing) {
+    if (std::optional<SubmitOutcome> taken = TakeCaseMatch(rules, with, CaseRule::Extension)) {
+      return *taken;
+    }
   }
-  if (rules.kind == DialogKind::Open && kind != PathKind::File && KindOf(path) == PathKind::File) {
-    return DecideFile(rules, path, false);
+  if (open) {
+    if (bare.kind == State::File) return DecideAt(rules, path, bare, false);
+    if (bare.kind == State::Missing) {
+      std::optional<SubmitOutcome> taken;
+      if (added_missing) taken = TakeCaseMatch(rules, with, CaseRule::WholeName);
+      if (!taken) taken = TakeCaseMatch(rules, path, CaseRule::WholeName);
+      if (taken) return *taken;
+    }
+    if (rules.must_exist && !with_refused) {
+      if (added.kind == State::Unusable) return DecideAt(rules, with, added, false);
+      if (bare.kind == State::Unusable) return DecideAt(rules, path, bare, false);
+      return FileNotFound(path);
+    }
   }
-  if (rules.kind == DialogKind::Open && rules.must_exist && kind != PathKind::File) {
-    return FileNotFound(path);
-  }
-  return DecideFile(rules, with, false);
+  if (with_refused) return *with_refused;
+  return DecideAt(rules, with, added, false);
 }
 
 }  // namespace file_dialog

@@ -1,6 +1,7 @@
 // What a typed name means against the folder shown, and whether a file may be
-// returned: the default extension, Open's must-exist look-up, Save's overwrite
-// question, a folder that does not exist and a path too long for the record.
+// returned: blanks and quotes, the default extension, names in other letter
+// case, Open's must-exist look-up, Save's overwrite question, a folder that
+// does not exist and the limits of the record and of the file system.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,19 @@
 
 namespace file_dialog {
 
+// A name as typed into a dialog's field, read as the platform reads it:
+// blanks at both ends dropped, and a name in double quotes taken as it
+// stands, without them, with no extension added and no wildcard.
+struct TypedText {
+  std::string_view name;
+  bool quoted = false;
+};
+TypedText ReadTyped(std::string_view typed);
+// What to put in the field for a file picked by its name, so that it reads
+// back as that name: in quotes when its blanks, quotes or wildcards would
+// be read otherwise.
+std::string FieldTextFor(std::string_view name);
+
 struct TypedName {
   enum class Kind { Folder, Wildcard, File, Invalid };
   Kind kind = Kind::Invalid;
@@ -21,8 +35,9 @@ struct TypedName {
   std::string message;  // Invalid: why
 };
 
-// folder ends with "/"; typed may be relative, absolute, or hold "." and "..".
-TypedName ClassifyTyped(const std::string& folder, std::string_view typed);
+// folder ends with "/"; typed may be relative, absolute, or hold "." and "..";
+// literal: "*" and "?" are only letters.
+TypedName ClassifyTyped(const std::string& folder, std::string_view typed, bool literal = false);
 
 // The extension a name without one gets: the filter's first pattern's, when
 // that has no wildcard, else the request's default. Empty: none.
@@ -36,23 +51,22 @@ struct FileRules {
   bool must_exist = false;
   bool ask_before_replacing = false;
   std::size_t path_limit = 0;  // bytes a path may take, its NUL not counted
-  // The folder shown and its listing, to find names by extension case
+  // The folder shown and its listing, to find names in other letter case
   // without reading the folder again. May be null.
   const FolderListing* listing = nullptr;
   std::string listing_folder;
 };
 
-// A typed file name (path is full): adds the extension and decides.
+// A typed file name (path is full): adds the extension and decides. Open
+// takes the one file whose name differs only in letter case when none is
+// spelled so; Save makes the name as typed, but for the case of the
+// extension added.
 SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
                               std::string_view extension);
 
 // A file picked from the list, or confirmed after the overwrite question
 // (overwrite_agreed): the checks run again on the disk as it is now.
 SubmitOutcome DecideFile(const FileRules& rules, const std::string& path, bool overwrite_agreed);
-
-// The name in folder whose stem is the same and whose extension differs at
-// most in ASCII case; a folder does not count.
-std::optional<std::string> FindCaseVariant(const FileRules& rules, const std::string& path);
 
 // The part after the last "/", and everything up to and including it.
 std::string_view LastPart(std::string_view path);

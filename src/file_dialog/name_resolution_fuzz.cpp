@@ -1,12 +1,14 @@
 // A typed name in the dialog, over a small folder made for the run. Input:
 // byte 0 picks Open or Save, the rules and the file type, byte 1 the path
 // limit, the rest is what the user typed. A path returned always fits the
-// limit, holds no "." or ".." part, and carries an added extension only when
-// its last part had none.
+// limit and the name limit, holds no "." or ".." part, differs from the name
+// typed in letter case only in Open, and carries an added extension only
+// when its last part had none and was not quoted.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -105,20 +107,41 @@ std::string ExpectedExtension(std::string_view patterns, const std::string& fall
   return std::string(extension);
 }
 
-void CheckReturnedPath(const td::FileDialogRequest& options, std::string_view typed,
+// Blanks at the ends dropped and enclosing quotes taken off, by hand.
+std::string_view Unquoted(std::string_view typed, bool& quoted) {
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  quoted = typed.size() >= 2 && typed.front() == '"' && typed.back() == '"';
+  return quoted ? typed.substr(1, typed.size() - 2) : typed;
+}
+
+void CheckReturnedPath(const td::FileDialogRequest& options, std::string_view name, bool quoted,
                        const std::string& path) {
   FUZZ_CHECK(path.size() <= options.path_limit);
   FUZZ_CHECK(IsPlainFullPath(path));
-  std::string resolved = Resolved(typed);
+  for (std::size_t start = 1; start < path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    FUZZ_CHECK(end - start <= NAME_MAX);
+    start = end + 1;
+  }
+  const bool open = options.kind == td::DialogKind::Open;
+  std::string resolved = Resolved(name);
   if (path == resolved) return;
-  // Only a last part without a dot gets an extension.
-  std::string_view last = std::string_view(resolved).substr(resolved.rfind('/') + 1);
+  const std::size_t cut = resolved.rfind('/') + 1;
+  FUZZ_CHECK(path.compare(0, cut, resolved, 0, cut) == 0);
+  std::string_view last = std::string_view(resolved).substr(cut);
+  std::string_view got = std::string_view(path).substr(cut);
+  // Open takes a file whose name differs only in letter case.
+  if (open && SameIgnoringCase(got, last)) return;
+  // Else only a last part without a dot, not quoted, gets an extension.
+  FUZZ_CHECK(!quoted);
   FUZZ_CHECK(last.find('.') == std::string_view::npos);
-  FUZZ_CHECK(path.size() > resolved.size() + 1 && path.compare(0, resolved.size(), resolved) == 0);
-  FUZZ_CHECK(path[resolved.size()] == '.');
+  FUZZ_CHECK(got.size() > last.size() + 1 && got[last.size()] == '.');
+  std::string_view stem = got.substr(0, last.size());
+  FUZZ_CHECK(open ? SameIgnoringCase(stem, last) : stem == last);
   std::string expected =
       ExpectedExtension(options.filters[options.filter_index].patterns, options.default_extension);
-  FUZZ_CHECK(SameIgnoringCase(path.substr(resolved.size() + 1), expected));
+  FUZZ_CHECK(SameIgnoringCase(got.substr(last.size() + 1), expected));
 }
 
 }  // namespace
@@ -146,9 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   td::FolderBrowser model(options);
   FUZZ_CHECK(model.folder() == Root);
   td::SubmitOutcome outcome = model.Submit(typed);
+  bool quoted = false;
+  const std::string_view name = Unquoted(typed, quoted);
+  if (name.empty()) FUZZ_CHECK(outcome.kind == td::SubmitOutcome::Kind::Stay);
   if (outcome.kind == td::SubmitOutcome::Kind::Confirmed ||
       outcome.kind == td::SubmitOutcome::Kind::AskOverwrite) {
-    CheckReturnedPath(options, typed, outcome.path);
+    CheckReturnedPath(options, name, quoted, outcome.path);
   }
   if (outcome.kind == td::SubmitOutcome::Kind::FolderOpened) {
     FUZZ_CHECK(model.folder() == "/" ||

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "file_dialog/name_resolution.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 
@@ -402,7 +403,9 @@ void DialogSession::SelectRow(std::size_t row) {
   if (model_.browser().row_count() == 0) return;
   const file_dialog::ListEntry entry = model_.browser().row(model_.selected());
   // As on the platform: a file picked in the list is what the field names.
-  if (!entry.is_folder && !entry.is_parent) model_.field.SetText(entry.name, true);
+  if (!entry.is_folder && !entry.is_parent) {
+    model_.field.SetText(file_dialog::FieldTextFor(entry.name), true);
+  }
 }
 
 void DialogSession::ChangeType(std::ptrdiff_t step) {

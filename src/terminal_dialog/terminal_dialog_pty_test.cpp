@@ -133,10 +133,12 @@ TEST_F(DialogPty, EnterInAnEmptyFieldDoesNothing) {
   pty->Press(PtyKey::End);
   ASSERT_TRUE(pty->WaitForText("File name:     [prog.bas"));
   pty->Alt('n');
-  TypeName("");
-  pty->Press(PtyKey::Enter);
-  pty->Type("zz");  // still up, and in the field
-  ASSERT_TRUE(pty->WaitForText("File name:     [zz "));
+  for (const std::string blanks : {"", "   "}) {
+    TypeName(blanks);
+    pty->Press(PtyKey::Enter);
+    pty->Type("zz");  // still up, and in the field
+    ASSERT_TRUE(pty->WaitForText("File name:     [" + blanks + "zz "));
+  }
   pty->Ctrl('u');
   pty->Alt('i');
   pty->Press(PtyKey::Enter);

@@ -115,12 +115,12 @@ TEST_F(ReadingModelTest, ATypedNameIsLookedUpOnTheDiskNotInThePartialList) {
   const SubmitOutcome exact = model.Submit("late.bas");
   EXPECT_EQ(exact.kind, Kind::Confirmed);
   EXPECT_EQ(exact.path, t / "late.bas");
-  // Found by its extension's case, which the partial list could not tell.
-  const SubmitOutcome bare = model.Submit("LATE");
-  EXPECT_EQ(bare.kind, Kind::Refused);
-  const SubmitOutcome stem = model.Submit("late");
-  EXPECT_EQ(stem.kind, Kind::Confirmed);
-  EXPECT_EQ(stem.path, t / "late.bas");
+  // Found in other letter case, which the partial list could not tell.
+  for (const char* typed : {"late", "LATE", "Late.BAS"}) {
+    const SubmitOutcome other_case = model.Submit(typed);
+    EXPECT_EQ(other_case.kind, Kind::Confirmed) << typed;
+    EXPECT_EQ(other_case.path, t / "late.bas") << typed;
+  }
   // file1.bas is in the list the source gives, not on the disk.
   EXPECT_EQ(model.Submit("file1.bas").kind, Kind::Refused);
 }
