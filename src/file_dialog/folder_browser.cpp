@@ -408,7 +408,7 @@ std::size_t FolderBrowser::RowOf(RowKey key) const {
   }
 }
 
-std::string FolderBrowser::Complete(std::string_view typed) const {
+Completion FolderBrowser::Complete(std::string_view typed) const {
   return CompleteName(state_->folder, state_->listing, typed, state_->show_hidden);
 }
 

@@ -15,6 +15,7 @@
 #include "file_dialog/entry_details.h"
 #include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_read_thread.h"
+#include "file_dialog/name_completion.h"
 #include "file_dialog/parallel_blocks.h"
 #include "file_dialog/sort_order.h"
 #include "file_dialog/submit_outcome.h"
@@ -121,8 +122,9 @@ class FolderBrowser {
   RowKey KeyOf(std::size_t row) const;
   std::size_t RowOf(RowKey key) const;
 
-  // Tab in the field: the completed text (unchanged if nothing fits).
-  std::string Complete(std::string_view typed) const;
+  // Tab in the field: the completed text (unchanged if nothing fits
+  // further) and the names that fit.
+  Completion Complete(std::string_view typed) const;
 
   // A message left by the last folder change (unreadable folder and such).
   const std::string& notice() const;

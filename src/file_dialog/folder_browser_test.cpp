@@ -193,17 +193,45 @@ TEST_F(DialogFolderTest, AnUnreadableFolderLeavesTheDialogWhereItWas) {
             0);
 }
 
+// Names spelled as typed come first; other letter case only when none is.
 TEST_F(DialogFolderTest, TabCompletesFromTheFolderNamed) {
-  t.File("prog.bas");
-  t.File("progress.txt");
+  for (const char* name :
+       {"prog.bas", "progress.txt", "README", "readme.txt", "Report.bas", "trail "}) {
+    t.File(name);
+  }
   FolderBrowser model = Model();
   const struct {
     std::string_view typed, completed;
+    std::size_t count;
+    std::vector<std::string> first = {};
   } cases[] = {
-      {"su", "sub/"}, {"sub/in", "sub/inner.bas"}, {"PR", "prog"}, {"progr", "progress.txt"},
-      {"zz", "zz"},   {".hi", ".hidden.bas"},      {"h", "h"},     {"nowhere/x", "nowhere/x"},
+      {"su", "sub/", 1},
+      {"sub/in", "sub/inner.bas", 1},
+      {"PR", "PRog", 2, {"prog.bas", "progress.txt"}},
+      {"PRog", "PRog", 2},
+      {"rEA", "rEADME", 2, {"README", "readme.txt"}},
+      {"progr", "progress.txt", 1},
+      {"RE", "README", 1},
+      {"re", "readme.txt", 1},
+      {"Re", "Report.bas", 1},
+      {"rE", "rE", 3, {"README", "readme.txt", "Report.bas"}},
+      {"fi", "file", 2, {"file2.bas", "file10.bas"}},
+      {"FILE1", "file10.bas", 1},
+      {"tra", "\"trail \"", 1},
+      {"zz", "zz", 0},
+      {".hi", ".hidden.bas", 1},
+      {"h", "h", 0},
+      {"nowhere/x", "nowhere/x", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(model.Complete(c.typed), c.completed) << c.typed;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Completion completion = model.Complete(c.typed);
+    EXPECT_EQ(completion.text, c.completed);
+    EXPECT_EQ(completion.count, c.count);
+    if (!c.first.empty()) {
+      EXPECT_EQ(completion.first, c.first);
+    }
+  }
 }
 
 // Files the typed names are resolved against.

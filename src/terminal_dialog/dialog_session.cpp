@@ -124,15 +124,9 @@ std::optional<DialogSession::Step> DialogSession::HandleAnywhere(Action action) 
     case Action::PreviousFocus:
       MoveFocus(-1);
       break;
-    case Action::Complete: {
-      const std::string completed = model_.browser().Complete(model_.field.text());
-      if (completed == model_.field.text()) {
-        MoveFocus(1);
-      } else {
-        model_.field.SetText(completed, false);
-      }
+    case Action::Complete:
+      if (!model_.CompleteField()) MoveFocus(1);
       break;
-    }
     case Action::ToggleHidden:
       model_.SetShowHidden(!model_.browser().show_hidden());
       model_.message =

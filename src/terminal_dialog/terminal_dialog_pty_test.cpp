@@ -344,6 +344,7 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
 TEST_F(DialogPty, TabCompletesInTheFieldThenMovesOn) {
   folder.File("program.bas");
   folder.File("other.bas");
+  folder.File("old.bas");
   Start("start.bas");
   OpenDialog("load");
   TypeName("pro");
@@ -355,6 +356,13 @@ TEST_F(DialogPty, TabCompletesInTheFieldThenMovesOn) {
   pty->Press(PtyKey::BackTab);
   pty->Type("other");  // back in the field, its text selected and replaced
   ASSERT_TRUE(pty->WaitForText("File name:     [other "));
+  // Several fit and nothing more is common: Tab names them, then moves on.
+  TypeName("o");
+  pty->Press(PtyKey::Tab);
+  ASSERT_TRUE(pty->WaitForText("2 names start with o: old.bas, other.bas"));
+  pty->Press(PtyKey::Tab);
+  pty->Press(PtyKey::Down);
+  ASSERT_TRUE(pty->WaitForText("Files of type: [All Files (*.*)"));
 }
 
 // The bottom row names the keys that work where the focus is; F1 names them all.

@@ -4,6 +4,7 @@
 
 #include "file_dialog/name_resolution.h"
 #include "text/ascii_case.h"
+#include "text/name_display.h"
 
 namespace terminal_dialog {
 namespace {
@@ -125,6 +126,26 @@ SubmitOutcome DialogModel::PressOk() {
 
 SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
   return browser_.ConfirmOverwrite(path);
+}
+
+bool DialogModel::CompleteField() {
+  const file_dialog::Completion completion = browser_.Complete(field.text());
+  if (completion.text != field.text()) {
+    field.SetText(completion.text, false);
+    return true;
+  }
+  if (completion.count < 2 || fits_shown_for_ == field.text()) return false;
+  fits_shown_for_ = field.text();
+  std::string names;
+  for (std::size_t i = 0; i < completion.first.size(); ++i) {
+    names += (i == 0 ? "" : ", ") + text::DisplayName(completion.first[i]).text;
+  }
+  if (completion.count > completion.first.size()) {
+    names += " and " + std::to_string(completion.count - completion.first.size()) + " more";
+  }
+  message = std::to_string(completion.count) + " names start with " +
+            text::DisplayName(file_dialog::LastPart(field.text())).text + ": " + names;
+  return true;
 }
 
 bool DialogModel::GoUp() {

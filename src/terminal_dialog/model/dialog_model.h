@@ -73,6 +73,10 @@ class DialogModel {
   // the field empty only the list, when it has the focus, gives a row.
   file_dialog::SubmitOutcome PressOk();
   file_dialog::SubmitOutcome ConfirmOverwrite(const std::string& path);
+  // Tab in the field: completes its text or, when nothing is left to
+  // complete, names on the message line the names that fit, once for a
+  // text. False when it does neither, and the focus moves on.
+  bool CompleteField();
   // Up one folder, the folder come from selected.
   bool GoUp();
   std::string Refresh();
@@ -105,6 +109,7 @@ class DialogModel {
   // selected once it is there.
   std::string came_from_;
   std::string jump_prefix_;
+  std::string fits_shown_for_;  // the field's text whose fitting names were named
   Clock::time_point last_jump_{};
   Clock::time_point last_click_{};
   std::size_t last_click_row_ = static_cast<std::size_t>(-1);

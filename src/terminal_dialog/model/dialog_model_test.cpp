@@ -169,6 +169,32 @@ TEST_F(TerminalModelTest, TheFolderIsWatchedOnceASecond) {
   EXPECT_TRUE(model.FolderWatchDue(t0 + milliseconds(1000)));
 }
 
+// Tab completes; with nothing left to complete it names the several names
+// that fit, once, and then lets the focus move on.
+TEST_F(TerminalModelTest, TabCompletesThenNamesWhatFits) {
+  const struct {
+    const char* typed;
+    std::vector<std::string> fields;  // after each Tab that does something
+    std::string message;              // on the message line at the end
+  } cases[] = {
+      {"fi", {"file", "file"}, "2 names start with file: file2.bas, file10.bas"},
+      {"b", {"b"}, "2 names start with b: b.bas, both.bas"},
+      {"file2", {"file2.bas"}, ""},
+      {"zz", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogModel model = Model();
+    model.field.SetText(c.typed, false);
+    for (const std::string& field : c.fields) {
+      ASSERT_TRUE(model.CompleteField());
+      EXPECT_EQ(model.field.text(), field);
+    }
+    EXPECT_FALSE(model.CompleteField());
+    EXPECT_EQ(model.message, c.message);
+  }
+}
+
 TEST_F(TerminalModelTest, TheFieldStartsWithTheNameHandedInSelected) {
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "sub/x.bas"));
   EXPECT_EQ(model.browser().folder(), t / "sub/");
