@@ -82,9 +82,10 @@ TEST_F(DialogPty, OpenConfirmsTheChosenFileAndCancelReportsIt) {
   Start("prog.bas");
   OpenDialog("load");
   EXPECT_TRUE(pty->WaitForText("Look in: " + folder.path() + "/"));
+  // The frame may reach the terminal in more than one write.
+  EXPECT_TRUE(pty->WaitForText("Files of type: [Basic Files (*.BAS)"));
   const std::string screen = pty->Screen();
   EXPECT_NE(screen.find("Open"), std::string::npos);
-  EXPECT_NE(screen.find("Files of type: [Basic Files (*.BAS)"), std::string::npos);
   EXPECT_EQ(screen.find("notes.txt"), std::string::npos) << "the BAS filter hides it";
   pty->Press(PtyKey::Enter);
   ASSERT_TRUE(pty->WaitForText("FN = " + In("prog.bas")));
