@@ -50,27 +50,27 @@ void EarlierFolders::Add(const std::string& confirmed_path) {
   if (folders_.size() > kLimit) folders_.pop_back();
 }
 
-std::vector<Place> LookInPlaces(const std::string& shown, const std::string& home,
+std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
                                 const std::string& start, const EarlierFolders& earlier) {
-  std::vector<Place> places;
+  std::vector<LookInPlace> places;
   std::string folder = WithSlash(shown);
   std::size_t depth = 0;
   for (std::size_t slash = folder.find('/'); slash != std::string::npos;
        slash = folder.find('/', slash + 1)) {
-    places.push_back({folder.substr(0, slash + 1), Place::Kind::Parent, depth++});
+    places.push_back({folder.substr(0, slash + 1), LookInPlace::Kind::Parent, depth++});
   }
-  if (!places.empty()) places.back().kind = Place::Kind::Shown;
-  auto add = [&](const std::string& other, Place::Kind kind) {
+  if (!places.empty()) places.back().kind = LookInPlace::Kind::Shown;
+  auto add = [&](const std::string& other, LookInPlace::Kind kind) {
     if (other.empty()) return;
     std::string with_slash = WithSlash(other);
-    for (const Place& place : places) {
+    for (const LookInPlace& place : places) {
       if (place.folder == with_slash) return;
     }
     places.push_back({with_slash, kind, 0});
   };
-  add(home, Place::Kind::Home);
-  add(start, Place::Kind::Start);
-  for (const std::string& other : earlier.folders()) add(other, Place::Kind::Earlier);
+  add(home, LookInPlace::Kind::Home);
+  add(start, LookInPlace::Kind::Start);
+  for (const std::string& other : earlier.folders()) add(other, LookInPlace::Kind::Earlier);
   return places;
 }
 

@@ -46,7 +46,7 @@ class EarlierFolders {
   std::vector<std::string> folders_;
 };
 
-struct Place {
+struct LookInPlace {
   enum class Kind { Parent, Shown, Home, Start, Earlier };
   std::string folder;  // ends with "/"
   Kind kind = Kind::Parent;
@@ -56,7 +56,7 @@ struct Place {
 // From "/" down to the shown folder, then the home folder, the start folder
 // and the earlier ones where they are not in the list already. Folders end
 // with "/"; home and start may be empty (none).
-std::vector<Place> LookInPlaces(const std::string& shown, const std::string& home,
+std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
                                 const std::string& start, const EarlierFolders& earlier);
 
 }  // namespace file_dialog

@@ -97,8 +97,8 @@ TEST(LookInTest, ParentsThenOtherPlacesEachOnce) {
   earlier.Add("/srv/x/new.bas");  // the latest first, once
   EXPECT_EQ(earlier.folders(), (std::vector<std::string>{"/srv/x/", "/home/ann/"}));
 
-  std::vector<Place> places = LookInPlaces("/home/ann/basic/", "/home/ann", "/tmp/", earlier);
-  using Kind = Place::Kind;
+  std::vector<LookInPlace> places = LookInPlaces("/home/ann/basic/", "/home/ann", "/tmp/", earlier);
+  using Kind = LookInPlace::Kind;
   const std::vector<std::tuple<std::string, Kind, std::size_t>> expected = {
       {"/", Kind::Parent, 0},          {"/home/", Kind::Parent, 1},
       {"/home/ann/", Kind::Parent, 2}, {"/home/ann/basic/", Kind::Shown, 3},

@@ -165,7 +165,7 @@ TEST_F(FolderFaults, ANameOf255BytesIsShownShortenedAndReturnedWhole) {
   ASSERT_TRUE(pty->WaitForText(tag + "xxxx"));
   const std::string row = pty->Row(pty->Find(tag)->first);
   EXPECT_NE(row.find("xxxx\xE2\x80\xA6xxxx"), std::string::npos) << row;
-  EXPECT_NE(row.find("xxxxxxxx.bas \xE2\x94\x82"), std::string::npos) << row;
+  EXPECT_NE(row.find("xxxxxxxx.bas "), std::string::npos) << row;
   pty->Alt('i');
   pty->Press(PtyKey::End);
   pty->Press(PtyKey::Enter);

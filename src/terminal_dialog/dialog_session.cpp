@@ -15,12 +15,19 @@ namespace {
 
 constexpr auto kReadDrawInterval = std::chrono::milliseconds(200);
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
-constexpr std::ptrdiff_t kWheelLines = 3;
+
+// The sort actions are in the order of the keys.
+file_dialog::SortKey SortKeyOf(Action action) {
+  const int from_name = static_cast<int>(action) - static_cast<int>(Action::SortByName);
+  return static_cast<file_dialog::SortKey>(from_name);
+}
+static_assert(static_cast<int>(Action::SortByType) - static_cast<int>(Action::SortByName) ==
+              static_cast<int>(file_dialog::SortKey::Type));
 
 }  // namespace
 
 DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model)
-    : guard_(guard), model_(model) {
+    : guard_(guard), model_(model), style_(EntryStyle::ForTerminal()) {
   model_.mouse_on = guard_.mouse();
 }
 
@@ -71,7 +78,8 @@ void DialogSession::Draw() {
   if (model_.view_follows_selection())
     model_.top = ScrollToSelection(model_.top, model_.selected(), layout_.list_rows);
   model_.mouse_on = guard_.mouse();
-  DrawDialog(model_, layout_);
+  UpdateDetailsLine();
+  DrawDialog(model_, layout_, style_);
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
@@ -80,8 +88,11 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
   if (place == Place::Question) return HandleQuestion(action.action).value_or(Step::Continue);
   if (place == Place::Message) {
     if (action.action == Action::Close) model_.overlay = Overlay{};
+    ScrollMessage(action.action);
     return Step::Continue;
   }
+  if (place == Place::Choice) return HandleChoice(action.action);
+  if (place == Place::Input) return HandleInput(action);
   if (const std::optional<Step> step = HandleAnywhere(action.action)) return *step;
   // A message stays until the next key that does something.
   model_.message.clear();
@@ -95,6 +106,9 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
       break;
     case Place::Types:
       step = HandleTypes(action.action);
+      break;
+    case Place::Filter:
+      step = HandleFilter(action);
       break;
     default:
       step = HandleButtons(action.action);
@@ -137,7 +151,39 @@ std::optional<DialogSession::Step> DialogSession::HandleAnywhere(Action action) 
       model_.message = guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text";
       break;
     case Action::Help:
-      model_.overlay = Overlay{Overlay::Kind::Message, AllKeysHelp(), false};
+      model_.overlay = Overlay::Of(Overlay::Kind::Message, AllKeysHelp(), false);
+      break;
+    case Action::StartFilter:
+      model_.StartFilter();
+      break;
+    case Action::SortByName:
+    case Action::SortBySize:
+    case Action::SortByDate:
+    case Action::SortByType:
+      Sort(SortKeyOf(action));
+      break;
+    case Action::Back:
+      if (model_.Back()) FolderChanged();
+      break;
+    case Action::Forward:
+      if (model_.Forward()) FolderChanged();
+      break;
+    case Action::UpFolder:
+      if (model_.UpFolder()) FolderChanged();
+      break;
+    case Action::LookIn:
+      model_.OpenPlaces();
+      break;
+    case Action::NewFolder:
+      if (model_.browser().request().kind == file_dialog::DialogKind::Save) {
+        model_.StartNewFolder();
+      } else {
+        model_.message = "New folders are made in Save As.";
+      }
+      break;
+    case Action::ToggleDetails:
+      model_.details_on = !model_.details_on;
+      model_.message = model_.details_on ? "Details shown" : "Details hidden";
       break;
     case Action::Redraw:
       guard_.Repaint();
@@ -179,10 +225,10 @@ DialogSession::Step DialogSession::Answer(bool yes) {
   return Take(model_.ConfirmOverwrite(model_.overwrite_path), false);
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& action) {
+bool DialogSession::MoveInList(Action action) {
   const std::size_t count = model_.browser().row_count();
   const auto page = static_cast<std::ptrdiff_t>(std::max(1, layout_.list_rows - 1));
-  switch (action.action) {
+  switch (action) {
     case Action::Up:
       model_.MoveSelection(-1);
       break;
@@ -201,57 +247,80 @@ std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& ac
     case Action::End:
       model_.Select(count == 0 ? 0 : count - 1);
       break;
+    default:
+      return false;
+  }
+  SelectRow(model_.selected());
+  return true;
+}
+
+std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& action) {
+  if (MoveInList(action.action)) return Step::Continue;
+  switch (action.action) {
     case Action::Activate:
+      return Take(model_.ActivateSelected(), false);
+    case Action::OpenFolder:
+      if (model_.browser().row_count() == 0 || !model_.browser().row(model_.selected()).is_folder) {
+        return Step::Continue;
+      }
       return Take(model_.ActivateSelected(), false);
     case Action::GoUp:
       if (model_.GoUp()) FolderChanged();
       return Step::Continue;
     case Action::Text:
       model_.TypeAhead(TypedText(action.ch), Clock::now());
-      break;
+      SelectRow(model_.selected());
+      return Step::Continue;
     default:
       return std::nullopt;
   }
-  SelectRow(model_.selected());
-  return Step::Continue;
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleField(const KeyAction& action) {
-  LineEdit& field = model_.field;
+bool DialogSession::EditLine(LineEdit& line, const KeyAction& action) {
   switch (action.action) {
     case Action::Text:
-      if (!field.Insert(TypedText(action.ch))) {
-        model_.message = "The file name can take at most " + std::to_string(field.limit()) +
+      if (!line.Insert(TypedText(action.ch))) {
+        model_.message = std::string(&line == &model_.field ? "The file name" : "The name") +
+                         " can take at most " + std::to_string(line.limit()) +
                          " bytes; the rest was not typed.";
       }
       break;
     case Action::CursorLeft:
-      field.Left();
+      line.Left();
       break;
     case Action::CursorRight:
-      field.Right();
+      line.Right();
       break;
     case Action::CursorHome:
-      field.Home();
+      line.Home();
       break;
     case Action::CursorEnd:
-      field.End();
+      line.End();
       break;
     case Action::DeleteBack:
-      field.Backspace();
+      line.Backspace();
       break;
     case Action::DeleteForward:
-      field.Delete();
+      line.Delete();
       break;
     case Action::ClearField:
-      field.Clear();
+      line.Clear();
       break;
     case Action::KillToEnd:
-      field.KillToEnd();
+      line.KillToEnd();
       break;
     case Action::DeleteWord:
-      field.DeleteWordBack();
+      line.DeleteWordBack();
       break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+std::optional<DialogSession::Step> DialogSession::HandleField(const KeyAction& action) {
+  if (EditLine(model_.field, action)) return Step::Continue;
+  switch (action.action) {
     case Action::ToList:
       SetFocus(Focus::List);
       break;
@@ -278,8 +347,9 @@ std::optional<DialogSession::Step> DialogSession::HandleTypes(Action action) {
     case Action::LastType:
       ChangeType(count);
       break;
-    case Action::TakeName:
-      return PressOk();
+    case Action::OpenTypes:
+      model_.OpenTypes();
+      break;
     default:
       return std::nullopt;
   }
@@ -296,50 +366,6 @@ std::optional<DialogSession::Step> DialogSession::HandleButtons(Action action) {
     default:
       return std::nullopt;
   }
-}
-
-DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
-  if (event.kind != MouseEvent::Kind::Click) {
-    // As in any list: the wheel looks further, it does not choose.
-    if (model_.overlay.kind == Overlay::Kind::None && InList(layout_, event.row, event.col)) {
-      model_.Scroll(event.kind == MouseEvent::Kind::WheelUp ? -kWheelLines : kWheelLines,
-                    static_cast<std::size_t>(layout_.list_rows));
-    }
-    return Step::Continue;
-  }
-  const Hit hit = HitTest(model_, layout_, event.row, event.col);
-  const bool twice =
-      model_.Click(hit.kind == Hit::Kind::Row ? std::optional<std::size_t>(hit.row) : std::nullopt,
-                   Clock::now());
-  switch (hit.kind) {
-    case Hit::Kind::Row:
-      SetFocus(Focus::List);
-      SelectRow(hit.row);
-      if (twice) return Take(model_.ActivateSelected(), false);
-      break;
-    case Hit::Kind::Field:
-      SetFocus(Focus::Field);
-      break;
-    case Hit::Kind::Types:
-      SetFocus(Focus::Types);
-      ChangeType(1);
-      break;
-    case Hit::Kind::Ok:
-      return PressOk();
-    case Hit::Kind::Cancel:
-      return Step::Cancelled;
-    case Hit::Kind::Yes:
-      if (model_.overlay.kind == Overlay::Kind::Message) {
-        model_.overlay = Overlay{};
-        break;
-      }
-      return Answer(true);
-    case Hit::Kind::No:
-      return Answer(false);
-    case Hit::Kind::None:
-      break;
-  }
-  return Step::Continue;
 }
 
 DialogSession::Step DialogSession::PressOk() {
@@ -364,7 +390,7 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
       break;
     case Kind::AskOverwrite:
       model_.overwrite_path = outcome.path;
-      model_.overlay = Overlay{Overlay::Kind::Question, outcome.message, false};
+      model_.overlay = Overlay::Of(Overlay::Kind::Question, outcome.message, false);
       break;
     case Kind::Confirmed:
       confirmed_path_ = outcome.path;
@@ -373,8 +399,37 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
   return Step::Continue;
 }
 
+void DialogSession::ScrollMessage(Action action) {
+  const MessageLines lines = MessageLinesFor(model_, layout_);
+  const std::size_t page = std::max<std::size_t>(1, lines.shown - 1);
+  std::size_t& first = model_.overlay.first_line;
+  first = std::min(first, lines.last_first);
+  switch (action) {
+    case Action::Up:
+      first -= first > 0 ? 1 : 0;
+      break;
+    case Action::Down:
+      first = std::min(first + 1, lines.last_first);
+      break;
+    case Action::PageUp:
+      first -= std::min(first, page);
+      break;
+    case Action::PageDown:
+      first = std::min(first + page, lines.last_first);
+      break;
+    case Action::Home:
+      first = 0;
+      break;
+    case Action::End:
+      first = lines.last_first;
+      break;
+    default:
+      break;
+  }
+}
+
 void DialogSession::ShowMessage(std::string text) {
-  model_.overlay = Overlay{Overlay::Kind::Message, std::move(text), false};
+  model_.overlay = Overlay::Of(Overlay::Kind::Message, std::move(text), false);
 }
 
 void DialogSession::MoveFocus(int step) {

@@ -10,6 +10,7 @@
 #include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
 #include "terminal_dialog/view/dialog_view.h"
+#include "terminal_dialog/view/entry_style.h"
 
 namespace terminal_dialog {
 
@@ -34,11 +35,25 @@ class DialogSession {
   std::optional<Step> HandleField(const KeyAction& action);
   std::optional<Step> HandleTypes(Action action);
   std::optional<Step> HandleButtons(Action action);
+  std::optional<Step> HandleFilter(const KeyAction& action);
+  Step HandleChoice(Action action);
+  Step HandleInput(const KeyAction& action);
+  // The editing keys of the field, the filter line and a new folder's name;
+  // false when the action is not one of them.
+  bool EditLine(LineEdit& line, const KeyAction& action);
+  // Moves the list's selection by the list's own keys; false if not one.
+  bool MoveInList(Action action);
+  void Sort(file_dialog::SortKey key);
   Step HandleMouse(const MouseEvent& event);
+  Step Click(const Hit& hit);
+  Step PressButton(Pressed button);
+  // The selected entry's full details, looked up when the selection moved.
+  void UpdateDetailsLine();
   Step PressOk();
   Step Take(const file_dialog::SubmitOutcome& outcome, bool typed);
   Step Answer(bool yes);
   void ShowMessage(std::string text);
+  void ScrollMessage(Action action);
   void MoveFocus(int step);
   void SetFocus(Focus focus);
   void SelectRow(std::size_t row);
@@ -52,6 +67,10 @@ class DialogSession {
 
   TerminalGuard& guard_;
   DialogModel& model_;
+  EntryStyle style_;
+  // What the details line was made for: the folder and the row's entry.
+  std::string details_folder_;
+  file_dialog::FolderBrowser::RowKey details_key_{-1, 0};
   std::string confirmed_path_;
   Layout layout_;
   bool read_undrawn_ = false;

@@ -12,9 +12,14 @@ constexpr Places kTypes = PlaceBit(Place::Types);
 constexpr Places kButtons = PlaceBit(Place::Buttons);
 constexpr Places kQuestion = PlaceBit(Place::Question);
 constexpr Places kMessage = PlaceBit(Place::Message);
-constexpr Places kDialog = kList | kField | kTypes | kButtons;
+constexpr Places kFilter = PlaceBit(Place::Filter);
+constexpr Places kChoice = PlaceBit(Place::Choice);
+constexpr Places kInput = PlaceBit(Place::Input);
+constexpr Places kDialog = kList | kField | kTypes | kButtons | kFilter;
+constexpr Places kLines = kField | kFilter | kInput;
 
 constexpr Key Named(KeyName name) { return Key::Named(name); }
+constexpr Key AltNamed(KeyName name) { return Key::Named(name, true); }
 constexpr Key Ch(char32_t ch) { return Key::Char(ch); }
 constexpr Key Ctrl(char letter) { return Key::Char(static_cast<char32_t>(letter - 'a' + 1)); }
 constexpr Key Alt(char letter) { return Key::Char(static_cast<char32_t>(letter), true); }
@@ -24,6 +29,8 @@ constexpr Binding B(Key key, Places where, Action action, std::string_view help,
                     std::string_view row = {}, bool row_says_kind = false) {
   return {key, where, action, help, row, row_says_kind};
 }
+
+constexpr std::string_view kSortHelp = "by name, size, date, type (again: the other way)";
 
 // Place by place, then what works anywhere in the dialog: the first binding
 // that fits the key and the place is the one taken.
@@ -62,6 +69,60 @@ constexpr std::array kBindings{
     B(Ctrl('c'), kMessage, Action::Close, "close"),
     B(Ctrl('g'), kMessage, Action::Close, "close"),
     B(Alt('c'), kMessage, Action::Close, "close"),
+    B(Named(KeyName::PageDown), kMessage, Action::PageDown, "scroll", "PgUp/PgDn:scroll"),
+    B(Named(KeyName::PageUp), kMessage, Action::PageUp, "scroll"),
+    B(Named(KeyName::Down), kMessage, Action::Down, "scroll"),
+    B(Named(KeyName::Up), kMessage, Action::Up, "scroll"),
+    B(Named(KeyName::Home), kMessage, Action::Home, "scroll"),
+    B(Named(KeyName::End), kMessage, Action::End, "scroll"),
+
+    // A drop-down list: the types, or the places to look in.
+    B(Named(KeyName::Enter), kChoice, Action::Choose, "choose", "Enter:choose"),
+    B(Ch(U'\r'), kChoice, Action::Choose, "choose"),
+    B(Ch(U'\n'), kChoice, Action::Choose, "choose"),
+    B(Ch(U' '), kChoice, Action::Choose, "choose"),
+    B(Named(KeyName::Escape), kChoice, Action::CloseChoice, "close, nothing chosen", "Esc:close"),
+    B(Ch(0x1B), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Ctrl('c'), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Ctrl('g'), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::F4), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(AltNamed(KeyName::Up), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::Tab), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Ch(U'\t'), kChoice, Action::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::Up), kChoice, Action::Up, "move", "Up/Down:move"),
+    B(Ctrl('p'), kChoice, Action::Up, "move"),
+    B(Named(KeyName::Down), kChoice, Action::Down, "move"),
+    B(Ctrl('n'), kChoice, Action::Down, "move"),
+    B(Named(KeyName::PageUp), kChoice, Action::Home, "move"),
+    B(Named(KeyName::Home), kChoice, Action::Home, "move"),
+    B(Named(KeyName::PageDown), kChoice, Action::End, "move"),
+    B(Named(KeyName::End), kChoice, Action::End, "move"),
+
+    // The line for a new folder's name.
+    B(Named(KeyName::Enter), kInput, Action::MakeFolder, "make the folder", "Enter:make"),
+    B(Ch(U'\r'), kInput, Action::MakeFolder, "make the folder"),
+    B(Ch(U'\n'), kInput, Action::MakeFolder, "make the folder"),
+    B(Named(KeyName::Escape), kInput, Action::CloseChoice, "make none", "Esc:cancel"),
+    B(Ch(0x1B), kInput, Action::CloseChoice, "make none"),
+    B(Ctrl('c'), kInput, Action::CloseChoice, "make none"),
+    B(Ctrl('g'), kInput, Action::CloseChoice, "make none"),
+
+    // The filter line: what is typed narrows the list to the names holding it.
+    B(Named(KeyName::Enter), kFilter, Action::KeepFilter, "to the list, narrowed", "Enter:keep"),
+    B(Ch(U'\r'), kFilter, Action::KeepFilter, "to the list, narrowed"),
+    B(Ch(U'\n'), kFilter, Action::KeepFilter, "to the list, narrowed"),
+    B(Named(KeyName::Tab), kFilter, Action::KeepFilter, "to the list, narrowed"),
+    B(Ch(U'\t'), kFilter, Action::KeepFilter, "to the list, narrowed"),
+    B(Named(KeyName::Escape), kFilter, Action::EndFilter, "end the filter", "Esc:all"),
+    B(Ch(0x1B), kFilter, Action::EndFilter, "end the filter"),
+    B(Ctrl('c'), kFilter, Action::EndFilter, "end the filter"),
+    B(Ctrl('g'), kFilter, Action::EndFilter, "end the filter"),
+    B(Named(KeyName::Up), kFilter, Action::Up, "move in the list", "Up/Down:move"),
+    B(Ctrl('p'), kFilter, Action::Up, "move in the list"),
+    B(Named(KeyName::Down), kFilter, Action::Down, "move in the list"),
+    B(Ctrl('n'), kFilter, Action::Down, "move in the list"),
+    B(Named(KeyName::PageUp), kFilter, Action::PageUp, "move in the list"),
+    B(Named(KeyName::PageDown), kFilter, Action::PageDown, "move in the list"),
 
     // The list.
     B(Named(KeyName::Up), kList, Action::Up, "move"),
@@ -80,25 +141,17 @@ constexpr std::array kBindings{
     B(Named(KeyName::Backspace), kList, Action::GoUp, "up one folder", "Bksp:up"),
     B(Ch(0x7F), kList, Action::GoUp, "up one folder"),
     B(Ctrl('h'), kList, Action::GoUp, "up one folder"),
+    B(Named(KeyName::Left), kList, Action::GoUp, "up one folder"),
+    B(Named(KeyName::Right), kList, Action::OpenFolder, "open the folder"),
+    B(Ch(U'/'), kList, Action::StartFilter, "filter the list", "/:filter"),
     B(kPrintable, kList, Action::Text, "jump to a name"),
 
     // The file-name field.
-    B(Named(KeyName::Left), kField, Action::CursorLeft, "move"),
     B(Ctrl('b'), kField, Action::CursorLeft, "move"),
-    B(Named(KeyName::Right), kField, Action::CursorRight, "move"),
-    B(Ctrl('f'), kField, Action::CursorRight, "move"),
-    B(Named(KeyName::Home), kField, Action::CursorHome, "move"),
     B(Ctrl('a'), kField, Action::CursorHome, "move"),
-    B(Named(KeyName::End), kField, Action::CursorEnd, "move"),
     B(Ctrl('e'), kField, Action::CursorEnd, "move"),
-    B(Named(KeyName::Backspace), kField, Action::DeleteBack, "delete back"),
-    B(Ch(0x7F), kField, Action::DeleteBack, "delete back"),
-    B(Ctrl('h'), kField, Action::DeleteBack, "delete back"),
-    B(Named(KeyName::Delete), kField, Action::DeleteForward, "delete"),
     B(Ctrl('d'), kField, Action::DeleteForward, "delete"),
-    B(Ctrl('u'), kField, Action::ClearField, "clear"),
     B(Ctrl('k'), kField, Action::KillToEnd, "cut to the end"),
-    B(Ctrl('w'), kField, Action::DeleteWord, "cut a word"),
     B(Named(KeyName::Up), kField, Action::ToList, "to the list"),
     B(Ctrl('p'), kField, Action::ToList, "to the list"),
     B(Named(KeyName::Down), kField, Action::ToList, "to the list"),
@@ -108,9 +161,26 @@ constexpr std::array kBindings{
     B(Ch(U'\n'), kField, Action::TakeName, "take the name"),
     B(Named(KeyName::Tab), kField, Action::Complete, "complete, then next control", "Tab:complete"),
     B(Ch(U'\t'), kField, Action::Complete, "complete, then next control"),
-    B(kPrintable, kField, Action::Text, "type"),
+
+    // Typing in a line: the file name, the filter, a new folder's name.
+    B(Named(KeyName::Left), kLines, Action::CursorLeft, "move"),
+    B(Named(KeyName::Right), kLines, Action::CursorRight, "move"),
+    B(Named(KeyName::Home), kLines, Action::CursorHome, "move"),
+    B(Named(KeyName::End), kLines, Action::CursorEnd, "move"),
+    B(Named(KeyName::Backspace), kLines, Action::DeleteBack, "delete back"),
+    B(Ch(0x7F), kLines, Action::DeleteBack, "delete back"),
+    B(Ctrl('h'), kLines, Action::DeleteBack, "delete back"),
+    B(Named(KeyName::Delete), kLines, Action::DeleteForward, "delete"),
+    B(Ctrl('u'), kLines, Action::ClearField, "clear"),
+    B(Ctrl('w'), kLines, Action::DeleteWord, "cut a word"),
+    B(kPrintable, kLines, Action::Text, "type"),
 
     // The type list.
+    B(Named(KeyName::Enter), kTypes, Action::OpenTypes, "the list of types", "Enter:list"),
+    B(Ch(U'\r'), kTypes, Action::OpenTypes, "the list of types"),
+    B(Ch(U'\n'), kTypes, Action::OpenTypes, "the list of types"),
+    B(AltNamed(KeyName::Down), kTypes, Action::OpenTypes, "the list of types"),
+    B(Named(KeyName::F4), kTypes, Action::OpenTypes, "the list of types"),
     B(Named(KeyName::Up), kTypes, Action::PreviousType, "previous type", "Up/Down:type"),
     B(Named(KeyName::Left), kTypes, Action::PreviousType, "previous type"),
     B(Ctrl('p'), kTypes, Action::PreviousType, "previous type"),
@@ -118,15 +188,11 @@ constexpr std::array kBindings{
     B(Named(KeyName::Down), kTypes, Action::NextType, "next type"),
     B(Named(KeyName::Right), kTypes, Action::NextType, "next type"),
     B(Ctrl('n'), kTypes, Action::NextType, "next type"),
-    B(Ctrl('f'), kTypes, Action::NextType, "next type"),
     B(kPrintable, kTypes, Action::NextType, "next type"),
     B(Named(KeyName::Home), kTypes, Action::FirstType, "first type"),
     B(Ctrl('a'), kTypes, Action::FirstType, "first type"),
     B(Named(KeyName::End), kTypes, Action::LastType, "last type"),
     B(Ctrl('e'), kTypes, Action::LastType, "last type"),
-    B(Named(KeyName::Enter), kTypes, Action::TakeName, "take the name", "Enter:", true),
-    B(Ch(U'\r'), kTypes, Action::TakeName, "take the name"),
-    B(Ch(U'\n'), kTypes, Action::TakeName, "take the name"),
 
     // The Open or Save button and Cancel.
     B(Named(KeyName::Enter), kButtons, Action::PressButton, "press", "Enter:press"),
@@ -138,7 +204,6 @@ constexpr std::array kBindings{
     B(Named(KeyName::Up), kButtons, Action::OtherButton, "the other button"),
     B(Named(KeyName::Down), kButtons, Action::OtherButton, "the other button"),
     B(Ctrl('b'), kButtons, Action::OtherButton, "the other button"),
-    B(Ctrl('f'), kButtons, Action::OtherButton, "the other button"),
     B(Ctrl('p'), kButtons, Action::OtherButton, "the other button"),
     B(Ctrl('n'), kButtons, Action::OtherButton, "the other button"),
 
@@ -156,6 +221,17 @@ constexpr std::array kBindings{
     B(Alt('i'), kDialog, Action::FocusList, "to the list"),
     B(Alt('n'), kDialog, Action::FocusField, "to the name"),
     B(Alt('t'), kDialog, Action::FocusTypes, "to the types"),
+    B(Ctrl('f'), kDialog, Action::StartFilter, "filter the list"),
+    B(Alt('1'), kDialog, Action::SortByName, kSortHelp),
+    B(Alt('2'), kDialog, Action::SortBySize, kSortHelp),
+    B(Alt('3'), kDialog, Action::SortByDate, kSortHelp),
+    B(Alt('4'), kDialog, Action::SortByType, kSortHelp),
+    B(AltNamed(KeyName::Left), kDialog, Action::Back, "back, forward"),
+    B(AltNamed(KeyName::Right), kDialog, Action::Forward, "back, forward"),
+    B(AltNamed(KeyName::Up), kDialog, Action::UpFolder, "up one folder"),
+    B(Alt('l'), kDialog, Action::LookIn, "places to look in"),
+    B(Named(KeyName::F7), kDialog, Action::NewFolder, "new folder (Save As)"),
+    B(Alt('d'), kDialog, Action::ToggleDetails, "details on/off"),
     B(Named(KeyName::F1), kDialog, Action::Help, "all keys", "F1:keys"),
     B(Alt('h'), kDialog, Action::ToggleHidden, "hidden names", "Alt-H:hidden"),
     B(Named(KeyName::F3), kDialog, Action::ToggleHidden, "hidden names"),
@@ -229,6 +305,8 @@ std::string_view NamedLabel(KeyName name) {
       return "F4";
     case KeyName::F5:
       return "F5";
+    case KeyName::F7:
+      return "F7";
     case KeyName::Char:
     case KeyName::Mouse:
     case KeyName::Resize:
@@ -318,7 +396,7 @@ KeyAction ActionFor(const Key& key, Place place) {
 }
 
 std::string KeyLabel(const Key& key) {
-  if (key.name != KeyName::Char) return std::string(NamedLabel(key.name));
+  if (key.name != KeyName::Char) return (key.alt ? "Alt-" : "") + std::string(NamedLabel(key.name));
   if (key.alt) return "Alt-" + CharLabel(key.ch);
   return CharLabel(key.ch);
 }
@@ -339,9 +417,11 @@ std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width)
 
 std::string AllKeysHelp() {
   return HelpLine("Anywhere", kDialog) + "\n" + HelpLine("List", kList) + "\n" +
-         HelpLine("File name", kField) + "\n" + HelpLine("Files of type", kTypes) + "\n" +
-         HelpLine("Buttons", kButtons) + "\n" + HelpLine("Questions", kQuestion) + "\n" +
-         HelpLine("Messages", kMessage);
+         HelpLine("Typing", kLines) + "\n" + HelpLine("File name", kField) + "\n" +
+         HelpLine("Files of type", kTypes) + "\n" +
+         HelpLine("Buttons", kButtons) + "\n" + HelpLine("Filter line", kFilter) + "\n" +
+         HelpLine("Drop-down lists", kChoice) + "\n" + HelpLine("New folder's name", kInput) +
+         "\n" + HelpLine("Questions", kQuestion) + "\n" + HelpLine("Messages", kMessage);
 }
 
 }  // namespace terminal_dialog

@@ -32,6 +32,7 @@ enum class KeyName {
   F3,
   F4,
   F5,
+  F7,
   Mouse,
   Resize,
   None,  // nothing read (a timeout or an interrupted read)
@@ -47,9 +48,20 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-// Where a key is pressed: the control with the focus, or the box drawn over
-// the dialog.
-enum class Place : std::uint8_t { List, Field, Types, Buttons, Question, Message };
+// Where a key is pressed: the control with the focus, the filter line while
+// it is typed in, or the box drawn over the dialog (a question, a message, a
+// drop-down list to choose from, a line to type a new folder's name in).
+enum class Place : std::uint8_t {
+  List,
+  Field,
+  Types,
+  Buttons,
+  Question,
+  Message,
+  Filter,
+  Choice,
+  Input,
+};
 
 enum class Action {
   None,
@@ -62,6 +74,8 @@ enum class Action {
   End,
   Activate,  // Enter in the list: open the folder or take the file
   GoUp,
+  OpenFolder,   // Right in the list: open the folder selected
+  StartFilter,  // the filter line
   // The field's editing.
   CursorLeft,
   CursorRight,
@@ -76,6 +90,7 @@ enum class Action {
   ToList,
   TakeName,  // Enter in the field or the type list
   // The type list.
+  OpenTypes,  // the drop-down
   PreviousType,
   NextType,
   FirstType,
@@ -89,6 +104,13 @@ enum class Action {
   Answer,  // the button that has the focus
   OtherAnswer,
   Close,
+  // The filter line.
+  KeepFilter,  // the list narrowed as it is, with the focus
+  EndFilter,   // all the rows again
+  // A drop-down list, and the line for a new folder's name.
+  Choose,
+  CloseChoice,
+  MakeFolder,
   // Anywhere in the dialog.
   NextFocus,
   PreviousFocus,
@@ -99,6 +121,16 @@ enum class Action {
   PressOk,
   ToggleHidden,
   ToggleMouse,
+  ToggleDetails,
+  SortByName,  // each of these again turns the order round
+  SortBySize,
+  SortByDate,
+  SortByType,
+  Back,  // the folders shown before, and after
+  Forward,
+  UpFolder,
+  LookIn,     // the drop-down of places
+  NewFolder,  // Save As
   Redraw,  // and read the folder again
   Suspend,
   Resize,
@@ -106,7 +138,7 @@ enum class Action {
 };
 
 // A bit per Place.
-using Places = std::uint8_t;
+using Places = std::uint16_t;
 constexpr Places PlaceBit(Place place) {
   return static_cast<Places>(1u << static_cast<int>(place));
 }

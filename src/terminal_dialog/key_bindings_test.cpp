@@ -12,7 +12,8 @@ namespace {
 using file_dialog::DialogKind;
 
 constexpr Place kPlaces[] = {Place::List,    Place::Field,    Place::Types,
-                             Place::Buttons, Place::Question, Place::Message};
+                             Place::Buttons, Place::Filter,   Place::Choice,
+                             Place::Input,   Place::Question, Place::Message};
 
 TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
   struct Case {
@@ -69,6 +70,47 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Named(KeyName::Escape), Place::Message, Action::Close},
       {Key::Char(U'y'), Place::Message, Action::None},
       {Key::Named(KeyName::F5), Place::Message, Action::None},
+      {Key::Named(KeyName::PageDown), Place::Message, Action::PageDown},  // a long one scrolls
+      // Moving through folders.
+      {Key::Named(KeyName::Right), Place::List, Action::OpenFolder},
+      {Key::Named(KeyName::Left), Place::List, Action::GoUp},
+      {Key::Named(KeyName::Left), Place::Field, Action::CursorLeft},
+      {Key::Named(KeyName::Left, true), Place::Field, Action::Back},
+      {Key::Named(KeyName::Right, true), Place::List, Action::Forward},
+      {Key::Named(KeyName::Up, true), Place::Types, Action::UpFolder},
+      {Key::Char(U'l', true), Place::Field, Action::LookIn},
+      {Key::Named(KeyName::F7), Place::List, Action::NewFolder},
+      // The order and the details.
+      {Key::Char(U'1', true), Place::List, Action::SortByName},
+      {Key::Char(U'2', true), Place::Field, Action::SortBySize},
+      {Key::Char(U'3', true), Place::Types, Action::SortByDate},
+      {Key::Char(U'4', true), Place::Buttons, Action::SortByType},
+      {Key::Char(U'd', true), Place::List, Action::ToggleDetails},
+      // The filter line: Ctrl-F anywhere, "/" in the list only.
+      {Key::Char(0x06), Place::Field, Action::StartFilter},
+      {Key::Char(0x06), Place::Types, Action::StartFilter},
+      {Key::Char(U'/'), Place::List, Action::StartFilter},
+      {Key::Char(U'/'), Place::Field, Action::Text},
+      {Key::Char(U'x'), Place::Filter, Action::Text},
+      {Key::Named(KeyName::Down), Place::Filter, Action::Down},
+      {Key::Named(KeyName::Enter), Place::Filter, Action::KeepFilter},
+      {Key::Named(KeyName::Escape), Place::Filter, Action::EndFilter},
+      {Key::Char(0x03), Place::Filter, Action::EndFilter},  // not the dialog's cancel
+      {Key::Char(U'o', true), Place::Filter, Action::PressOk},
+      // The type list's drop-down and the others.
+      {Key::Named(KeyName::Enter), Place::Types, Action::OpenTypes},
+      {Key::Named(KeyName::Down, true), Place::Types, Action::OpenTypes},
+      {Key::Named(KeyName::F4), Place::Types, Action::OpenTypes},
+      {Key::Named(KeyName::F4), Place::List, Action::ToggleMouse},
+      {Key::Named(KeyName::Down), Place::Choice, Action::Down},
+      {Key::Named(KeyName::Enter), Place::Choice, Action::Choose},
+      {Key::Named(KeyName::Escape), Place::Choice, Action::CloseChoice},
+      {Key::Char(U'x'), Place::Choice, Action::None},
+      // A new folder's name.
+      {Key::Char(U'x'), Place::Input, Action::Text},
+      {Key::Named(KeyName::Enter), Place::Input, Action::MakeFolder},
+      {Key::Named(KeyName::Escape), Place::Input, Action::CloseChoice},
+      {Key::Char(0x06), Place::Question, Action::OtherAnswer},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ActionFor(c.key, c.place).action, c.action)
@@ -111,6 +153,11 @@ std::set<std::string> KeysNamedIn(const std::string& line) {
   while (at < line.size()) {
     const std::size_t end = std::min(line.find("; ", at), line.size());
     const std::string keys_part = line.substr(at, line.find(' ', at) - at);
+    if (keys_part == "/") {  // the one key whose name is the joining slash
+      keys.insert("/");
+      at = end + 2;
+      continue;
+    }
     std::string prefix;
     std::istringstream labels(keys_part);
     std::string label;
@@ -128,8 +175,12 @@ std::set<std::string> KeysNamedIn(const std::string& line) {
 TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
   const std::pair<Places, std::string> sections[] = {
       {PlaceBit(Place::List) | PlaceBit(Place::Field) | PlaceBit(Place::Types) |
-           PlaceBit(Place::Buttons),
+           PlaceBit(Place::Buttons) | PlaceBit(Place::Filter),
        "Anywhere"},
+      {PlaceBit(Place::Field) | PlaceBit(Place::Filter) | PlaceBit(Place::Input), "Typing"},
+      {PlaceBit(Place::Filter), "Filter line"},
+      {PlaceBit(Place::Choice), "Drop-down lists"},
+      {PlaceBit(Place::Input), "New folder's name"},
       {PlaceBit(Place::List), "List"},
       {PlaceBit(Place::Field), "File name"},
       {PlaceBit(Place::Types), "Files of type"},
@@ -148,17 +199,21 @@ TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
     EXPECT_EQ(KeysNamedIn(HelpSection(title)).count(KeyLabel(binding.key)), 1u)
         << KeyLabel(binding.key) << " missing from " << HelpSection(title);
   }
-  EXPECT_NE(HelpSection("File name").find("Ctrl-W cut a word"), std::string::npos)
-      << HelpSection("File name");
-  EXPECT_NE(HelpSection("File name").find("Backspace/Ctrl-H delete back"), std::string::npos);
-  EXPECT_NE(HelpSection("List").find("Backspace/Ctrl-H up one folder"), std::string::npos);
+  EXPECT_NE(HelpSection("Typing").find("Ctrl-W cut a word"), std::string::npos)
+      << HelpSection("Typing");
+  EXPECT_NE(HelpSection("Typing").find("Backspace/Ctrl-H delete back"), std::string::npos);
+  EXPECT_NE(HelpSection("File name").find("Ctrl-K cut to the end"), std::string::npos);
+  EXPECT_NE(HelpSection("List").find("Backspace/Left/Ctrl-H up one folder"), std::string::npos);
+  EXPECT_NE(HelpSection("Anywhere").find("Alt-1/2/3/4 by name, size, date, type"),
+            std::string::npos);
   EXPECT_NE(HelpSection("Anywhere").find("Esc/Ctrl-C/G/Alt-C cancel"), std::string::npos)
       << HelpSection("Anywhere");
 }
 
 // The key a row entry names: "Up/Down:type" names Up.
 std::optional<Key> KeyNamed(const std::string& entry) {
-  const std::string label = entry.substr(0, entry.find_first_of(":/"));
+  const std::string label =
+      entry.rfind("/:", 0) == 0 ? "/" : entry.substr(0, entry.find_first_of(":/"));
   const std::string full = label == "Bksp" ? "Backspace" : label;
   for (const Binding& binding : KeyBindings()) {
     if (KeyLabel(binding.key) == full) return binding.key;
@@ -185,10 +240,12 @@ TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
   EXPECT_EQ(KeyRow(Place::Field, DialogKind::Open).find("Bksp"), std::string::npos);
   EXPECT_NE(KeyRow(Place::Field, DialogKind::Open).find("Tab:complete"), std::string::npos);
   EXPECT_EQ(KeyRow(Place::Field, DialogKind::Open).find("Tab:next"), std::string::npos);
-  for (Place place : {Place::List, Place::Field, Place::Types}) {
+  for (Place place : {Place::List, Place::Field}) {
     EXPECT_NE(KeyRow(place, DialogKind::Save).find("Enter:save"), std::string::npos);
     EXPECT_NE(KeyRow(place, DialogKind::Open).find("Enter:open"), std::string::npos);
   }
+  EXPECT_NE(KeyRow(Place::Types, DialogKind::Save).find("Enter:list"), std::string::npos);
+  EXPECT_NE(KeyRow(Place::Filter, DialogKind::Save).find("Esc:all"), std::string::npos);
   EXPECT_NE(KeyRow(Place::Question, DialogKind::Save).find("Y:yes"), std::string::npos);
   // Only whole entries, the first ones, where the row is short.
   EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 20), "Enter:open  Bksp:up");

@@ -16,6 +16,7 @@ namespace {
 struct Remembered {
   bool show_hidden = false;
   bool mouse_on = true;
+  RunSettings dialog;  // the order, the details, the folders chosen in
 };
 
 Remembered& Settings() {
@@ -42,9 +43,10 @@ file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogReq
   reading.in_background = true;
   DialogModel model(request, reading);
   model.SetShowHidden(settings.show_hidden);
+  model.Use(settings.dialog);
   DialogSession session(*guard, model);
   const bool confirmed = session.Run();
-  settings = {model.browser().show_hidden(), guard->mouse()};
+  settings = {model.browser().show_hidden(), guard->mouse(), model.settings()};
   // The guard gives the terminal back before the program prints again.
   guard.reset();
   result.filter_index = model.browser().filter_index();

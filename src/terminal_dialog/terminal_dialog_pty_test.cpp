@@ -376,8 +376,8 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
     const char* not_there;
   } cases[] = {
       {"save", "", "Enter:save  Tab:complete  Esc:cancel", "Bksp:up"},
-      {"save", "i", "Enter:save  Bksp:up  Tab:next", "Tab:complete"},
-      {"save", "t", "Up/Down:type  Enter:save", "Bksp:up"},
+      {"save", "i", "Enter:save  Bksp:up  /:filter  Tab:next", "Tab:complete"},
+      {"save", "t", "Enter:list  Up/Down:type", "Bksp:up"},
       {"load", "", "Enter:open  Tab:complete", "Bksp:up"},
       {"load", "i", "Enter:open  Bksp:up", "Enter:save"},
   };
@@ -396,11 +396,13 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
   }
   OpenDialog("load");
   pty->Press(PtyKey::F1);
-  ASSERT_TRUE(pty->WaitForText("Ctrl-W cut a word"));
-  EXPECT_TRUE(pty->WaitForText("Messages: "));  // the last section fits a 24-row screen
+  ASSERT_TRUE(pty->WaitForText("File name: "));
+  EXPECT_TRUE(pty->WaitForText("Ctrl-W"));
   EXPECT_NE(pty->Row(23).find("Enter:close"), std::string::npos) << pty->Row(23);
+  pty->Press(PtyKey::End);  // the last section, scrolled to on a 24-row screen
+  EXPECT_TRUE(pty->WaitForText("Messages: "));
   pty->Press(PtyKey::Escape);  // closes the list, not the dialog
-  ASSERT_TRUE(pty->WaitForNoText("Ctrl-W cut a word"));
+  ASSERT_TRUE(pty->WaitForNoText("Messages: "));
   EXPECT_TRUE(testing_support::WaitForDialogRead(*pty));
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(pty->WaitUntil(

@@ -44,6 +44,8 @@ VTermKey ToVTerm(PtyKey key) {
       return static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
     case PtyKey::F4:
       return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
+    case PtyKey::F7:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(7));
   }
   return VTERM_KEY_NONE;
 }
@@ -51,7 +53,7 @@ VTermKey ToVTerm(PtyKey key) {
 const char* KeyName(PtyKey key) {
   static const char* const names[] = {
       "Enter", "Tab", "BackTab", "Backspace", "Escape", "Up", "Down", "Left", "Right",
-      "Home",  "End", "PageUp",  "PageDown",  "Delete", "F1", "F3",   "F4"};
+      "Home",  "End", "PageUp",  "PageDown",  "Delete", "F1", "F3",   "F4",   "F7"};
   return names[static_cast<int>(key)];
 }
 
@@ -124,12 +126,21 @@ void PressAlt(TerminalEmulator& terminal, char letter) {
   vterm_keyboard_unichar(terminal.vterm(), static_cast<unsigned char>(letter), VTERM_MOD_ALT);
 }
 
+void PressAltKey(TerminalEmulator& terminal, PtyKey key) {
+  vterm_keyboard_key(terminal.vterm(), ToVTerm(key), VTERM_MOD_ALT);
+}
+
 void ClickAt(TerminalEmulator& terminal, int row, int col, bool twice) {
   vterm_mouse_move(terminal.vterm(), row, col, VTERM_MOD_NONE);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     vterm_mouse_button(terminal.vterm(), 1, true, VTERM_MOD_NONE);
     vterm_mouse_button(terminal.vterm(), 1, false, VTERM_MOD_NONE);
   }
+}
+
+void MouseButtonAt(TerminalEmulator& terminal, int row, int col, bool down) {
+  vterm_mouse_move(terminal.vterm(), row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(terminal.vterm(), 1, down, VTERM_MOD_NONE);
 }
 
 void WheelAt(TerminalEmulator& terminal, int row, int col, bool down) {

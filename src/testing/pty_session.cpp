@@ -141,6 +141,18 @@ void PtySession::Wheel(int row, int col, bool down) {
   WheelAt(impl_->terminal, row, col, down);
 }
 
+void PtySession::AltPress(PtyKey key) { PressAltKey(impl_->terminal, key); }
+
+void PtySession::MouseButton(int row, int col, bool down) {
+  impl_->Pump(0);
+  MouseButtonAt(impl_->terminal, row, col, down);
+}
+
+TerminalEmulator::CellLook PtySession::LookAt(int row, int col) {
+  impl_->Pump(0);
+  return impl_->terminal.LookAt(row, col);
+}
+
 void PtySession::WriteInput(std::string_view bytes) {
   if (impl_->child.input_pipe >= 0) WriteAll(impl_->child.input_pipe, bytes);
 }

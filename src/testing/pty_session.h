@@ -61,8 +61,12 @@ class PtySession {
                                    std::chrono::milliseconds deadline = kPtyDeadline);
   // A left-button click (press and release) at a 0-based cell; twice makes
   // it a double click.
+  void AltPress(PtyKey key);
   void Click(int row, int col, bool twice = false);
   void Wheel(int row, int col, bool down);
+  // The left button alone, to press on one cell and release on another.
+  void MouseButton(int row, int col, bool down);
+  TerminalEmulator::CellLook LookAt(int row, int col);
 
   // Input through the stdin pipe (StreamKind::Pipe); Close ends it.
   void WriteInput(std::string_view bytes);

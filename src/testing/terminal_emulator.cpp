@@ -204,6 +204,21 @@ void TerminalEmulator::Resize(int rows, int cols) {
   vterm_set_size(vt_, rows, cols);
 }
 
+TerminalEmulator::CellLook TerminalEmulator::LookAt(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+  auto palette = [](const VTermColor& color, bool is_default) {
+    return is_default || !VTERM_COLOR_IS_INDEXED(&color) ? -1 : color.indexed.idx;
+  };
+  CellLook look;
+  look.foreground = palette(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  look.background = palette(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  look.bold = cell.attrs.bold != 0;
+  look.underline = cell.attrs.underline != 0;
+  look.reverse = cell.attrs.reverse != 0;
+  return look;
+}
+
 std::string TerminalEmulator::Row(int row) const {
   std::string text;
   for (int col = 0; col < cols_;) {

@@ -49,6 +49,13 @@ class TerminalEmulator {
   std::string Screen() const;
   // Where the text first shows, as row and column (not byte).
   std::optional<std::pair<int, int>> Find(std::string_view text) const;
+  // How a cell is drawn: its colours' palette numbers (-1: the terminal's
+  // own), and the attributes the dialog uses.
+  struct CellLook {
+    int foreground = -1, background = -1;
+    bool bold = false, underline = false, reverse = false;
+  };
+  CellLook LookAt(int row, int col) const;
 
   const EmulatorModes& modes() const { return modes_; }
   const std::string& title() const { return title_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "file_dialog/home_folder.h"
 #include "file_dialog/name_resolution.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
@@ -23,6 +24,19 @@ DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::Fo
   field.SetText(browser_.initial_field_text(), true);
   // No longer name could give a path that fits, and a paste stays cheap.
   field.set_limit(browser_.request().path_limit);
+  input.set_limit(browser_.request().path_limit);
+  start_folder_ = browser_.folder();
+  history_.Visit(browser_.folder());
+}
+
+void DialogModel::Use(const RunSettings& settings) {
+  details_on = settings.details_on;
+  earlier_ = settings.earlier;
+  browser_.SetSortOrder(settings.sort);
+}
+
+RunSettings DialogModel::settings() const {
+  return {browser_.sort_order(), details_on, earlier_};
 }
 
 Place DialogModel::key_place() const {
@@ -31,9 +45,14 @@ Place DialogModel::key_place() const {
       return Place::Question;
     case Overlay::Kind::Message:
       return Place::Message;
+    case Overlay::Kind::Choice:
+      return Place::Choice;
+    case Overlay::Kind::Input:
+      return Place::Input;
     case Overlay::Kind::None:
       break;
   }
+  if (filtering) return Place::Filter;
   switch (focus) {
     case Focus::List:
       return Place::List;
@@ -116,7 +135,9 @@ SubmitOutcome DialogModel::ActivateSelected() {
   return Placed(browser_.Activate(selected_));
 }
 
-SubmitOutcome DialogModel::Submit(std::string_view typed) { return Placed(browser_.Submit(typed)); }
+SubmitOutcome DialogModel::Submit(std::string_view typed) {
+  return Placed(browser_.Submit(file_dialog::ExpandHome(typed, file_dialog::HomeFolder())));
+}
 
 SubmitOutcome DialogModel::PressOk() {
   // As on the platform: Enter on an empty field takes nothing from the list.
@@ -125,7 +146,7 @@ SubmitOutcome DialogModel::PressOk() {
 }
 
 SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
-  return browser_.ConfirmOverwrite(path);
+  return Placed(browser_.ConfirmOverwrite(path));
 }
 
 bool DialogModel::CompleteField() {
@@ -156,6 +177,7 @@ bool DialogModel::GoUp() {
     return false;
   }
   Unplaced();
+  Visited();
   if (std::optional<std::size_t> row = browser_.FindFolder(came_from)) {
     Select(*row);
   } else if (browser_.reading()) {
@@ -171,6 +193,7 @@ bool DialogModel::TakeRead() {
   if (!browser_.TakeRead()) return false;
   if (browser_.folder() != folder) {
     Unplaced();
+    Visited();
   } else if (placed_) {
     const std::size_t was = selected_;
     selected_ = browser_.RowOf(key);
@@ -191,7 +214,10 @@ bool DialogModel::TakeRead() {
 std::string DialogModel::Refresh() {
   const std::string before = browser_.folder();
   std::string said = browser_.Refresh();
-  if (browser_.folder() != before) Unplaced();
+  if (browser_.folder() != before) {
+    Unplaced();
+    Visited();
+  }
   KeepInside();
   return said;
 }
@@ -212,6 +238,8 @@ SubmitOutcome DialogModel::Placed(SubmitOutcome outcome) {
       outcome.kind == SubmitOutcome::Kind::FilterChanged) {
     Unplaced();
   }
+  if (outcome.kind == SubmitOutcome::Kind::FolderOpened) Visited();
+  if (outcome.kind == SubmitOutcome::Kind::Confirmed) earlier_.Add(outcome.path);
   KeepInside();
   return outcome;
 }

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_browser.h"
+#include "file_dialog/folder_history.h"
+#include "file_dialog/sort_order.h"
 #include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/line_edit.h"
 
@@ -21,18 +24,54 @@ using Clock = std::chrono::steady_clock;
 
 enum class Focus { List, Field, Types, Ok, Cancel };
 
-// A question or message drawn over the dialog; its buttons answer it.
+// A drop-down list over the dialog: the types, or the places to look in.
+struct Choice {
+  enum class For { Types, Folders };
+  For what = For::Types;
+  std::vector<std::string> lines;    // safe to show
+  std::vector<std::string> folders;  // Folders: each line's folder
+  std::size_t selected = 0;
+  std::size_t marked = 0;  // the one in force when it opened
+};
+
+// What is drawn over the dialog: a question or a message with its buttons,
+// a drop-down list, or the line for a new folder's name (text says what to
+// type, or why the last name was refused).
 struct Overlay {
-  enum class Kind { None, Message, Question };
+  enum class Kind { None, Message, Question, Choice, Input };
   Kind kind = Kind::None;
   std::string text;          // already safe to show
   bool yes_focused = false;  // Question: which button Enter takes
+  Choice choice;
+  std::size_t first_line = 0;  // Message: where a long one is scrolled to
+
+  static Overlay Of(Kind kind, std::string text, bool yes_focused = false) {
+    Overlay overlay;
+    overlay.kind = kind;
+    overlay.text = std::move(text);
+    overlay.yes_focused = yes_focused;
+    return overlay;
+  }
+};
+
+// A button held down with the mouse: it acts if the release is on it too.
+enum class Pressed { None, Ok, Cancel, NewFolder, Yes, No };
+
+// What a person set that holds for the rest of the run.
+struct RunSettings {
+  file_dialog::SortOrder sort;
+  bool details_on = true;
+  file_dialog::EarlierFolders earlier;
 };
 
 class DialogModel {
  public:
   explicit DialogModel(file_dialog::FileDialogRequest request,
                        file_dialog::FolderReading reading = {});
+
+  // Takes the order, the details setting and the earlier folders.
+  void Use(const RunSettings& settings);
+  RunSettings settings() const;
 
   const file_dialog::FolderBrowser& browser() const { return browser_; }
   // Where keys go: the box over the dialog, else the control with the focus.
@@ -84,6 +123,34 @@ class DialogModel {
   void SetShowHidden(bool show);
   void SetScreenRows(std::size_t rows) { browser_.SetScreenRows(rows); }
 
+  // By that key, or the other way round when it is the key in force; the
+  // selected entry stays selected. False when progress stopped it.
+  bool SortBy(file_dialog::SortKey key, const file_dialog::ProgressReport& progress = {});
+
+  // The filter line: typing in it narrows the list (filtering), Enter keeps
+  // the list narrowed and goes to it, Esc shows all again.
+  void StartFilter();
+  void FilterChanged();  // after an edit of filter
+  void KeepFilter();
+  void EndFilter();
+
+  // Back and forward through the folders shown in this dialog.
+  bool Back();
+  bool Forward();
+  // Alt-Up: up one folder, from anywhere.
+  bool UpFolder();
+
+  // The drop-downs: the types, and the places to look in (the shown
+  // folder's parents, home, where the dialog started, earlier choices).
+  void OpenTypes();
+  void OpenPlaces();
+  // Takes the line chosen: a type, or a folder to show.
+  file_dialog::SubmitOutcome Choose();
+
+  // Save As: the line for a new folder's name, and making it, which shows it.
+  void StartNewFolder();
+  file_dialog::SubmitOutcome MakeFolder();
+
   LineEdit field;
   Focus focus = Focus::Field;
   std::size_t top = 0;  // the first row shown
@@ -91,10 +158,21 @@ class DialogModel {
   Overlay overlay;
   bool mouse_on = true;
   std::string overwrite_path;  // what Yes to the question replaces
+  bool details_on = true;      // the size and date columns
+  std::string details_line;    // the selected entry's full details, safe
+  LineEdit filter;
+  bool filtering = false;  // the filter line takes the keys
+  LineEdit input;          // a new folder's name
+  Pressed pressed = Pressed::None;
 
  private:
   // After the rows changed: another folder or filter starts at the top.
   file_dialog::SubmitOutcome Placed(file_dialog::SubmitOutcome outcome);
+  // After anything that may have shown another folder.
+  void Visited();
+  bool ShowFolder(const std::string& folder);
+  // The selected entry, to select again once the rows are in another order.
+  void Reselect(const file_dialog::FolderBrowser::RowKey& key);
   void KeepInside();
   // The user put the selection where it is.
   void MarkPlaced();
@@ -102,6 +180,9 @@ class DialogModel {
   void Unplaced();
 
   file_dialog::FolderBrowser browser_;
+  std::string start_folder_;
+  file_dialog::FolderHistory history_;
+  file_dialog::EarlierFolders earlier_;
   std::size_t selected_ = 0;
   bool placed_ = false;
   bool follows_ = true;

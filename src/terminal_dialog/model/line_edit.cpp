@@ -72,6 +72,11 @@ void LineEdit::Home() {
   cursor_ = 0;
 }
 
+void LineEdit::MoveTo(std::size_t offset) {
+  selected_ = false;
+  cursor_ = std::min(offset, text_.size());
+}
+
 void LineEdit::End() {
   selected_ = false;
   cursor_ = text_.size();

@@ -32,6 +32,8 @@ class LineEdit {
   void Right();
   void Home();
   void End();
+  // To a byte offset on a character boundary (a click), the selection gone.
+  void MoveTo(std::size_t offset);
   void Clear();           // Ctrl-U
   void KillToEnd();       // Ctrl-K
   void DeleteWordBack();  // Ctrl-W

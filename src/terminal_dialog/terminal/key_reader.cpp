@@ -2,6 +2,11 @@
 
 #include <curses.h>
 
+#include <deque>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -10,9 +15,7 @@
 namespace terminal_dialog {
 namespace {
 
-std::optional<MouseEvent> ReadMouse() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return std::nullopt;
+std::optional<MouseEvent> MouseEventOf(const MEVENT& event) {
   MouseEvent mouse;
   mouse.row = event.y;
   mouse.col = event.x;
@@ -26,11 +29,38 @@ std::optional<MouseEvent> ReadMouse() {
     return mouse;
   }
 #endif
-  // ncurses may fold a press into the release that follows it, so the
-  // release is the click.
-  if (!(event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))) return std::nullopt;
-  mouse.kind = MouseEvent::Kind::Click;
+  if (event.bstate & BUTTON1_PRESSED) {
+    mouse.kind = MouseEvent::Kind::Press;
+  } else if (event.bstate & BUTTON1_RELEASED) {
+    mouse.kind = MouseEvent::Kind::Release;
+  } else if (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) {
+    mouse.kind = MouseEvent::Kind::Click;
+  } else {
+    return std::nullopt;
+  }
   return mouse;
+}
+
+// Events that came in one read (a press and its release), oldest first.
+std::deque<MouseEvent>& PendingMouse() {
+  static std::deque<MouseEvent> pending;
+  return pending;
+}
+
+// curses queues every event of a read but hands out the latest first: all
+// are taken, and given out in the order they happened.
+std::optional<MouseEvent> ReadMouse() {
+  std::vector<MouseEvent> newest_first;
+  MEVENT event{};
+  while (getmouse(&event) == OK) {
+    if (std::optional<MouseEvent> mouse = MouseEventOf(event)) newest_first.push_back(*mouse);
+  }
+  std::deque<MouseEvent>& pending = PendingMouse();
+  pending.insert(pending.end(), newest_first.rbegin(), newest_first.rend());
+  if (pending.empty()) return std::nullopt;
+  const MouseEvent first = pending.front();
+  pending.pop_front();
+  return first;
 }
 
 constexpr char32_t kRawByte = 0xDC00;  // + the byte, for 0x80 to 0xFF
@@ -44,6 +74,27 @@ Key KeyFromByte(int code) {
   const wint_t wide = btowc(code);
   if (wide != WEOF && std::iswprint(wide)) return Key::Char(static_cast<char32_t>(wide));
   return Key::Char(kRawByte + static_cast<char32_t>(code));
+}
+
+// Alt with an arrow, as xterm sends it in one sequence (ESC [ 1 ; 3 A):
+// either a key code that terminfo names kUP3 and the like, or one of ours.
+constexpr int kOwnAltArrow = KEY_MAX + 0x40;  // + Up, Down, Right, Left
+constexpr KeyName kArrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
+
+Key ModifiedArrow(std::uint32_t code) {
+  const int own = static_cast<int>(code) - kOwnAltArrow;
+  if (own >= 0 && own < 4) return Key::Named(kArrows[own], true);
+  const char* name = keyname(static_cast<int>(code));
+  if (name == nullptr) return Key{};
+  const std::string_view named(name);
+  const std::pair<std::string_view, KeyName> arrows[] = {{"kUP3", KeyName::Up},
+                                                         {"kDN3", KeyName::Down},
+                                                         {"kLFT3", KeyName::Left},
+                                                         {"kRIT3", KeyName::Right}};
+  for (const auto& [label, key] : arrows) {
+    if (named == label) return Key::Named(key, true);
+  }
+  return Key{};
 }
 
 // What curses can give at once: nothing, a key, or a mouse event. Escape
@@ -66,7 +117,20 @@ Read ReadOne(Key& key) {
 
 }  // namespace
 
+void DefineKeySequences() {
+  const char* const sequences[] = {"\x1b[1;3A", "\x1b[1;3B", "\x1b[1;3C", "\x1b[1;3D"};
+  for (int i = 0; i < 4; ++i) {
+    if (key_defined(sequences[i]) == 0) define_key(sequences[i], kOwnAltArrow + i);
+  }
+}
+
 std::optional<TerminalInput> ReadTerminalInput() {
+  if (!PendingMouse().empty()) {
+    TerminalInput input = TerminalInput::Of(TerminalInput::Kind::Mouse);
+    input.mouse = PendingMouse().front();
+    PendingMouse().pop_front();
+    return input;
+  }
   for (;;) {
     TerminalInput input;
     input.kind = TerminalInput::Kind::Key;
@@ -93,7 +157,7 @@ std::optional<TerminalInput> ReadTerminalInput() {
       input.mouse = *mouse;
       return input;
     }
-    input.key.alt = alt;
+    input.key.alt = input.key.alt || alt;
     return input;
   }
 }
@@ -148,10 +212,12 @@ Key KeyFromCurses(int status, std::uint32_t code) {
       return Key::Char(0x1A);
     case KEY_MOUSE:
       return Key::Named(KeyName::Mouse);
+    case KEY_F(7):
+      return Key::Named(KeyName::F7);
     case KEY_RESIZE:
       return Key::Named(KeyName::Resize);
     default:
-      return Key{};
+      return ModifiedArrow(code);
   }
 }
 

@@ -12,7 +12,9 @@
 namespace terminal_dialog {
 
 struct MouseEvent {
-  enum class Kind { Click, WheelUp, WheelDown };
+  // The left button's press and release; Click is both at once, where
+  // curses folds them into one.
+  enum class Kind { Press, Release, Click, WheelUp, WheelDown };
   Kind kind = Kind::Click;
   int row = 0, col = 0;  // the screen cell, 0-based
 };
@@ -37,6 +39,10 @@ struct TerminalInput {
     return input;
   }
 };
+
+// Teaches curses the sequences of Alt with an arrow that xterm and its kin
+// send (ESC [ 1 ; 3 A) where the terminal's description has none of them.
+void DefineKeySequences();
 
 // The next key or mouse event that curses holds or can read now, if any.
 std::optional<TerminalInput> ReadTerminalInput();

@@ -19,6 +19,7 @@ TEST(KeyReader, CursesCodesBecomeKeys) {
   EXPECT_EQ(suspend.ch, 0x1Au);
   EXPECT_EQ(KeyFromCurses(ERR, 0).name, KeyName::None);
   EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(12)).name, KeyName::None);
+  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(7)), Key::Named(KeyName::F7));
 }
 
 }  // namespace

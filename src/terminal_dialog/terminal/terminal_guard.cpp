@@ -20,7 +20,8 @@
 namespace terminal_dialog {
 namespace {
 
-constexpr mmask_t kMouseEvents = BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON4_PRESSED |
+// Press and release each, not clicks: a button acts on a release over it.
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED |
 #if NCURSES_MOUSE_VERSION > 1
                                  BUTTON5_PRESSED |
 #endif
@@ -119,6 +120,7 @@ bool TerminalGuard::TakeScreen() {
   std::string restore = RestoreSequence();
   give_back_ = inline_ ? UseInlineRegion(*inline_) : std::string();
   SetCrashRestoreSequence(restore + give_back_);
+  DefineKeySequences();
   SetMouse(mouse_on_);
   return true;
 }

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "terminal_dialog/key_bindings.h"
+#include "terminal_dialog/view/drop_down_view.h"
+#include "terminal_dialog/view/entry_style.h"
+#include "terminal_dialog/view/list_view.h"
+#include "terminal_dialog/view/screen_draw.h"
 #include "terminal_dialog/view/view_text.h"
 
 namespace terminal_dialog {
@@ -16,27 +20,31 @@ constexpr int kLabelWidth = 16;
 constexpr std::string_view kOpenLabel = "[  Open  ]", kSaveLabel = "[  Save  ]",
                            kCancelLabel = "[ Cancel ]";
 constexpr std::string_view kYesLabel = "[  Yes  ]", kNoLabel = "[  No   ]";
+constexpr std::string_view kOkLabel = "[  OK   ]", kCancelAnswerLabel = "[Cancel ]";
+constexpr std::string_view kNewFolderLabel = "[New folder]";
+constexpr int kNewFolderWidth = static_cast<int>(kNewFolderLabel.size());
 constexpr int kButtonWidth = static_cast<int>(kOpenLabel.size());
 constexpr int kAnswerWidth = static_cast<int>(kYesLabel.size());
 static_assert(kSaveLabel.size() == kOpenLabel.size() && kCancelLabel.size() == kOpenLabel.size() &&
-              kNoLabel.size() == kYesLabel.size());
+              kNoLabel.size() == kYesLabel.size() && kOkLabel.size() == kYesLabel.size() &&
+              kCancelAnswerLabel.size() == kYesLabel.size());
+
+// A button's look: with the focus reversed, held down with the mouse bold
+// and underlined as well.
+attr_t ButtonAttributes(bool focused, bool pressed) {
+  attr_t attributes = focused ? A_REVERSE : A_NORMAL;
+  if (pressed) attributes |= A_REVERSE | A_BOLD | A_UNDERLINE;
+  return attributes;
+}
+
+bool IsSave(const DialogModel& model) {
+  return model.browser().request().kind == file_dialog::DialogKind::Save;
+}
+
+int NewFolderCol(const Layout& layout) { return layout.cols - kNewFolderWidth - 1; }
 
 bool IsOpen(const DialogModel& model) {
   return model.browser().request().kind == file_dialog::DialogKind::Open;
-}
-
-void Put(int y, int x, std::string_view text, attr_t attributes = A_NORMAL) {
-  attron(attributes);
-  mvaddnstr(y, x, text.data(), static_cast<int>(text.size()));
-  attroff(attributes);
-}
-
-// A label with one letter underlined: the Alt key that reaches its control.
-void PutLabel(int y, int x, std::string_view text, std::size_t underlined,
-              attr_t attributes = A_NORMAL) {
-  Put(y, x, text.substr(0, underlined), attributes);
-  Put(y, x + static_cast<int>(underlined), text.substr(underlined, 1), attributes | A_UNDERLINE);
-  Put(y, x + static_cast<int>(underlined) + 1, text.substr(underlined + 1), attributes);
 }
 
 void DrawTitle(const DialogModel& model, const Layout& layout) {
@@ -49,50 +57,11 @@ void DrawTitle(const DialogModel& model, const Layout& layout) {
 
 void DrawFolder(const DialogModel& model, const Layout& layout) {
   PutLabel(1, 1, IsOpen(model) ? "Look in:" : "Save in:", 5);
-  Put(1, 10, FitName(model.browser().folder(), layout.cols - 11));
-}
-
-void DrawBox(int top, int left, int height, int width) {
-  mvaddch(top, left, ACS_ULCORNER);
-  mvhline(top, left + 1, ACS_HLINE, width - 2);
-  mvaddch(top, left + width - 1, ACS_URCORNER);
-  mvvline(top + 1, left, ACS_VLINE, height - 2);
-  mvvline(top + 1, left + width - 1, ACS_VLINE, height - 2);
-  mvaddch(top + height - 1, left, ACS_LLCORNER);
-  mvhline(top + height - 1, left + 1, ACS_HLINE, width - 2);
-  mvaddch(top + height - 1, left + width - 1, ACS_LRCORNER);
-}
-
-std::string RowText(const file_dialog::ListEntry& entry, int width) {
-  if (entry.is_parent) return "../";
-  if (!entry.is_folder) return FitName(entry.name, width);
-  return FitName(entry.name, width - 1) + "/";
-}
-
-void DrawList(const DialogModel& model, const Layout& layout) {
-  DrawBox(layout.list_top - 1, 0, layout.list_rows + 2, layout.cols);
-  const file_dialog::FolderBrowser& browser = model.browser();
-  const std::size_t count = browser.row_count();
-  const int width = layout.cols - 4;
-  for (int line = 0; line < layout.list_rows; ++line) {
-    const std::size_t index = model.top + static_cast<std::size_t>(line);
-    if (index >= count) break;
-    attr_t attributes = A_NORMAL;
-    if (index == model.selected()) attributes = model.focus == Focus::List ? A_REVERSE : A_BOLD;
-    const file_dialog::ListEntry entry = browser.row(index);
-    std::string text = RowText(entry, width);
-    text.append(static_cast<std::size_t>(std::max(0, width - ShownWidth(text))), ' ');
-    Put(layout.list_top + line, 2, text, attributes);
-  }
-  if (count > static_cast<std::size_t>(layout.list_rows)) {
-    const std::string where =
-        " " + std::to_string(model.selected() + 1) + " of " + std::to_string(count) + " ";
-    Put(layout.list_top + layout.list_rows, layout.cols - 2 - static_cast<int>(where.size()),
-        where);
-  }
-  if (browser.reading()) {
-    const std::string progress = " reading... " + std::to_string(browser.names_read()) + " names ";
-    Put(layout.list_top + layout.list_rows, 2, progress, A_BOLD);
+  const int room = layout.cols - 11 - (IsSave(model) ? kNewFolderWidth + 1 : 0);
+  Put(1, 10, FitName(model.browser().folder(), room));
+  if (IsSave(model)) {
+    Put(1, NewFolderCol(layout), kNewFolderLabel,
+        ButtonAttributes(false, model.pressed == Pressed::NewFolder));
   }
 }
 
@@ -127,8 +96,9 @@ void DrawTypes(const DialogModel& model, const Layout& layout) {
 }
 
 void DrawButtons(const DialogModel& model, const Layout& layout) {
-  const attr_t ok = model.focus == Focus::Ok ? A_REVERSE : A_NORMAL;
-  const attr_t cancel = model.focus == Focus::Cancel ? A_REVERSE : A_NORMAL;
+  const attr_t ok = ButtonAttributes(model.focus == Focus::Ok, model.pressed == Pressed::Ok);
+  const attr_t cancel =
+      ButtonAttributes(model.focus == Focus::Cancel, model.pressed == Pressed::Cancel);
   PutLabel(layout.field_row, layout.button_col, IsOpen(model) ? kOpenLabel : kSaveLabel, 3, ok);
   PutLabel(layout.types_row, layout.button_col, kCancelLabel, 2, cancel);
 }
@@ -149,6 +119,7 @@ struct OverlayBox {
   std::vector<std::string> lines;
   int top = 0, left = 0, width = 0, height = 0;
   int button_row = 0, yes_col = 0, no_col = 0;
+  int input_row = 0;  // a new folder's name
 };
 
 std::vector<std::string> WrapText(std::string_view text, int width) {
@@ -176,15 +147,21 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
 OverlayBox BoxFor(const DialogModel& model, const Layout& layout) {
   OverlayBox box;
   box.lines = WrapText(model.overlay.text, layout.cols - 8);
-  int widest = 20;
+  const bool input = model.overlay.kind == Overlay::Kind::Input;
+  int widest = input ? layout.cols : 20;
   for (const std::string& line : box.lines) widest = std::max(widest, ShownWidth(line));
   box.width = std::min(layout.cols - 2, widest + 4);
-  const int most_lines = layout.rows - 6;
-  if (static_cast<int>(box.lines.size()) > most_lines) box.lines.resize(most_lines);
-  box.height = static_cast<int>(box.lines.size()) + 4;
+  const auto most_lines = static_cast<std::size_t>(std::max(1, layout.rows - 6 - (input ? 1 : 0)));
+  if (box.lines.size() > most_lines) {
+    const std::size_t first = std::min(model.overlay.first_line, box.lines.size() - most_lines);
+    box.lines.erase(box.lines.begin(), box.lines.begin() + static_cast<std::ptrdiff_t>(first));
+    box.lines.resize(most_lines);
+  }
+  box.height = static_cast<int>(box.lines.size()) + 4 + (input ? 1 : 0);
   box.top = std::max(1, (layout.rows - box.height) / 2);
   box.left = (layout.cols - box.width) / 2;
   box.button_row = box.top + box.height - 2;
+  box.input_row = box.button_row - 1;
   box.yes_col = box.left + box.width / 2 - kAnswerWidth;
   box.no_col = box.left + box.width / 2 + 2;
   return box;
@@ -197,25 +174,86 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
     Put(box.top + 1 + static_cast<int>(i), box.left + 2, box.lines[i]);
   }
-  if (model.overlay.kind == Overlay::Kind::Question) {
-    const bool yes = model.overlay.yes_focused;
-    PutLabel(box.button_row, box.yes_col, kYesLabel, 3, yes ? A_REVERSE : A_NORMAL);
-    PutLabel(box.button_row, box.no_col, kNoLabel, 3, yes ? A_NORMAL : A_REVERSE);
-  } else {
-    PutLabel(box.button_row, box.left + box.width / 2 - 4, "[  OK  ]", 3, A_REVERSE);
+  const bool yes = model.overlay.yes_focused;
+  const attr_t yes_look = ButtonAttributes(yes, model.pressed == Pressed::Yes);
+  const attr_t no_look = ButtonAttributes(!yes, model.pressed == Pressed::No);
+  switch (model.overlay.kind) {
+    case Overlay::Kind::Question:
+      PutLabel(box.button_row, box.yes_col, kYesLabel, 3, yes_look);
+      PutLabel(box.button_row, box.no_col, kNoLabel, 3, no_look);
+      break;
+    case Overlay::Kind::Input: {
+      const int inner = box.width - 6;
+      const FieldWindow window = FieldWindowFor(model.input.text(), model.input.cursor(), inner);
+      std::string visible = window.text;
+      visible.append(static_cast<std::size_t>(std::max(0, inner - window.cells)), ' ');
+      Put(box.input_row, box.left + 2, "[");
+      Put(box.input_row, box.left + 3, visible,
+          model.input.all_selected() ? A_REVERSE : A_UNDERLINE);
+      Put(box.input_row, box.left + 3 + inner, "]");
+      PutLabel(box.button_row, box.yes_col, kOkLabel, 3,
+               ButtonAttributes(true, model.pressed == Pressed::Yes));
+      PutLabel(box.button_row, box.no_col, kCancelAnswerLabel, 1,
+               ButtonAttributes(false, model.pressed == Pressed::No));
+      break;
+    }
+    default:
+      PutLabel(box.button_row, box.yes_col + kAnswerWidth / 2 + 1, kOkLabel, 3,
+               ButtonAttributes(true, model.pressed == Pressed::Yes));
+      break;
   }
 }
 
-void PlaceCursor(const DialogModel& model, const Layout& layout) {
-  if (model.overlay.kind != Overlay::Kind::None || model.focus != Focus::Field) {
-    curs_set(0);
-    return;
-  }
-  const LineEdit& field = model.field;
-  const int inner = layout.input_width - 2;
-  const int cursor_col = FieldWindowFor(field.text(), field.cursor(), inner).cursor_col;
+void PlaceCursorIn(const LineEdit& line, int y, int x, int width) {
+  const int cursor_col = FieldWindowFor(line.text(), line.cursor(), width).cursor_col;
   curs_set(1);
-  move(layout.field_row, layout.input_col + 1 + std::min(cursor_col, inner - 1));
+  move(y, x + std::min(cursor_col, width - 1));
+}
+
+void PlaceCursor(const DialogModel& model, const Layout& layout) {
+  if (model.overlay.kind == Overlay::Kind::Input) {
+    const OverlayBox box = BoxFor(model, layout);
+    PlaceCursorIn(model.input, box.input_row, box.left + 3, box.width - 6);
+  } else if (model.overlay.kind != Overlay::Kind::None) {
+    curs_set(0);
+  } else if (model.filtering) {
+    PlaceCursorIn(model.filter, layout.list_top + layout.list_rows, FilterTextCol(),
+                  FilterTextWidth(layout));
+  } else if (model.focus == Focus::Field) {
+    PlaceCursorIn(model.field, layout.field_row, layout.input_col + 1, layout.input_width - 2);
+  } else {
+    curs_set(0);
+  }
+}
+
+Hit OverlayHit(const DialogModel& model, const Layout& layout, int y, int x) {
+  if (model.overlay.kind == Overlay::Kind::Choice) {
+    if (std::optional<std::size_t> line = DropDownLineAt(model, layout, y, x)) {
+      return {Hit::Kind::Choice, *line};
+    }
+    const DropDownBox box = DropDownFor(model, layout);
+    const bool inside =
+        y >= box.top && y < box.top + box.height && x >= box.left && x < box.left + box.width;
+    return inside ? Hit{} : Hit{Hit::Kind::Outside, 0};
+  }
+  const OverlayBox box = BoxFor(model, layout);
+  if (y != box.button_row) return {};
+  if (model.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
+  if (x >= box.yes_col && x < box.yes_col + kAnswerWidth) return {Hit::Kind::Yes, 0};
+  if (x >= box.no_col && x < box.no_col + kAnswerWidth) return {Hit::Kind::No, 0};
+  return {};
+}
+
+Hit HeadingHit(const DialogModel& model, const Layout& layout, int x) {
+  const ListColumns columns = ColumnsFor(layout.cols, model.details_on);
+  for (const Heading& heading : HeadingsFor(columns, model.browser().sort_order())) {
+    if (x >= heading.col && x < heading.col + static_cast<int>(heading.text.size())) {
+      Hit hit{Hit::Kind::Heading, 0};
+      hit.sort_key = heading.key;
+      return hit;
+    }
+  }
+  return {};
 }
 
 void DrawTooSmall(const Layout& layout) {
@@ -227,6 +265,12 @@ void DrawTooSmall(const Layout& layout) {
 }
 
 }  // namespace
+
+MessageLines MessageLinesFor(const DialogModel& model, const Layout& layout) {
+  const std::size_t lines = WrapText(model.overlay.text, layout.cols - 8).size();
+  const auto most = static_cast<std::size_t>(std::max(1, layout.rows - 6));
+  return {lines > most ? lines - most : 0, std::min(lines, most)};
+}
 
 Layout LayoutFor(int rows, int cols) {
   Layout layout;
@@ -251,19 +295,23 @@ std::size_t ScrollToSelection(std::size_t top, std::size_t selected, int list_ro
   return top;
 }
 
-void DrawDialog(const DialogModel& model, const Layout& layout) {
+void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style) {
   erase();
   if (layout.too_small) {
     DrawTooSmall(layout);
   } else {
     DrawTitle(model, layout);
     DrawFolder(model, layout);
-    DrawList(model, layout);
+    DrawList(model, layout, style);
     DrawField(model, layout);
     DrawTypes(model, layout);
     DrawButtons(model, layout);
     DrawMessageAndHelp(model, layout);
-    if (model.overlay.kind != Overlay::Kind::None) DrawOverlay(model, layout);
+    if (model.overlay.kind == Overlay::Kind::Choice) {
+      DrawDropDown(model, layout);
+    } else if (model.overlay.kind != Overlay::Kind::None) {
+      DrawOverlay(model, layout);
+    }
     PlaceCursor(model, layout);
   }
   refresh();
@@ -271,13 +319,11 @@ void DrawDialog(const DialogModel& model, const Layout& layout) {
 
 Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   if (layout.too_small) return {};
-  if (model.overlay.kind != Overlay::Kind::None) {
-    const OverlayBox box = BoxFor(model, layout);
-    if (y != box.button_row) return {};
-    if (model.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
-    if (x >= box.yes_col && x < box.yes_col + kAnswerWidth) return {Hit::Kind::Yes, 0};
-    if (x >= box.no_col && x < box.no_col + kAnswerWidth) return {Hit::Kind::No, 0};
-    return {};
+  if (model.overlay.kind != Overlay::Kind::None) return OverlayHit(model, layout, y, x);
+  if (y == layout.list_top - 1) return HeadingHit(model, layout, x);
+  if (y == 1) {
+    if (IsSave(model) && x >= NewFolderCol(layout)) return {Hit::Kind::NewFolder, 0};
+    return {Hit::Kind::FolderLine, 0};
   }
   const bool in_input = x >= layout.input_col && x < layout.input_col + layout.input_width;
   const bool in_button = x >= layout.button_col && x < layout.button_col + layout.button_width;
@@ -286,7 +332,11 @@ Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
     if (row < model.browser().row_count()) return {Hit::Kind::Row, row};
     return {};
   }
-  if (y == layout.field_row && in_input) return {Hit::Kind::Field, 0};
+  if (y == layout.field_row && in_input) {
+    Hit hit{Hit::Kind::Field, 0};
+    hit.col = std::max(0, x - layout.input_col - 1);
+    return hit;
+  }
   if (y == layout.types_row && in_input) return {Hit::Kind::Types, 0};
   if (y == layout.field_row && in_button) return {Hit::Kind::Ok, 0};
   if (y == layout.types_row && in_button) return {Hit::Kind::Cancel, 0};

@@ -21,19 +21,44 @@ struct Layout {
 };
 
 inline constexpr int kMinRows = 12;
-inline constexpr int kMinCols = 44;
+inline constexpr int kMinCols = 40;
 
 Layout LayoutFor(int rows, int cols);
 
 // Moves top so that the selection is on screen.
 std::size_t ScrollToSelection(std::size_t top, std::size_t selected, int list_rows);
 
-void DrawDialog(const DialogModel& model, const Layout& layout);
+// How far a long message over the dialog can be scrolled, and how many of
+// its lines show at once.
+struct MessageLines {
+  std::size_t last_first = 0;
+  std::size_t shown = 0;
+};
+MessageLines MessageLinesFor(const DialogModel& model, const Layout& layout);
+
+class EntryStyle;
+void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style);
 
 struct Hit {
-  enum class Kind { None, Row, Field, Types, Ok, Cancel, Yes, No };
+  enum class Kind {
+    None,
+    Row,
+    Heading,     // sort_key
+    FolderLine,  // the places to look in
+    NewFolder,
+    Field,  // col: from the field's text's left edge
+    Types,
+    Ok,
+    Cancel,
+    Yes,  // a question's Yes, a message's OK, a new folder's OK
+    No,
+    Choice,   // row: the drop-down's line
+    Outside,  // off the drop-down or the box over the dialog
+  };
   Kind kind = Kind::None;
   std::size_t row = 0;
+  file_dialog::SortKey sort_key = file_dialog::SortKey::Name;
+  int col = 0;
 };
 Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x);
 // Whether a screen cell is inside the list's box, on a row or below the last.

@@ -57,6 +57,19 @@ FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width
   return {shown.text, static_cast<int>(shown.cells), static_cast<int>(before.cells)};
 }
 
+std::size_t FieldOffsetAt(std::string_view bytes, std::size_t cursor, int width, int column) {
+  const auto cells = static_cast<std::size_t>(std::max(width, 1));
+  std::size_t at = text::EditTextStart(bytes, cursor, cells - 1);
+  std::size_t used = 0;
+  while (at < bytes.size()) {
+    const std::size_t length = text::DecodeUtf8(bytes, at).length;
+    used += text::DisplayEditText(bytes.substr(at, length), cells).cells;
+    if (used > static_cast<std::size_t>(std::max(column, 0))) return at;
+    at += length;
+  }
+  return bytes.size();
+}
+
 std::string FitName(std::string_view bytes, int width) {
   return text::DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1))).text;
 }

@@ -1,0 +1,170 @@
+// The model's ways about the list beyond moving in it: the order, the
+// filter line, the wheel, back and forward, the drop-downs and new folders.
+#include <algorithm>
+
+#include "file_dialog/home_folder.h"
+#include "file_dialog/new_folder.h"
+#include "terminal_dialog/model/dialog_model.h"
+#include "text/name_display.h"
+
+namespace terminal_dialog {
+namespace {
+
+using file_dialog::SubmitOutcome;
+
+std::string Shown(std::string_view bytes) { return text::DisplayName(bytes).text; }
+
+// "/home/ann/" gives "ann", "/" gives "/".
+std::string_view LastFolder(std::string_view folder) {
+  if (folder.size() <= 1) return folder;
+  folder.remove_suffix(1);
+  return folder.substr(folder.rfind('/') + 1);
+}
+
+std::string PlaceLine(const file_dialog::LookInPlace& place) {
+  using Kind = file_dialog::LookInPlace::Kind;
+  switch (place.kind) {
+    case Kind::Parent:
+    case Kind::Shown:
+      return std::string(2 * place.depth, ' ') + Shown(LastFolder(place.folder));
+    case Kind::Home:
+      return "Home: " + Shown(place.folder);
+    case Kind::Start:
+      return "Started in: " + Shown(place.folder);
+    case Kind::Earlier:
+      return "Chosen before: " + Shown(place.folder);
+  }
+  return {};
+}
+
+}  // namespace
+
+void DialogModel::Reselect(const file_dialog::FolderBrowser::RowKey& key) {
+  const bool was_placed = placed_;
+  const std::size_t row = key.group == 0 ? 0 : browser_.RowOf(key);
+  KeepInside();
+  if (was_placed) {
+    Select(row);
+  } else {
+    selected_ = std::min(row, browser_.row_count() == 0 ? 0 : browser_.row_count() - 1);
+  }
+}
+
+bool DialogModel::SortBy(file_dialog::SortKey key, const file_dialog::ProgressReport& progress) {
+  file_dialog::SortOrder order{key, false};
+  const file_dialog::SortOrder now = browser_.sort_order();
+  if (now.key == key) order.descending = !now.descending;
+  const file_dialog::FolderBrowser::RowKey selected = browser_.KeyOf(selected_);
+  if (!browser_.SetSortOrder(order, progress)) return false;
+  Reselect(selected);
+  return true;
+}
+
+void DialogModel::StartFilter() {
+  filtering = true;
+  filter.SetText(browser_.narrowing(), false);
+}
+
+void DialogModel::FilterChanged() {
+  browser_.SetNarrowing(filter.text());
+  Unplaced();
+}
+
+void DialogModel::KeepFilter() {
+  filtering = false;
+  focus = Focus::List;
+}
+
+void DialogModel::EndFilter() {
+  filtering = false;
+  filter.Clear();
+  const file_dialog::FolderBrowser::RowKey selected = browser_.KeyOf(selected_);
+  browser_.SetNarrowing("");
+  Reselect(selected);
+}
+
+void DialogModel::Visited() {
+  history_.Visit(browser_.folder());
+  // Another folder shows all of itself.
+  if (browser_.narrowing().empty()) {
+    filtering = false;
+    filter.Clear();
+  }
+}
+
+bool DialogModel::ShowFolder(const std::string& folder) {
+  const SubmitOutcome outcome = Placed(browser_.Submit(folder));
+  if (outcome.kind == SubmitOutcome::Kind::Refused) message = outcome.message;
+  return outcome.kind == SubmitOutcome::Kind::FolderOpened;
+}
+
+bool DialogModel::Back() {
+  return history_.Back([this](const std::string& folder) { return ShowFolder(folder); });
+}
+
+bool DialogModel::Forward() {
+  return history_.Forward([this](const std::string& folder) { return ShowFolder(folder); });
+}
+
+bool DialogModel::UpFolder() { return GoUp(); }
+
+void DialogModel::OpenTypes() {
+  Choice choice;
+  choice.what = Choice::For::Types;
+  for (const file_dialog::FileFilter& filter_type : browser_.request().filters) {
+    choice.lines.push_back(Shown(filter_type.label));
+  }
+  if (choice.lines.empty()) return;
+  choice.selected = choice.marked = browser_.filter_index();
+  overlay = Overlay::Of(Overlay::Kind::Choice, {});
+  overlay.choice = std::move(choice);
+}
+
+void DialogModel::OpenPlaces() {
+  Choice choice;
+  choice.what = Choice::For::Folders;
+  const std::string home = file_dialog::HomeFolder().value_or("");
+  for (const file_dialog::LookInPlace& place :
+       file_dialog::LookInPlaces(browser_.folder(), home, start_folder_, earlier_)) {
+    if (place.kind == file_dialog::LookInPlace::Kind::Shown) {
+      choice.selected = choice.marked = choice.lines.size();
+    }
+    choice.lines.push_back(PlaceLine(place));
+    choice.folders.push_back(place.folder);
+  }
+  overlay = Overlay::Of(Overlay::Kind::Choice, {});
+  overlay.choice = std::move(choice);
+}
+
+SubmitOutcome DialogModel::Choose() {
+  const Choice choice = overlay.choice;
+  overlay = Overlay{};
+  if (choice.selected >= choice.lines.size()) return {};
+  if (choice.what == Choice::For::Types) {
+    if (choice.selected != browser_.filter_index()) SetFilterIndex(choice.selected);
+    return {};
+  }
+  const std::string& folder = choice.folders[choice.selected];
+  if (folder == browser_.folder()) return {};
+  return Placed(browser_.Submit(folder));
+}
+
+void DialogModel::StartNewFolder() {
+  input.SetText("", false);
+  overlay = Overlay::Of(Overlay::Kind::Input, "New folder in " + Shown(browser_.folder()) + ":");
+}
+
+SubmitOutcome DialogModel::MakeFolder() {
+  const file_dialog::NewFolder made =
+      file_dialog::MakeNewFolder(browser_.folder(), input.text(), browser_.request().path_limit);
+  if (!made.made()) {
+    // The line stays, with the reason, so the name can be put right.
+    overlay.text = made.message;
+    input.SetText(input.text(), true);
+    return {SubmitOutcome::Kind::Refused, {}, made.message};
+  }
+  overlay = Overlay{};
+  return Placed(browser_.Submit(made.path));
+}
+
+}  // namespace terminal_dialog
