@@ -447,6 +447,8 @@ std::size_t FolderBrowser::unnarrowed_count() const {
 
 EntryDetails FolderBrowser::Details(std::size_t row) const {
   State& s = *state_;
+  // Not while the folder is read: a slow disk would hold the dialog up.
+  if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
   return s.details.Get(*entry, s.listing.name(*entry));
@@ -454,6 +456,7 @@ EntryDetails FolderBrowser::Details(std::size_t row) const {
 
 FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
   State& s = *state_;
+  if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
   return LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));

@@ -86,7 +86,7 @@ class FolderBrowser {
   std::size_t unnarrowed_count() const;
 
   // A row's kind, size and date, looked up the first time it is asked for;
-  // nothing for the ".." row.
+  // nothing for the ".." row, nor while the folder is still being read.
   EntryDetails Details(std::size_t row) const;
   FullDetails FullDetailsOf(std::size_t row) const;
 

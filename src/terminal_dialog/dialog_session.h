@@ -71,6 +71,7 @@ class DialogSession {
   // What the details line was made for: the folder and the row's entry.
   std::string details_folder_;
   file_dialog::FolderBrowser::RowKey details_key_{-1, 0};
+  bool details_while_reading_ = false;
   std::string confirmed_path_;
   Layout layout_;
   bool read_undrawn_ = false;

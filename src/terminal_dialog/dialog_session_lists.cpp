@@ -133,13 +133,14 @@ void DialogSession::UpdateDetailsLine() {
   const file_dialog::FolderBrowser& browser = model_.browser();
   const file_dialog::FolderBrowser::RowKey key = browser.KeyOf(model_.selected());
   if (browser.folder() == details_folder_ && key.group == details_key_.group &&
-      key.entry == details_key_.entry) {
+      key.entry == details_key_.entry && browser.reading() == details_while_reading_) {
     return;
   }
   details_folder_ = browser.folder();
   details_key_ = key;
+  details_while_reading_ = browser.reading();
   model_.details_line.clear();
-  if (key.group == 0 || browser.row_count() == 0) return;
+  if (key.group == 0 || browser.row_count() == 0 || browser.reading()) return;
   model_.details_line = FullDetailsText(browser.FullDetailsOf(model_.selected()),
                                         browser.row(model_.selected()).name);
 }

@@ -124,6 +124,8 @@ void DefineKeySequences() {
   }
 }
 
+void DropPendingInput() { PendingMouse().clear(); }
+
 std::optional<TerminalInput> ReadTerminalInput() {
   if (!PendingMouse().empty()) {
     TerminalInput input = TerminalInput::Of(TerminalInput::Kind::Mouse);

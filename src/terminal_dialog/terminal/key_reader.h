@@ -44,6 +44,10 @@ struct TerminalInput {
 // send (ESC [ 1 ; 3 A) where the terminal's description has none of them.
 void DefineKeySequences();
 
+// Forgets mouse events read but not yet handed out (a dialog that ended
+// between a press and its release leaves them).
+void DropPendingInput();
+
 // The next key or mouse event that curses holds or can read now, if any.
 std::optional<TerminalInput> ReadTerminalInput();
 

@@ -264,6 +264,7 @@ std::optional<TerminalInput> TerminalGuard::TakeSignal() {
 void TerminalGuard::DropTypedAhead() {
   tcflush(fd_, TCIFLUSH);
   flushinp();
+  DropPendingInput();
 }
 
 void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
