@@ -87,13 +87,16 @@ struct BenchRequest {
   file_dialog::FileDialogRequest request;
 };
 
-// What the view reads to draw the list around the selection.
-void DrawRows(const DialogModel& model) {
+// What the view reads to draw the list around the selection; with details,
+// each row's kind, size and date and the selected entry's full details too.
+void DrawRows(const DialogModel& model, bool details = false) {
   std::size_t first = model.selected() >= kScreenRows ? model.selected() - kScreenRows + 1 : 0;
   std::size_t last = std::min(model.browser().row_count(), first + kScreenRows);
   for (std::size_t i = first; i < last; ++i) {
     benchmark::DoNotOptimize(model.browser().row(i).name.data());
+    if (details) benchmark::DoNotOptimize(model.browser().Details(i).size);
   }
+  if (details) benchmark::DoNotOptimize(model.browser().FullDetailsOf(model.selected()).mode);
 }
 
 void SetUp(benchmark::State& state, std::string& folder) {
@@ -118,27 +121,32 @@ void BM_ReaddirPlusSort(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReaddirAndSort(folder));
 }
 
-void BM_ModelFirstScreen(benchmark::State& state) {
+void FirstScreen(benchmark::State& state, bool details) {
   std::string folder;
   SetUp(state, folder);
   BenchRequest request(folder);
   for (auto _ : state) {
     DialogModel model = request.Model();
-    DrawRows(model);
+    DrawRows(model, details);
   }
 }
 
-void BM_ModelEnd(benchmark::State& state) {
+void End(benchmark::State& state, bool details) {
   std::string folder;
   SetUp(state, folder);
   BenchRequest request(folder);
   for (auto _ : state) {
     DialogModel model = request.Model();
-    DrawRows(model);
+    DrawRows(model, details);
     model.Select(model.browser().row_count() - 1);
-    DrawRows(model);
+    DrawRows(model, details);
   }
 }
+
+void BM_ModelFirstScreen(benchmark::State& state) { FirstScreen(state, false); }
+void BM_ModelFirstScreenDetails(benchmark::State& state) { FirstScreen(state, true); }
+void BM_ModelEnd(benchmark::State& state) { End(state, false); }
+void BM_ModelEndDetails(benchmark::State& state) { End(state, true); }
 
 // Keys once End has been pressed: Up, and a type-ahead jump.
 void BM_KeyAfterEnd(benchmark::State& state) {
@@ -169,13 +177,18 @@ long PeakKilobytes() {
 }
 
 // Lists the folder, goes to End and prints the peak memory in kB: run as a
-// fresh process so that nothing else counts.
-int PeakChild(const char* folder) {
+// fresh process so that nothing else counts. With details, the two screens'
+// details are looked up, and then the order by date.
+int PeakChild(const char* folder, bool details) {
   BenchRequest request(folder);
   DialogModel model = request.Model();
-  DrawRows(model);
+  DrawRows(model, details);
   model.Select(model.browser().row_count() - 1);
-  DrawRows(model);
+  DrawRows(model, details);
+  if (details) {
+    model.SortBy(file_dialog::SortKey::Date);
+    DrawRows(model, details);
+  }
   std::printf("%ld\n", PeakKilobytes());
   return 0;
 }
@@ -184,9 +197,10 @@ void BM_ModelPeakMemory(benchmark::State& state) {
   std::string folder;
   SetUp(state, folder);
   long peak = -1;
+  const char* mode = state.range(1) != 0 ? "--peak-child-details" : "--peak-child";
   for (auto _ : state) {
     std::string command =
-        "/proc/" + std::to_string(getpid()) + "/exe --peak-child '" + folder + "'";
+        "/proc/" + std::to_string(getpid()) + "/exe " + mode + " '" + folder + "'";
     if (FILE* child = popen(command.c_str(), "r")) {
       if (std::fscanf(child, "%ld", &peak) != 1) peak = -1;
       pclose(child);
@@ -202,13 +216,19 @@ BENCHMARK(BM_BareGetdents64)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_BareReaddir)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaddirPlusSort)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFirstScreen)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFirstScreenDetails)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelEnd)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelEndDetails)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeyAfterEnd)
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"files", "jump"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ModelPeakMemory)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ModelPeakMemory)
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"files", "details"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Keeps each run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -232,6 +252,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (readdir <= 0 || sorted <= 0 || first <= 0 || end <= 0 || floor <= 0) continue;
       std::printf("%-10s %22.2f %25.2f %26.2f\n", n, first / readdir, first / floor, end / sorted);
     }
+    std::printf("\n%-10s %30s %22s %34s\n", "files", "first screen, details / without",
+                "End, details / without", "date order's first screen / stat");
+    for (const char* n : {"1000", "100000", "1000000"}) {
+      std::string suffix = std::string("/") + n + "/real_time";
+      double first = Time("BM_ModelFirstScreen" + suffix), end = Time("BM_ModelEnd" + suffix);
+      double first_details = Time("BM_ModelFirstScreenDetails" + suffix),
+             end_details = Time("BM_ModelEndDetails" + suffix);
+      double stat = Time("BM_ParallelStatFloor" + suffix),
+             date = Time("BM_SortByDate/files:" + std::string(n) + "/falling:0/all:0/real_time");
+      if (first <= 0 || end <= 0 || first_details <= 0 || end_details <= 0) continue;
+      std::printf("%-10s %30.2f %22.2f", n, first_details / first, end_details / end);
+      if (stat > 0 && date > 0) std::printf(" %34.2f", date / stat);
+      std::printf("\n");
+    }
   }
 
  private:
@@ -245,7 +279,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-child-details") == 0) {
+    return PeakChild(argv[2], true);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
