@@ -67,6 +67,7 @@ struct FolderBrowser::State {
   std::size_t screen_rows = kDefaultScreenRows;
   std::string patterns;
   NamePattern pattern{""};
+  bool typed_filter = false;
   bool show_hidden = false;
   std::string notice;
   // The read under way, with the folders it may open; null when the folder
@@ -290,11 +291,14 @@ std::size_t FolderBrowser::filter_index() const { return request_.filter_index; 
 void FolderBrowser::SetFilterIndex(std::size_t index) {
   if (index >= request_.filters.size()) return;
   request_.filter_index = index;
+  state_->typed_filter = false;
   state_->SetPatterns(request_.filters[index].patterns);
   state_->Rebuild();
 }
 
 const std::string& FolderBrowser::active_patterns() const { return state_->patterns; }
+bool FolderBrowser::typed_filter() const { return state_->typed_filter; }
+std::size_t FolderBrowser::file_row_count() const { return state_->files().size(); }
 bool FolderBrowser::show_hidden() const { return state_->show_hidden; }
 
 void FolderBrowser::SetShowHidden(bool show) {
@@ -484,6 +488,7 @@ SubmitOutcome FolderBrowser::ApplyWildcard(const TypedName& name) {
     if (opened.kind != SubmitOutcome::Kind::FolderOpened) return opened;
   }
   state_->SetPatterns(name.pattern);
+  state_->typed_filter = true;
   state_->Rebuild();
   return {SubmitOutcome::Kind::FilterChanged, {}, {}};
 }

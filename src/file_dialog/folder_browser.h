@@ -68,6 +68,10 @@ class FolderBrowser {
   void SetFilterIndex(std::size_t index);
   // The patterns in force: the chosen type's, or a typed wildcard's.
   const std::string& active_patterns() const;
+  // A typed wildcard is the filter, until a type is chosen again.
+  bool typed_filter() const;
+  // The rows that are files, not folders.
+  std::size_t file_row_count() const;
   bool show_hidden() const;
   void SetShowHidden(bool show);
 

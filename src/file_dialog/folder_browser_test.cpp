@@ -368,14 +368,27 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
   EXPECT_EQ(model.Submit("nosuch/").kind, Kind::Refused);
   EXPECT_EQ(model.folder(), t / "");
 
+  EXPECT_FALSE(model.typed_filter());
   EXPECT_EQ(model.Submit("*.txt").kind, Kind::FilterChanged);
   EXPECT_EQ(model.active_patterns(), "*.txt");
+  EXPECT_TRUE(model.typed_filter());
+  EXPECT_EQ(model.file_row_count(), 1u);
   EXPECT_EQ(model.filter_index(), kBasic);
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "dir.BAS", "sub", "notes.txt"}));
   EXPECT_EQ(model.Submit("sub/in*.b?s").kind, Kind::FilterChanged);
   EXPECT_EQ(model.folder(), t / "sub/");
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "inner.bas"}));
   EXPECT_EQ(model.filter_index(), kBasic);
+  EXPECT_EQ(model.Submit("*.zzz").kind, Kind::FilterChanged);
+  EXPECT_EQ(model.file_row_count(), 0u);
+  // The typed filter holds in other folders, until a type is chosen again.
+  EXPECT_EQ(model.Submit("..").kind, Kind::FolderOpened);
+  EXPECT_TRUE(model.typed_filter());
+  EXPECT_EQ(model.file_row_count(), 0u);
+  model.SetFilterIndex(kBasic);
+  EXPECT_FALSE(model.typed_filter());
+  EXPECT_EQ(model.active_patterns(), "*.BAS");
+  EXPECT_EQ(model.file_row_count(), 4u);
 }
 
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {

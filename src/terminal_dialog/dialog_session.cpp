@@ -221,7 +221,10 @@ std::optional<DialogSession::Step> DialogSession::HandleQuestion(Action action) 
 
 DialogSession::Step DialogSession::Answer(bool yes) {
   model_.overlay = Overlay{};
-  if (!yes) return Step::Continue;
+  if (!yes) {
+    SelectField();
+    return Step::Continue;
+  }
   return Take(model_.ConfirmOverwrite(model_.overwrite_path), false);
 }
 
@@ -383,10 +386,13 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
       FolderChanged();
       break;
     case Kind::FilterChanged:
+      // Only the pattern: the folder it named is the one shown now.
+      if (typed) model_.field.SetText(model_.browser().active_patterns(), true);
       model_.top = 0;
       break;
     case Kind::Refused:
       ShowMessage(outcome.message);
+      SelectField();
       break;
     case Kind::AskOverwrite:
       model_.overwrite_path = outcome.path;
@@ -440,6 +446,11 @@ void DialogSession::MoveFocus(int step) {
       kFocusOrder[(at + size + static_cast<std::size_t>(step + static_cast<int>(size))) % size]);
 }
 
+void DialogSession::SelectField() {
+  // After a message the name is typed again: what is there goes at a key.
+  model_.field.SetText(model_.field.text(), true);
+}
+
 void DialogSession::SetFocus(Focus focus) {
   // Coming back to the field selects its text, so that typing replaces it.
   if (focus == Focus::Field && model_.focus != Focus::Field)
@@ -462,7 +473,11 @@ void DialogSession::ChangeType(std::ptrdiff_t step) {
   if (count == 0) return;
   auto index = static_cast<std::ptrdiff_t>(model_.browser().filter_index()) + step;
   index = std::clamp<std::ptrdiff_t>(index, 0, count - 1);
-  if (static_cast<std::size_t>(index) == model_.browser().filter_index()) return;
+  // Choosing the type shown again ends a typed filter.
+  if (static_cast<std::size_t>(index) == model_.browser().filter_index() &&
+      !model_.browser().typed_filter()) {
+    return;
+  }
   model_.SetFilterIndex(static_cast<std::size_t>(index));
   model_.top = 0;
 }

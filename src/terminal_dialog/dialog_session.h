@@ -54,6 +54,7 @@ class DialogSession {
   Step Answer(bool yes);
   void ShowMessage(std::string text);
   void ScrollMessage(Action action);
+  void SelectField();
   void MoveFocus(int step);
   void SetFocus(Focus focus);
   void SelectRow(std::size_t row);

@@ -267,6 +267,46 @@ TEST_F(DialogPty, ATypedFolderOpensAndAWildcardBecomesTheFilter) {
   EXPECT_TRUE(pty->WaitForText("FN = " + In("sub/a.txt")));
 }
 
+// After a message the field's text is selected, so typing replaces it; a
+// typed filter is shown as the type until a type is chosen again.
+TEST_F(DialogPty, AfterAMessageTypingReplacesTheNameAndATypedFilterShows) {
+  folder.File("prog.bas");
+  folder.File("sub/a.txt");
+  folder.File("sub/b.bas");
+  Start("prog.bas");
+  OpenDialog("load");
+  TypeName("missing");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("missing: file not found"));
+  pty->Press(PtyKey::Enter);
+  pty->Type("absent");
+  ASSERT_TRUE(pty->WaitForText("File name:     [absent "));
+  TypeName("sub/*.txt");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("Look in: " + In("sub/")));
+  EXPECT_TRUE(pty->WaitForText("File name:     [*.txt "));
+  EXPECT_TRUE(pty->WaitForText("Files of type: [Typed filter: *.txt"));
+  EXPECT_TRUE(pty->WaitForText("a.txt"));
+  TypeName("*.zzz");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("No files match *.zzz."));
+  pty->Alt('t');
+  pty->Press(PtyKey::Up);  // the type it had, chosen again
+  ASSERT_TRUE(pty->WaitForText("Files of type: [Basic Files (*.BAS)"));
+  EXPECT_TRUE(pty->WaitForText("b.bas"));
+  EXPECT_TRUE(pty->WaitForNoText("No files match"));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+  OpenDialog("save");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("prog.bas already exists"));
+  pty->Type("n");
+  pty->Type("new");
+  ASSERT_TRUE(pty->WaitForText("File name:     [new "));
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("new.BAS")));
+}
+
 TEST_F(DialogPty, BackspaceInTheListGoesUpAndAVanishedFolderIsLeft) {
   folder.File("sub/deeper/x.bas");
   folder.File("top.bas");

@@ -141,7 +141,10 @@ SubmitOutcome DialogModel::Choose() {
   overlay = Overlay{};
   if (choice.selected >= choice.lines.size()) return {};
   if (choice.what == Choice::For::Types) {
-    if (choice.selected != browser_.filter_index()) SetFilterIndex(choice.selected);
+    // The type shown, chosen again, ends a typed filter.
+    if (choice.selected != browser_.filter_index() || browser_.typed_filter()) {
+      SetFilterIndex(choice.selected);
+    }
     return {};
   }
   const std::string& folder = choice.folders[choice.selected];

@@ -84,8 +84,11 @@ void DrawTypes(const DialogModel& model, const Layout& layout) {
   const auto& filters = browser.request().filters;
   const int inner = layout.input_width - 2;
   std::string text;
-  if (browser.filter_index() < filters.size())
+  if (browser.typed_filter()) {
+    text = "Typed filter: " + SafeText(browser.active_patterns());
+  } else if (browser.filter_index() < filters.size()) {
     text = SafeText(filters[browser.filter_index()].label);
+  }
   text = CutToWidth(text, inner - 2);
   text.append(static_cast<std::size_t>(std::max(0, inner - 2 - ShownWidth(text))), ' ');
   text += filters.size() > 1 ? " v" : "  ";

@@ -91,14 +91,30 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
         FieldWindowFor(model.filter.text(), model.filter.cursor(), text_width);
     Put(y, FilterTextCol(), Padded(window.text, text_width), A_UNDERLINE);
     const std::string counted =
-        " " + CountText(count - (browser.folder() == "/" || !browser.narrowing().empty() ? 0 : 1),
-                        browser.unnarrowed_count()) + " ";
+        " " +
+        CountText(count - (browser.folder() == "/" || !browser.narrowing().empty() ? 0 : 1),
+                  browser.unnarrowed_count()) +
+        " ";
     Put(y, FilterTextCol() + text_width + 1, CutToWidth(counted, room - text_width - 9));
     return;
   }
   if (model.details_on && !model.details_line.empty() && room > 4) {
     Put(y, 2, " " + CutToWidth(model.details_line, room - 2) + " ");
   }
+}
+
+// Below the folders, when the filter lets no file through.
+void DrawNoFiles(const DialogModel& model, const Layout& layout, const ListColumns& columns) {
+  const file_dialog::FolderBrowser& browser = model.browser();
+  const std::size_t count = browser.row_count();
+  const std::size_t drawn = count > model.top ? count - model.top : 0;
+  if (drawn >= static_cast<std::size_t>(layout.list_rows) || browser.file_row_count() != 0 ||
+      browser.reading() || model.filtering || !browser.narrowing().empty()) {
+    return;
+  }
+  const std::string none = "No files match " + SafeText(browser.active_patterns()) + ".";
+  Put(layout.list_top + static_cast<int>(drawn), columns.name_col,
+      CutToWidth(none, layout.cols - 2 - columns.name_col), A_DIM);
 }
 
 }  // namespace
@@ -135,8 +151,8 @@ std::vector<Heading> HeadingsFor(const ListColumns& columns, file_dialog::SortOr
     const int col = columns.size_col + kSize + 1 - static_cast<int>(text.size());
     headings.push_back({SortKey::Size, std::move(text), col});
   }
-  if (columns.date) headings.push_back({SortKey::Date, label(SortKey::Date, "Modified"),
-                                        columns.date_col - 1});
+  if (columns.date)
+    headings.push_back({SortKey::Date, label(SortKey::Date, "Modified"), columns.date_col - 1});
   return headings;
 }
 
@@ -156,6 +172,7 @@ void DrawList(const DialogModel& model, const Layout& layout, EntryStyle& style)
     if (index >= count) break;
     DrawRow(model, layout, columns, index, style);
   }
+  DrawNoFiles(model, layout, columns);
   DrawFoot(model, layout);
 }
 
