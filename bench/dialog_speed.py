@@ -9,6 +9,9 @@ emulator (pyte), and is timed by one rule:
           sorted screen (the screen it settles on)
   End     from End to the first screen showing the names it settles on
   key     from a key after that (Home) to the screen changing
+  narrow  (filedlg) from the first key typed in the filter line to the
+          screen changing
+  date    (filedlg) from Alt-3, the order by date, to the screen showing it
   Esc     (slow folders) from Esc, pressed as soon as the frame shows, to
           the dialog being gone
 
@@ -257,10 +260,11 @@ class Session:
 
 class Program:
     def __init__(self, name, argv, frame, open_keys=None, to_list=None, end=END, key=HOME,
-                 cancel=b"\x1b", cancelled=None):
+                 cancel=b"\x1b", cancelled=None, extras=None):
         self.name, self.argv, self.frame, self.to_list = name, argv, frame, to_list
         self.open_keys, self.end, self.key = open_keys, end, key
         self.cancel, self.cancelled = cancel, cancelled
+        self.extras = extras  # what only this program has, measured after the key
 
     def start(self, folder, slow):
         session = Session(slow + self.argv(folder), folder)
@@ -294,10 +298,27 @@ def measure(program, folder):
         pressed = session.write(program.key)
         result["key"] = session.wait(lambda entry: entry[2] != before, pressed, timeout=10)
         session.quiet()
+        if program.extras is not None:
+            program.extras(session, result)
         result["peak"] = peak_mb(session.pid)
     finally:
         session.close()
     return result
+
+
+def filedlg_extras(session, result):
+    """The filter line's first key on the whole list, then the order by date."""
+    session.write(b"\x06")  # Ctrl-F
+    session.quiet()
+    before = session.log[-1][2]
+    pressed = session.write(b"7")
+    result["narrow"] = session.wait(lambda entry: entry[2] != before, pressed, timeout=10)
+    session.quiet()
+    session.write(b"\x1b")  # the filter line ends
+    session.quiet()
+    pressed = session.write(b"\x1b3")
+    result["date"] = session.wait(lambda entry: "Modified ^" in entry[3], pressed)
+    session.quiet()
 
 
 def measure_slow(program, folder, slow):
@@ -323,7 +344,8 @@ def measure_slow(program, folder, slow):
 
 def programs(exe):
     found = [Program("filedlg", lambda folder: [exe, os.path.join(folder, "x.bas")], "File name",
-                     open_keys=b"load\r", to_list=b"\x1bi", cancelled=b"cancel pressed")]
+                     open_keys=b"load\r", to_list=b"\x1bi", cancelled=b"cancel pressed",
+                     extras=filedlg_extras)]
     if shutil.which("dialog"):
         # Its lists have no End; Down in its file list (Shift-Tab) is the key.
         found.append(Program("dialog --fselect",
@@ -419,12 +441,14 @@ def run(args, exe, places, roots):
             slow_rows.append((program.name, measure_slow(program, folder, slow)))
 
     print(f"\n{'place':<6} {'files':>8}  {'program':<18} {'frame ms':>9} {'first ms':>9} "
-          f"{'/floor':>7} {'End ms':>9} {'key ms':>9} {'peak MB':>8}")
+          f"{'/floor':>7} {'End ms':>9} {'key ms':>9} {'narrow ms':>9} {'date ms':>9} "
+          f"{'peak MB':>8}")
     for place, files, name, r, floor in rows:
         ratio = r["first"] / floor if r.get("first") and floor else None
         print(f"{place:<6} {files:>8}  {name:<18} {fmt_time(r.get('frame'))} "
               f"{fmt_time(r.get('first'))} {fmt(ratio, 7, 2)} {fmt_time(r.get('end'))} "
-              f"{fmt_time(r.get('key'))} {fmt(r.get('peak'), 8)}")
+              f"{fmt_time(r.get('key'))} {fmt_time(r.get('narrow'))} {fmt_time(r.get('date'))} "
+              f"{fmt(r.get('peak'), 8)}")
     if slow_rows:
         print(f"\nSlowed folder: {args.slow} shuffled names on {places[0]}, every getdents64 "
               f"call held {args.delay_ms:g} ms longer (strace inject delay_exit)")
@@ -437,6 +461,8 @@ def run(args, exe, places, roots):
           "first screen it settles on; /floor: that over getdents64.\nEnd: End to the first "
           "screen with the names it settles on (dialog --fselect: no End in its lists).\n"
           "key: Home after End to the screen changing (dialog: Down in its file list after the first screen).\n"
+          "narrow: filedlg's first key in the filter line to the screen changing; date: Alt-3 to "
+          "the list by date (its floor, a parallel stat of every name, is in the model table).\n"
           "Esc: pressed at the frame, until the dialog is gone (nnn: q, which it takes only "
           "after reading).\nls -f: the whole run. Disk: ext4 with the folder in the cache.")
 

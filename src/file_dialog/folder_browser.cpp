@@ -424,13 +424,20 @@ bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress
                                  ProgressPacing pacing) {
   State& s = *state_;
   if (order == s.sort) return true;
-  EntryOrder folders(FolderOrder(order)), files(order);
-  folders.Clear(s.all_folders.size());
-  files.Clear(s.all_files.size());
-  if (!s.AddRowsTo(folders, files, 0, {}, progress, pacing)) return false;
+  // The rows in the old order go first: two orders of a million rows at
+  // once would double the memory. Stopped, the old order is made again.
+  const SortOrder before = s.sort;
   s.sort = order;
-  s.all_folders = std::move(folders);
-  s.all_files = std::move(files);
+  s.held_folders = s.held_files = EntryOrder();
+  s.all_folders = EntryOrder(FolderOrder(order));
+  s.all_files = EntryOrder(order);
+  s.all_folders.Clear(s.listing.size());
+  s.all_files.Clear(s.listing.size());
+  if (!s.AddRowsTo(s.all_folders, s.all_files, 0, {}, progress, pacing)) {
+    s.sort = before;
+    s.Rebuild();
+    return false;
+  }
   s.Narrow();
   return true;
 }

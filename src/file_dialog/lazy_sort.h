@@ -5,20 +5,78 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 namespace file_dialog {
 
 // A Less that can also order rows by what they hold alone (Coarse) and give
-// the next key bytes of a row's name (Finer, in the order's direction): the
-// first screen among many rows whose held keys tie then reads each tied
-// name once, instead of once per comparison.
+// the next key bytes of a row's name (Finer, in the order's direction): a
+// first screen or a full sort among many rows whose held keys tie then
+// reads each tied name once, instead of once per comparison.
 template <class Less, class Row>
 concept HasFinerKeys = requires(const Less& less, const Row& row) {
   { less.Coarse(row, row) } -> std::convertible_to<bool>;
   less.Finer(row) < less.Finer(row);
 };
+
+// Rows with their names' next key bytes, each read once, and their order:
+// by what they hold, then those bytes, then in full.
+template <class It, class Less>
+auto Tagged(It first, It last, const Less& less) {
+  using Row = typename std::iterator_traits<It>::value_type;
+  std::vector<std::pair<decltype(less.Finer(*first)), Row>> tagged;
+  tagged.reserve(static_cast<std::size_t>(last - first));
+  for (It it = first; it != last; ++it) tagged.emplace_back(less.Finer(*it), *it);
+  return tagged;
+}
+
+template <class Less>
+auto TaggedLess(const Less& less) {
+  return [&less](const auto& a, const auto& b) {
+    if (less.Coarse(a.second, b.second)) return true;
+    if (less.Coarse(b.second, a.second)) return false;
+    if (a.first < b.first) return true;
+    if (b.first < a.first) return false;
+    return less(a.second, b.second);
+  };
+}
+
+template <class Tags, class It>
+void Untag(const Tags& tagged, It first) {
+  for (const auto& [finer, row] : tagged) *first++ = row;
+}
+
+// Rows that tie by what they hold, put in order.
+template <class It, class Less>
+void SortTied(It first, It last, const Less& less) {
+  if (last - first <= 16) {
+    std::sort(first, last, less);
+    return;
+  }
+  auto tagged = Tagged(first, last, less);
+  std::sort(tagged.begin(), tagged.end(), TaggedLess(less));
+  Untag(tagged, first);
+}
+
+// All of [first, last) in order: by what the rows hold, then each run that
+// ties there on its own.
+template <class It, class Less>
+void SortAllRows(It first, It last, const Less& less) {
+  if constexpr (HasFinerKeys<Less, typename std::iterator_traits<It>::value_type>) {
+    auto coarse = [&](const auto& a, const auto& b) { return less.Coarse(a, b); };
+    std::sort(first, last, coarse);
+    for (It run = first; run != last;) {
+      It run_end = run + 1;
+      while (run_end != last && !coarse(*run, *run_end)) ++run_end;
+      if (run_end - run > 1) SortTied(run, run_end, less);
+      run = run_end;
+    }
+  } else {
+    std::sort(first, last, less);
+  }
+}
 
 // Puts the k smallest of rows [begin, end) in order at begin.
 template <class Row, class Less>
@@ -38,20 +96,10 @@ void SortFront(std::vector<Row>& rows, std::size_t begin, std::size_t k, const L
         std::partial_sort(first, middle, tied_end, less);
         return;
       }
-      using Finer = decltype(less.Finer(bound));
-      std::vector<std::pair<Finer, Row>> tagged;
-      tagged.reserve(static_cast<std::size_t>(tied_end - first));
-      for (auto it = first; it != tied_end; ++it) tagged.emplace_back(less.Finer(*it), *it);
-      auto tagged_less = [&](const std::pair<Finer, Row>& a, const std::pair<Finer, Row>& b) {
-        if (coarse(a.second, b.second)) return true;
-        if (coarse(b.second, a.second)) return false;
-        if (a.first < b.first) return true;
-        if (b.first < a.first) return false;
-        return less(a.second, b.second);
-      };
+      auto tagged = Tagged(first, tied_end, less);
       std::partial_sort(tagged.begin(), tagged.begin() + static_cast<std::ptrdiff_t>(k),
-                        tagged.end(), tagged_less);
-      for (const auto& [finer, row] : tagged) *first++ = row;
+                        tagged.end(), TaggedLess(less));
+      Untag(tagged, first);
       return;
     }
   }
@@ -68,7 +116,7 @@ std::size_t SortFrontUpTo(std::vector<Row>& rows, std::size_t sorted, std::size_
   std::size_t target = std::max(count, sorted * 2);
   std::size_t rest = rows.size() - sorted;
   if (target >= sorted + rest / 4) {
-    std::sort(first, rows.end(), less);
+    SortAllRows(first, rows.end(), less);
     return rows.size();
   }
   auto middle = rows.begin() + static_cast<std::ptrdiff_t>(target);
@@ -76,7 +124,7 @@ std::size_t SortFrontUpTo(std::vector<Row>& rows, std::size_t sorted, std::size_
     SortFront(rows, sorted, target - sorted, less);
   } else {
     std::nth_element(first, middle, rows.end(), less);
-    std::sort(first, middle, less);
+    SortAllRows(first, middle, less);
   }
   return target;
 }
