@@ -79,7 +79,7 @@ void ScanFolder(const std::string& folder, std::string_view wanted, CaseRule rul
 }  // namespace
 
 CaseMatches FindCaseMatches(const std::string& folder, const FolderListing* listing,
-                            std::string_view wanted, CaseRule rule) {
+                            std::string_view wanted, CaseRule rule, bool may_read_folder) {
   CaseMatches matches;
   if (listing != nullptr) {
     for (std::size_t i = 0; i < listing->size(); ++i) {
@@ -87,7 +87,7 @@ CaseMatches FindCaseMatches(const std::string& folder, const FolderListing* list
         matches.emplace_back(listing->name(i));
       }
     }
-  } else if (!TryVariants(folder, wanted, rule, matches)) {
+  } else if (!TryVariants(folder, wanted, rule, matches) && may_read_folder) {
     ScanFolder(folder, wanted, rule, matches);
   }
   std::sort(matches.begin(), matches.end());

@@ -22,9 +22,9 @@ using CaseMatches = std::vector<std::string>;
 
 // Folders do not count. listing is the folder's as read already, or null to
 // ask the disk: a stat for each variant when there are few, else the folder
-// read.
+// read, if may_read_folder.
 CaseMatches FindCaseMatches(const std::string& folder, const FolderListing* listing,
-                            std::string_view wanted, CaseRule rule);
+                            std::string_view wanted, CaseRule rule, bool may_read_folder = true);
 
 // "NAME: several files match it in other letter case: A, B and 2 more. ..."
 std::string SeveralMatchMessage(std::string_view wanted, const CaseMatches& matches);

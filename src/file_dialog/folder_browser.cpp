@@ -476,8 +476,13 @@ FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
 FileRules FolderBrowser::Rules() const {
   // A listing still being read cannot tell that a name is missing.
   const FolderListing* listing = reading() ? nullptr : &state_->listing;
-  return {request_.kind, request_.must_exist, request_.ask_before_replacing, request_.path_limit,
-          listing,       state_->folder};
+  return {request_.kind,
+          request_.must_exist,
+          request_.ask_before_replacing,
+          request_.path_limit,
+          listing,
+          state_->folder,
+          reading()};
 }
 
 SubmitOutcome FolderBrowser::OpenFolderOutcome(const std::string& path) {

@@ -71,9 +71,10 @@ SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, PathStat
 std::optional<SubmitOutcome> TakeCaseMatch(const FileRules& rules, const std::string& path,
                                            CaseRule rule) {
   const std::string folder(FolderPart(path));
-  const FolderListing* listing =
-      rules.listing != nullptr && rules.listing_folder == folder ? rules.listing : nullptr;
-  const CaseMatches matches = FindCaseMatches(folder, listing, LastPart(path), rule);
+  const bool shown = rules.listing_folder == folder;
+  const FolderListing* listing = shown ? rules.listing : nullptr;
+  const CaseMatches matches =
+      FindCaseMatches(folder, listing, LastPart(path), rule, !(shown && rules.folder_being_read));
   if (matches.empty()) return std::nullopt;
   if (matches.size() > 1) return Refused(SeveralMatchMessage(LastPart(path), matches));
   return DecideFile(rules, folder + matches.front(), false);

@@ -55,6 +55,9 @@ struct FileRules {
   // without reading the folder again. May be null.
   const FolderListing* listing = nullptr;
   std::string listing_folder;
+  // That folder is being read, maybe slowly: it is not read a second time
+  // to look for a name.
+  bool folder_being_read = false;
 };
 
 // A typed file name (path is full): adds the extension and decides. Open

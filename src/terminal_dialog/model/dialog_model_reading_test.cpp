@@ -115,12 +115,23 @@ TEST_F(ReadingModelTest, ATypedNameIsLookedUpOnTheDiskNotInThePartialList) {
   const SubmitOutcome exact = model.Submit("late.bas");
   EXPECT_EQ(exact.kind, Kind::Confirmed);
   EXPECT_EQ(exact.path, t / "late.bas");
-  // Found in other letter case, which the partial list could not tell.
-  for (const char* typed : {"late", "LATE", "Late.BAS"}) {
-    const SubmitOutcome other_case = model.Submit(typed);
-    EXPECT_EQ(other_case.kind, Kind::Confirmed) << typed;
-    EXPECT_EQ(other_case.path, t / "late.bas") << typed;
+  // Found in other letter case, which the partial list could not tell, by
+  // a stat for each variant; the folder is not read a second time for a
+  // name with more letters than that can try.
+  t.File("latecomer.bas");
+  const struct {
+    const char* typed;
+    const char* path;
+  } found[] = {{"late", "late.bas"},
+               {"LATE", "late.bas"},
+               {"Late.BAS", "late.bas"},
+               {"latecomer", "latecomer.bas"}};
+  for (const auto& c : found) {
+    const SubmitOutcome other_case = model.Submit(c.typed);
+    EXPECT_EQ(other_case.kind, Kind::Confirmed) << c.typed;
+    EXPECT_EQ(other_case.path, t / c.path) << c.typed;
   }
+  EXPECT_EQ(model.Submit("LATECOMER.BAS").kind, Kind::Refused);
   // file1.bas is in the list the source gives, not on the disk.
   EXPECT_EQ(model.Submit("file1.bas").kind, Kind::Refused);
 }
