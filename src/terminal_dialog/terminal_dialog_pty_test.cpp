@@ -349,11 +349,16 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   pty->Press(PtyKey::PageUp);  // 16 rows show: a page is 15 rows up from zeta, the 42nd
   ASSERT_TRUE(pty->WaitForText("File name:     [file26.bas"));
   pty->Press(PtyKey::Home);
-  ASSERT_TRUE(pty->WaitUntil([&] { return pty->Find("file1.bas").has_value(); }, "file1.bas"));
+  // The whole top of the list drawn, not only its first rows.
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] { return pty->Find("file1.bas") && pty->Find("file2.bas") && pty->Find("file3.bas"); },
+      "file1.bas to file3.bas"));
   const auto where = pty->Find("file3.bas");
-  ASSERT_TRUE(where.has_value());
-  pty->Click(where->first, where->second);
-  ASSERT_TRUE(pty->WaitForText("File name:     [file3.bas"));
+  const auto single = pty->Find("file2.bas");
+  ASSERT_TRUE(where.has_value() && single.has_value());
+  // Another row than the double click's, which a fast run could otherwise complete early.
+  pty->Click(single->first, single->second);
+  ASSERT_TRUE(pty->WaitForText("File name:     [file2.bas"));
   // The wheel shows other rows; the selection and the field stay.
   const int first_line = 3;
   const auto first_shown = [&](const std::string& name) {
@@ -361,7 +366,7 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   };
   for (int i = 0; i < 3; ++i) pty->Wheel(where->first, where->second, true);
   ASSERT_TRUE(pty->WaitUntil(first_shown("file9.bas"), "file9.bas on the first line"));
-  EXPECT_TRUE(pty->WaitForText("File name:     [file3.bas"));
+  EXPECT_TRUE(pty->WaitForText("File name:     [file2.bas"));
   for (int i = 0; i < 30; ++i) pty->Wheel(where->first, where->second, true);
   // No further than the last row at the bottom.
   ASSERT_TRUE(pty->WaitUntil(
@@ -438,7 +443,9 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
   pty->Press(PtyKey::F1);
   ASSERT_TRUE(pty->WaitForText("File name: "));
   EXPECT_TRUE(pty->WaitForText("Ctrl-W"));
-  EXPECT_NE(pty->Row(23).find("Enter:close"), std::string::npos) << pty->Row(23);
+  EXPECT_TRUE(pty->WaitUntil([&] { return pty->Row(23).find("Enter:close") != std::string::npos; },
+                             "Enter:close"))
+      << pty->Row(23);
   pty->Press(PtyKey::End);  // the last section, scrolled to on a 24-row screen
   EXPECT_TRUE(pty->WaitForText("Messages: "));
   pty->Press(PtyKey::Escape);  // closes the list, not the dialog
