@@ -118,9 +118,11 @@ constexpr std::chrono::seconds kBigFolderDeadline{90};
 
 TEST_F(FolderFaults, AMillionNamesShowTheirFirstAndLastScreensAndKeysStillAnswer) {
   // In memory where possible: on disk, making and removing them takes half a minute.
-  TempFolder scratch(testing_support::FastScratchParent());
+  constexpr int kNames = 1000000;
+  // Empty files: their names and inodes are the room they take.
+  TempFolder scratch(testing_support::FastScratchParent(kNames, kNames * 512ULL));
   const std::string big = scratch.Folder("big");
-  MakeFiles(big, 1000000);
+  MakeFiles(big, kNames);
   OpenOn(big + "/n0000000.bas");
   ASSERT_TRUE(pty->WaitForText("n0000001.bas", kBigFolderDeadline));
   pty->Alt('i');

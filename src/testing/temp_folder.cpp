@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +43,21 @@ std::string TempFolder::Folder(std::string_view relative) const {
   return path.string();
 }
 
-std::string FastScratchParent() {
-  if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+namespace {
+
+// Room for the files with a tenth to spare: other runs share the folder.
+bool HasRoomFor(const char* folder, std::uintmax_t files, std::uintmax_t bytes) {
+  if (access(folder, W_OK | X_OK) != 0) return false;
+  struct statvfs room {};
+  if (statvfs(folder, &room) != 0) return false;
+  const std::uintmax_t free_bytes = static_cast<std::uintmax_t>(room.f_bavail) * room.f_frsize;
+  return room.f_favail >= files + files / 10 && free_bytes >= bytes + bytes / 10;
+}
+
+}  // namespace
+
+std::string FastScratchParent(std::uintmax_t files, std::uintmax_t bytes) {
+  if (HasRoomFor("/dev/shm", files, bytes)) return "/dev/shm";
   return std::filesystem::temp_directory_path().string();
 }
 

@@ -3,6 +3,7 @@
 // so "folder / """ is the folder as the dialog shows it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ class TempFolder {
   std::string path_;
 };
 
-// Where many files are made quickly: /dev/shm where it is usable, else the
-// usual temporary folder.
-std::string FastScratchParent();
+// Where many files are made quickly: /dev/shm where it is usable and has the
+// inodes and space for them, else the usual temporary folder. A TempFolder
+// made there removes what it holds when it ends.
+std::string FastScratchParent(std::uintmax_t files, std::uintmax_t bytes);
 
 }  // namespace testing_support
