@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +23,12 @@
 
 namespace desktop_dialog {
 namespace {
+
+// A display whose server accepts the connection and never answers holds GTK's
+// start for ever. A cold start on a loaded machine takes well under a second;
+// a few seconds more is still a wait a person sits through before the
+// terminal dialog comes instead.
+constexpr std::chrono::seconds kStartDeadline{5};
 
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -124,18 +133,41 @@ std::string HowItEnded(int status) {
   return "ended";
 }
 
+// Whether fd has something to read (or has hung up) before the deadline.
+bool ReadableBefore(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = poll(&watched, 1, static_cast<int>(std::max<long long>(0, left.count())));
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return true;  // the read that follows says what is wrong
+  }
+}
+
 // The child's reports until its end; fills outcome.
 void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
   ReportReader reader;
   bool started = false;
   bool answered = false;
+  bool first_report = false;  // after it, the person takes the time they need
+  const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
   char buffer[4096];
   for (;;) {
+    if (!first_report && !ReadableBefore(fd, deadline)) {
+      kill(child, SIGKILL);
+      outcome.kind = DesktopOutcome::Kind::Stalled;
+      outcome.message = "GTK had not started after " + std::to_string(kStartDeadline.count()) +
+                        " s (" + DisplayShown() + " does not answer)";
+      break;
+    }
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     while (std::optional<Report> report = reader.Next()) {
+      first_report = true;
       switch (report->kind) {
         case ReportKind::Started:
           started = true;
@@ -167,7 +199,7 @@ void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
   if (!answered && started) {
     outcome.result.path.reset();
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " without an answer";
-  } else if (!started && outcome.message.empty()) {
+  } else if (!started && outcome.message.empty() && outcome.kind != DesktopOutcome::Kind::Stalled) {
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " before GTK started";
   }
 }

@@ -13,6 +13,7 @@ struct DesktopOutcome {
   enum class Kind {
     Unavailable,  // GTK could not load or start: message says why
     Finished,     // result holds the outcome; message is set when the child failed
+    Stalled,      // GTK did not start in time (a display that never answers): message says so
   };
   Kind kind = Kind::Unavailable;
   file_dialog::FileDialogResult result;

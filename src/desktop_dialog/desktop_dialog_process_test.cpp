@@ -233,6 +233,31 @@ TEST(DesktopDialogFaultTest, AnXServerThatGoesAwayIsACancelAndTheTerminalDialogF
   ASSERT_TRUE(run.Quits());
 }
 
+// A server that accepts connections and never answers (here: stopped) would
+// hold GTK's start for ever; the terminal dialog comes after the deadline.
+TEST(DesktopDialogFaultTest, ADisplayThatNeverAnswersGivesTheTerminalDialogAndSaysWhy) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_EQ(kill(run.x().server(), SIGSTOP), 0);
+  struct Resume {
+    pid_t server;
+    ~Resume() { kill(server, SIGCONT); }
+  } resume{run.x().server()};
+  ASSERT_TRUE(run.Play({SendLine("load")}));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(run.pty()));
+  EXPECT_EQ(run.Errors(), "filedlg: no desktop dialog: GTK had not started after 5 s (DISPLAY=" +
+                              run.x().display() +
+                              " does not answer); the terminal dialog instead.\r\n");
+  EXPECT_EQ(run.DialogProcess(), -1) << "the stalled child is gone";
+  run.pty().Press(PtyKey::Escape);
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  ASSERT_TRUE(run.Play({SendLine("load")}));
+  ASSERT_TRUE(testing_support::WaitForDialogRead(run.pty()));
+  run.pty().Press(PtyKey::Escape);
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
+  ASSERT_TRUE(run.Quits());
+}
+
 // xlogo stands for the terminal's window, which terminals name in WINDOWID.
 TEST(DesktopDialogOwnerTest, TheTerminalsWindowOwnsTheDialogWhichTakesTheKeyboard) {
   DesktopRun run;

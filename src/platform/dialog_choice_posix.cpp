@@ -31,6 +31,8 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
     Say("FILEDLG_DIALOG=" + choice.bad_override + " is neither terminal nor desktop; ignored");
   }
   std::string why_not = choice.why_not;
+  // A display that hangs is a fault worth a word even when nobody asked for the desktop.
+  bool say_why = choice.desktop_asked;
   if (choice.try_desktop) {
     DesktopOutcome outcome = desktop_dialog::RunDesktopDialog(request);
     if (outcome.kind == DesktopOutcome::Kind::Finished) {
@@ -38,8 +40,9 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
       return outcome.result;
     }
     why_not = outcome.message;
+    say_why = say_why || outcome.kind == DesktopOutcome::Kind::Stalled;
   }
-  if (choice.desktop_asked) Say("no desktop dialog: " + why_not + "; the terminal dialog instead");
+  if (say_why) Say("no desktop dialog: " + why_not + "; the terminal dialog instead");
   return std::nullopt;
 }
 
