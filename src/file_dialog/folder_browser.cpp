@@ -193,8 +193,8 @@ struct FolderBrowser::State {
 
   // Starts reading the first of candidates that opens. 0, or the errno when
   // none does (known at once when read whole, or soon enough): the folder
-  // shown stays as it was then. In the background, one still being opened is
-  // shown as the folder meanwhile, empty.
+  // shown stays as it was then. In the background, another folder still being
+  // opened is shown as the folder meanwhile, empty.
   int Open(std::vector<std::string> candidates) {
     for (std::string& candidate : candidates) candidate = WithSlash(candidate);
     auto next = std::make_unique<FolderReadThread>(candidates, reading.source());
@@ -214,6 +214,9 @@ struct FolderBrowser::State {
     }
     next.reset();
     if (!read_opened) {
+      // The folder read again keeps its rows until the new read opens: it may
+      // not, and a slow start under load is no reason to show it empty.
+      if (read_candidates.front() == folder) return 0;
       folder = read_candidates.front();
       NewListing();
       return 0;
