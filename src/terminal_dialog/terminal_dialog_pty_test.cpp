@@ -456,6 +456,25 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
       [&] { return Count(pty->Screen(), "cancel pressed") == cancelled + 1; }, "cancel pressed"));
 }
 
+// Mouse reports the terminal sends as a dialog closes never reach the console
+// as a command line.
+TEST_F(DialogPty, MouseReportsInFlightAtTheCloseAreNotTypedIntoTheConsole) {
+  folder.File("plain.bas");
+  Start("plain.bas");
+  const std::string taken = "FN = " + In("plain.bas");
+  for (std::size_t round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    OpenDialog("load");
+    ASSERT_NE(pty->Modes().mouse, 0);
+    pty->Press(PtyKey::Enter);
+    pty->Type("\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M");  // on the title row
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return Count(pty->Screen(), taken) == round; }, "the name taken"));
+  }
+  OpenDialog("load");
+  EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
+}
+
 // What a person switches holds for the rest of the run: hidden names, the mouse.
 TEST_F(DialogPty, HiddenNamesAndTheMouseStayAsSetForTheNextDialogs) {
   folder.File(".secret.bas");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -67,6 +68,21 @@ std::optional<int> ScreenRows(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return std::nullopt;
   return size.ws_row;
+}
+
+// Reports the terminal sent before it saw tracking turned off would reach the
+// console as typed text. They are read while echo is still off, until the
+// input has been quiet a moment. Keys typed in that moment go with them: a
+// terminal's queue cannot be handed back to the console's line reading.
+void DrainMouseReports(int fd) {
+  constexpr int kQuietMs = 30;
+  constexpr auto kLongest = std::chrono::milliseconds(300);
+  const auto until = std::chrono::steady_clock::now() + kLongest;
+  char bytes[256];
+  pollfd ready{fd, POLLIN, 0};
+  while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
+    if (read(fd, bytes, sizeof bytes) <= 0) break;
+  }
 }
 
 // What endwin would send, for a crash handler that cannot call it.
@@ -200,6 +216,12 @@ void TerminalGuard::EnterCursesModes() {
 }
 
 TerminalGuard::~TerminalGuard() {
+  if (screen_ != nullptr && mouse_on_) {
+    mousemask(0, nullptr);
+    DrainMouseReports(fd_);
+    flushinp();
+    DropPendingInput();
+  }
   GiveScreenBack();
   if (in_ != nullptr) std::fclose(in_);
   if (out_ != nullptr) std::fclose(out_);
