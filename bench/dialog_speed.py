@@ -307,14 +307,17 @@ def measure(program, folder):
 
 
 def filedlg_extras(session, result):
-    """The filter line's first key on the whole list, then the order by date."""
-    session.write(b"\x06")  # Ctrl-F
+    """The filter line's first key on the whole list, then the order by date;
+    each key once the screen shows the one before it took."""
+    if session.wait(lambda entry: "Filter:" in entry[3], session.write(b"\x06")) is None:
+        return  # Ctrl-F: the filter line
     session.quiet()
-    before = session.log[-1][2]
     pressed = session.write(b"7")
-    result["narrow"] = session.wait(lambda entry: entry[2] != before, pressed, timeout=10)
+    result["narrow"] = session.wait(lambda entry: " of " in entry[3] and "Filter: 7" in entry[3],
+                                    pressed, timeout=10)
     session.quiet()
-    session.write(b"\x1b")  # the filter line ends
+    if session.wait(lambda entry: "Filter:" not in entry[3], session.write(b"\x1b")) is None:
+        return
     session.quiet()
     pressed = session.write(b"\x1b3")
     result["date"] = session.wait(lambda entry: "Modified ^" in entry[3], pressed)

@@ -140,11 +140,12 @@ struct FolderBrowser::State {
   }
 
   // The held rows again, from all rows as they stand.
-  void Narrow() {
+  // from_held: the text grew, so what holds it is among the rows held.
+  void Narrow(bool from_held = false) {
     if (!narrowing.active()) return;
     auto holds = [this](std::uint32_t index) { return narrowing.Holds(index); };
-    held_folders = all_folders.Kept(holds);
-    held_files = all_files.Kept(holds);
+    held_folders = (from_held ? held_folders : all_folders).Kept(holds);
+    held_files = (from_held ? held_files : all_files).Kept(holds);
   }
 
   // Another folder's listing begins: no narrowing, details looked up anew.
@@ -448,9 +449,16 @@ bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress
 void FolderBrowser::SetNarrowing(std::string_view text) {
   State& s = *state_;
   if (text == s.narrowing.text()) return;
+  auto folded = [](std::string_view from) {
+    std::string to(from);
+    for (char& c : to) c = text::FoldAscii(c);
+    return to;
+  };
+  const bool grows =
+      s.narrowing.active() && folded(text).find(folded(s.narrowing.text())) != std::string::npos;
   if (!s.narrowing.active()) s.narrowing.Reset(s.listing.size());
   s.narrowing.SetText(text, s.listing);
-  s.Narrow();
+  s.Narrow(grows);
 }
 
 const std::string& FolderBrowser::narrowing() const { return state_->narrowing.text(); }

@@ -27,10 +27,13 @@ struct Names {
     narrowing.Reset(listing.size());
   }
 
-  // What one key costs: the text, the rows, and the screen drawn from them.
+  // What one key costs: the text, the rows (from those shown when the text
+  // grew, as the browser does), and the screen drawn from them.
   std::size_t Key(std::string_view text) {
+    const bool grows = narrowing.active() && text.find(narrowing.text()) != std::string::npos;
     narrowing.SetText(text, listing);
-    LazyOrder shown = order.Kept([&](std::uint32_t index) { return narrowing.Holds(index); });
+    shown =
+        (grows ? shown : order).Kept([&](std::uint32_t index) { return narrowing.Holds(index); });
     for (std::size_t pos = 0; pos < std::min(kScreenRows, shown.size()); ++pos) {
       benchmark::DoNotOptimize(listing.name(shown.At(pos, listing, kScreenRows)).data());
     }
@@ -39,6 +42,7 @@ struct Names {
 
   FolderListing listing;
   LazyOrder order;
+  LazyOrder shown;
   NameNarrowing narrowing;
 };
 

@@ -67,8 +67,9 @@ void DrawHeadings(const DialogModel& model, const Layout& layout, const ListColu
   }
 }
 
-// The bottom border: the filter line, or the selected entry's details; on
-// the right, where the selection is.
+// The bottom border: the filter line, or how much of the folder has been
+// read, or the selected entry's details; on the right, where the selection
+// is.
 void DrawFoot(const DialogModel& model, const Layout& layout) {
   const file_dialog::FolderBrowser& browser = model.browser();
   const int y = layout.list_top + layout.list_rows;
@@ -80,10 +81,6 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
   const int where_col = layout.cols - 2 - static_cast<int>(where.size());
   Put(y, where_col, where);
   const int room = where_col - 3;
-  if (browser.reading()) {
-    Put(y, 2, " reading... " + GroupedNumber(browser.names_read()) + " names ", A_BOLD);
-    return;
-  }
   if (model.filtering || !browser.narrowing().empty()) {
     Put(y, 2, kFilterLabel, A_BOLD);
     const int text_width = FilterTextWidth(layout);
@@ -96,6 +93,10 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
                   browser.unnarrowed_count()) +
         " ";
     Put(y, FilterTextCol() + text_width + 1, CutToWidth(counted, room - text_width - 9));
+    return;
+  }
+  if (browser.reading()) {
+    Put(y, 2, " reading... " + GroupedNumber(browser.names_read()) + " names ", A_BOLD);
     return;
   }
   if (model.details_on && !model.details_line.empty() && room > 4) {
