@@ -7,26 +7,20 @@
 #include <string>
 
 #include "testing/child_process.h"
+#include "testing/count_text.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
 
 namespace {
 
+using testing_support::CountText;
 using testing_support::ExitStatus;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::StreamKind;
 using testing_support::TempFolder;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class LineModePty : public ::testing::Test {
  protected:
@@ -57,7 +51,7 @@ class LineModePty : public ::testing::Test {
   // trailing blanks). What is typed before the dialog shows is dropped, so
   // each line waits for its prompt.
   ::testing::AssertionResult WaitForPrompt(const std::string& prompt, std::size_t count) {
-    return pty->WaitUntil([&] { return Count(pty->Screen(), prompt) >= count; },
+    return pty->WaitUntil([&] { return CountText(pty->Screen(), prompt) >= count; },
                           "prompt number " + std::to_string(count) + ": " + prompt);
   }
   void Answer(const std::string& line) {
@@ -124,7 +118,7 @@ TEST_F(LineModePty, SaveAsksOnALineBeforeReplacing) {
   ASSERT_TRUE(WaitForPrompt(question, 2));
   pty->Type("y\r");
   ASSERT_TRUE(pty->WaitForText("FN = " + folder / "old.BAS"));
-  EXPECT_EQ(Count(pty->Screen(), "FN = "), 2u) << "the start's FN line and this one";
+  EXPECT_EQ(CountText(pty->Screen(), "FN = "), 2u) << "the start's FN line and this one";
   QuitCleanly();
 }
 
@@ -135,16 +129,16 @@ TEST_F(LineModePty, AnEmptyLineEndOfInputAndCtrlCCancelAndTheRunGoesOn) {
   Answer("missing");
   ASSERT_TRUE(pty->WaitForText("missing: file not found"));
   Answer("");
-  ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == 1; }, "1"));
+  ASSERT_TRUE(pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == 1; }, "1"));
   Command("load");
   ASSERT_TRUE(WaitForPrompt("File name:", ++prompts));
   pty->Ctrl('d');
-  ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == 2; }, "2"));
+  ASSERT_TRUE(pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == 2; }, "2"));
   Command("save");
   ASSERT_TRUE(WaitForPrompt("File name:", ++prompts));
   pty->Type("half");
   pty->Ctrl('c');
-  ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == 3; }, "3"));
+  ASSERT_TRUE(pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == 3; }, "3"));
   EXPECT_EQ(pty->Screen().find("FN = " + folder.path()), std::string::npos);
   QuitCleanly();
 }
@@ -166,7 +160,7 @@ TEST_F(LineModePty, CommandsFromAPipeAndTheTypeChosenKeptForTheNextDialog) {
   pty->WriteInput("quit\n");
   ExitStatus status;
   ASSERT_TRUE(pty->WaitForExit(status));
-  EXPECT_EQ(Count(pty->Screen(), "Files of type: Text Files (*.TXT)"), 2u) << pty->Screen();
+  EXPECT_EQ(CountText(pty->Screen(), "Files of type: Text Files (*.TXT)"), 2u) << pty->Screen();
   const std::string written = testing_support::ReadWholeFile(output);
   EXPECT_NE(written.find("> cancel pressed\r\n>\r\n> CD = " + folder.path() +
                          "\r\nFN = " + folder / "notes.txt" + "\r\n"),

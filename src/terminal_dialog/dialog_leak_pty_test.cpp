@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/count_text.h"
 #include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
@@ -17,20 +18,13 @@
 
 namespace {
 
+using testing_support::CountText;
 using testing_support::ExitStatus;
 using testing_support::PtyKey;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::StreamKind;
 using testing_support::TempFolder;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 struct Round {
   const char* command;
@@ -90,11 +84,11 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
     round.keys(session);
     // Each report ends with its ">" line.
     ASSERT_TRUE(session.WaitUntil(
-        [&] { return Count(session.Output(), "\r\n>\r\n") == static_cast<std::size_t>(i + 1); },
+        [&] { return CountText(session.Output(), "\r\n>\r\n") == static_cast<std::size_t>(i + 1); },
         "the report of dialog " + std::to_string(i + 1)));
   }
-  EXPECT_EQ(Count(session.Output(), "cancel pressed"), 24u);
-  EXPECT_EQ(Count(session.Output(), "FN = " + folder.path() + "/new.BAS"), 8u);
+  EXPECT_EQ(CountText(session.Output(), "cancel pressed"), 24u);
+  EXPECT_EQ(CountText(session.Output(), "FN = " + folder.path() + "/new.BAS"), 8u);
 
   session.WriteInput("quit\n");
   ExitStatus status;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/count_text.h"
 #include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
@@ -27,16 +28,8 @@ using testing_support::StreamKind;
 using testing_support::TempFolder;
 using testing_support::TerminalModes;
 
+using testing_support::CountText;
 using testing_support::kBanner;
-
-std::size_t Count(const std::string& screen, const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = screen.find(text); at != std::string::npos;
-       at = screen.find(text, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class DialogPty : public ::testing::Test {
  protected:
@@ -97,8 +90,9 @@ TEST_F(DialogPty, OpenConfirmsTheChosenFileAndCancelReportsIt) {
     OpenDialog("load");
     cancel(*pty);
     ++cancels;
-    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
-                               "cancel number " + std::to_string(cancels)));
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == cancels; },
+                       "cancel number " + std::to_string(cancels)));
     EXPECT_EQ(pty->Screen().find("File name:"), std::string::npos);
   }
 }
@@ -161,8 +155,9 @@ TEST_F(DialogPty, KeysTypedAheadOfTheDialogAreDropped) {
     ASSERT_TRUE(pty->WaitForText("[zz"));
     pty->Ctrl('g');
     ++cancels;
-    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
-                               "cancel number " + std::to_string(cancels)));
+    ASSERT_TRUE(
+        pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == cancels; },
+                       "cancel number " + std::to_string(cancels)));
   }
   EXPECT_EQ(pty->Screen().find("FN = " + folder.path()), std::string::npos) << pty->Screen();
 }
@@ -223,7 +218,7 @@ TEST_F(DialogPty, ATypeChosenThenCancelledIsWhereTheNextDialogStarts) {
   pty->Press(PtyKey::Tab);  // field to types
   pty->Press(PtyKey::Down);
   ASSERT_TRUE(pty->WaitForText("notes.txt"));
-  EXPECT_EQ(Count(pty->Screen(), "prog.bas"), 1u) << "only the field still names it";
+  EXPECT_EQ(CountText(pty->Screen(), "prog.bas"), 1u) << "only the field still names it";
   pty->Press(PtyKey::Escape);
   ASSERT_TRUE(pty->WaitForText("cancel pressed"));
   OpenDialog("load");
@@ -340,7 +335,7 @@ TEST_F(DialogPty, TheListFollowsKeysTypingAndTheMouse) {
   ASSERT_TRUE(pty->WaitForText("zeta.bas"));
   EXPECT_TRUE(pty->WaitForText("File name:     [zeta.bas"));
   pty->Press(PtyKey::Home);
-  ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "zeta.bas") == 1; },
+  ASSERT_TRUE(pty->WaitUntil([&] { return CountText(pty->Screen(), "zeta.bas") == 1; },
                              "zeta.bas only in the field"));
   pty->Type("FILE3");  // a jump by prefix, ignoring case
   ASSERT_TRUE(pty->WaitForText("File name:     [file3.bas"));
@@ -436,8 +431,8 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
     EXPECT_EQ(pty->Row(23).find(c.not_there), std::string::npos) << pty->Row(23);
     pty->Press(PtyKey::Escape);
     ++cancelled;
-    ASSERT_TRUE(pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancelled; },
-                               "cancel pressed"));
+    ASSERT_TRUE(pty->WaitUntil(
+        [&] { return CountText(pty->Screen(), "cancel pressed") == cancelled; }, "cancel pressed"));
   }
   OpenDialog("load");
   pty->Press(PtyKey::F1);
@@ -452,8 +447,9 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
   ASSERT_TRUE(pty->WaitForNoText("Messages: "));
   EXPECT_TRUE(testing_support::WaitForDialogRead(*pty));
   pty->Press(PtyKey::Escape);
-  EXPECT_TRUE(pty->WaitUntil(
-      [&] { return Count(pty->Screen(), "cancel pressed") == cancelled + 1; }, "cancel pressed"));
+  EXPECT_TRUE(
+      pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == cancelled + 1; },
+                     "cancel pressed"));
 }
 
 // Mouse reports the terminal sends as a dialog closes never reach the console
@@ -469,7 +465,7 @@ TEST_F(DialogPty, MouseReportsInFlightAtTheCloseAreNotTypedIntoTheConsole) {
     pty->Press(PtyKey::Enter);
     pty->Type("\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M");  // on the title row
     ASSERT_TRUE(
-        pty->WaitUntil([&] { return Count(pty->Screen(), taken) == round; }, "the name taken"));
+        pty->WaitUntil([&] { return CountText(pty->Screen(), taken) == round; }, "the name taken"));
   }
   OpenDialog("load");
   EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
@@ -493,7 +489,7 @@ TEST_F(DialogPty, HiddenNamesAndTheMouseStayAsSetForTheNextDialogs) {
   const auto cancel = [&] {
     pty->Press(PtyKey::Escape);
     ++cancels;
-    return pty->WaitUntil([&] { return Count(pty->Screen(), "cancel pressed") == cancels; },
+    return pty->WaitUntil([&] { return CountText(pty->Screen(), "cancel pressed") == cancels; },
                           "cancel number " + std::to_string(cancels));
   };
   ASSERT_TRUE(cancel());
