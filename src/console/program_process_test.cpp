@@ -21,6 +21,7 @@
 #include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/sanitizers.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -176,13 +177,7 @@ TEST(ProgramProcessTest, RunScriptStartsTheProgramInTheCallersFolder) {
                 testing_support::kBanner + "\r\n> ");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testing_support::kAddressSanitizer;
 
 struct PipedProgram {
   pid_t pid = -1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "file_dialog/entry_order.h"
 #include "file_dialog/folder_listing.h"
@@ -42,6 +43,7 @@ bool IsFolder(const std::string& path) {
 std::string FolderError(const std::string& folder, int error) {
   std::string shown = text::DisplayName(folder).text;
   if (error == ENOENT || error == ENOTDIR) return shown + ": path not found.";
+  if (error == ENOMEM) return shown + ": too many names to list in the memory there is.";
   return shown + ": cannot open the folder: " + std::strerror(error) + ".";
 }
 
@@ -167,13 +169,32 @@ struct FolderBrowser::State {
       NewListing();
     }
     const std::size_t first = listing.size();
-    if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
+    try {
+      if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
+        progress.done = true;
+        progress.error = EOVERFLOW;
+      }
+      AddRows(first);
+    } catch (const std::bad_alloc&) {
       progress.done = true;
-      progress.error = EOVERFLOW;
+      progress.error = ENOMEM;
     }
-    AddRows(first);
+    if (progress.error == ENOMEM && read_opened) ForgetListing();
     if (progress.done) read.reset();
     return true;
+  }
+
+  // Out of memory: what was read goes, and with it the memory it held, so
+  // that the dialog can go on in an empty folder that says why.
+  void ForgetListing() {
+    read.reset();
+    listing = FolderListing();
+    arrived = FolderListing();
+    held_folders = held_files = EntryOrder();
+    narrowing = NameNarrowing();
+    details.Reset(folder, 0);
+    Rebuild();
+    notice = FolderError(folder, ENOMEM);
   }
 
   // Takes what the read brings until it ends, or until the deadline.
@@ -259,7 +280,9 @@ FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
   StartPlace place = FindStartPlace(request_.initial_name, request_.start_folder,
                                     WithSlash(platform::CurrentDirectory()));
   s.field_text = place.name;
-  if (s.Open(place.folders) == 0) return;
+  // A folder too big to list is still the folder; the notice says why.
+  const int error = s.Open(place.folders);
+  if (error == 0 || (error == ENOMEM && s.read_opened)) return;
   s.folder = "/";
   s.notice = "No folder could be read.";
 }
@@ -378,6 +401,8 @@ std::string FolderBrowser::Refresh() {
   s.notice = text::DisplayName(gone).text + " no longer exists.";
   return s.notice;
 }
+
+void FolderBrowser::ForgetListing() { state_->ForgetListing(); }
 
 bool FolderBrowser::reading() const { return state_->read != nullptr; }
 std::size_t FolderBrowser::names_read() const { return state_->names_read; }

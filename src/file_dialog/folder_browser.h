@@ -117,6 +117,8 @@ class FolderBrowser {
   // Takes in what has been read since the last call; true when the rows or
   // the folder changed.
   bool TakeRead();
+  // Gives up the rows and the read, to free their memory; the notice says so.
+  void ForgetListing();
 
   // A row's entry, to find it again after more rows have come.
   struct RowKey {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -53,6 +54,24 @@ struct FolderReadThread::Shared {
   }
 
   void Run() {
+    try {
+      Read();
+    } catch (const std::bad_alloc&) {
+      // The pieces handed over so far stay for the dialog to drop.
+      Fail(ENOMEM);
+    }
+  }
+
+  void Fail(int error) {
+    {
+      std::lock_guard lock(mutex);
+      progress.done = true;
+      progress.error = error;
+    }
+    Wake();
+  }
+
+  void Read() {
     FolderSource& reader = *source;
     ReadProgress now;
     for (std::size_t i = 0; i < candidates.size() && now.opened < 0; ++i) {
@@ -114,14 +133,19 @@ ReadProgress FolderReadThread::Take(FolderListing& listing) {
     pieces.swap(shared_->pieces);
     progress = shared_->progress;
   }
-  for (FolderListing& piece : pieces) {
-    if (!listing.Append(std::move(piece))) {
-      progress.done = true;
-      progress.error = EOVERFLOW;
-      shared_->stop = true;
-      break;
+  try {
+    for (FolderListing& piece : pieces) {
+      if (!listing.Append(std::move(piece))) {
+        progress.done = true;
+        progress.error = EOVERFLOW;
+        break;
+      }
     }
+  } catch (const std::bad_alloc&) {
+    progress.done = true;
+    progress.error = ENOMEM;
   }
+  if (progress.done) shared_->stop = true;
   return progress;
 }
 

@@ -14,6 +14,7 @@
 #include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/sanitizers.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -101,12 +102,12 @@ TEST_F(FolderFaults, AFolderRemovedWhileShownIsLeftForTheNearestParent) {
   }
 }
 
-// A million names, made with bare open calls.
-void MakeFiles(const std::string& folder, int count) {
+// Many names, made with bare open calls; each ends in tail.
+void MakeFiles(const std::string& folder, int count, const std::string& tail = ".bas") {
   for (int i = 0; i < count; ++i) {
     char name[32];
-    std::snprintf(name, sizeof name, "/n%07d.bas", i);
-    const int fd = open((folder + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    std::snprintf(name, sizeof name, "/n%07d", i);
+    const int fd = open((folder + name + tail).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << name;
     close(fd);
   }
@@ -138,6 +139,33 @@ TEST_F(FolderFaults, AMillionNamesShowTheirFirstAndLastScreensAndKeysStillAnswer
   pty->Press(PtyKey::Up);
   pty->Press(PtyKey::Enter);
   EXPECT_TRUE(pty->WaitForText("FN = " + big + "/n0999998.bas", kBigFolderDeadline));
+}
+
+// Far more names than the program may hold: it says so, lets their memory
+// go, and the dialog goes on.
+TEST_F(FolderFaults, AFolderTooBigForTheMemoryThereIsIsSaidSoAndTheDialogGoesOn) {
+  if (testing_support::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's memory counts too";
+  constexpr int kNames = 200000;
+  TempFolder scratch(testing_support::FastScratchParent(kNames, kNames * 1024ULL));
+  const std::string big = scratch.Folder("big");
+  // Names of 200 bytes: 40 MB of them against a limit of 24 MB.
+  MakeFiles(big, kNames, std::string(190, 'x'));
+  folder.File("small.bas");
+  PtyOptions options;
+  options.cols = 200;
+  options.data_bytes = std::size_t{24} << 20;
+  OpenOn(In("small.bas"), options);
+  pty->Ctrl('u');
+  pty->Type(big + "/\r");
+  ASSERT_TRUE(
+      pty->WaitForText("too many names to list in the memory there is.", kBigFolderDeadline));
+  EXPECT_TRUE(pty->WaitForText(" Look in: " + big + "/"));
+  Confirm(In("small.bas"), In("small.bas"));
+  pty->Type("quit\r");
+  ExitStatus status;
+  ASSERT_TRUE(pty->WaitForExit(status));
+  EXPECT_TRUE(status.exited);
+  EXPECT_EQ(status.code, 0);
 }
 
 // What the program printed for a path, read whole from its stdout pipe.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 
 #include "file_dialog/name_resolution.h"
@@ -38,34 +39,44 @@ bool DialogSession::Run() {
   Draw();
   for (;;) {
     const TerminalInput input = guard_.Wait(model_.browser().read_fd());
-    Step step = Step::Continue;
-    switch (input.kind) {
-      case TerminalInput::Kind::End:
-        return false;
-      case TerminalInput::Kind::Redraw:
-        Relayout();
-        break;
-      case TerminalInput::Kind::Ready:
-        if (!TakeRead(Clock::now())) continue;
-        break;
-      case TerminalInput::Kind::Idle:
-        if (read_undrawn_) {
-          read_undrawn_ = false;
-          last_read_draw_ = Clock::now();
-        } else if (!WatchFolder(Clock::now())) {
-          continue;
-        }
-        break;
-      case TerminalInput::Kind::Key:
-        step = Handle(input.key);
-        break;
-      case TerminalInput::Kind::Mouse:
-        step = HandleMouse(input.mouse);
-        break;
+    std::optional<Step> step;
+    try {
+      step = Act(input);
+      if (step == Step::Continue) Draw();
+    } catch (const std::bad_alloc&) {
+      // A folder too big for the memory there is: the dialog goes on
+      // without its rows.
+      model_.OutOfMemory();
+      Draw();
     }
-    if (step != Step::Continue) return step == Step::Confirmed;
-    Draw();
+    if (step && *step != Step::Continue) return step == Step::Confirmed;
   }
+}
+
+std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input) {
+  switch (input.kind) {
+    case TerminalInput::Kind::End:
+      return Step::Cancelled;
+    case TerminalInput::Kind::Redraw:
+      Relayout();
+      return Step::Continue;
+    case TerminalInput::Kind::Ready:
+      if (!TakeRead(Clock::now())) return std::nullopt;
+      return Step::Continue;
+    case TerminalInput::Kind::Idle:
+      if (read_undrawn_) {
+        read_undrawn_ = false;
+        last_read_draw_ = Clock::now();
+      } else if (!WatchFolder(Clock::now())) {
+        return std::nullopt;
+      }
+      return Step::Continue;
+    case TerminalInput::Kind::Key:
+      return Handle(input.key);
+    case TerminalInput::Kind::Mouse:
+      return HandleMouse(input.mouse);
+  }
+  return std::nullopt;
 }
 
 void DialogSession::Relayout() {

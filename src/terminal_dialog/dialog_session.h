@@ -27,6 +27,8 @@ class DialogSession {
 
   void Relayout();
   void Draw();
+  // What an input does; nothing when there is nothing new to draw.
+  std::optional<Step> Act(const TerminalInput& input);
   Step Handle(const Key& key);
   // Each gives what happened, or nothing when the action is not theirs.
   std::optional<Step> HandleAnywhere(Action action);

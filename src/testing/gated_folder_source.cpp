@@ -1,6 +1,7 @@
 #include "testing/gated_folder_source.h"
 
 #include <cerrno>
+#include <new>
 
 namespace testing_support {
 namespace {
@@ -21,6 +22,7 @@ class GatedSource : public file_dialog::FolderSource {
     if (found == folders_.end()) return ENOENT;
     gate_ = found->second.gate;
     entries_ = &found->second.entries;
+    out_of_memory_ = found->second.out_of_memory_at_end;
     next_ = 0;
     return 0;
   }
@@ -33,13 +35,14 @@ class GatedSource : public file_dialog::FolderSource {
       gate_->changed.wait(lock, [&] { return gate_->permits > 0; });
       --gate_->permits;
     }
+    if (out_of_memory_ && next_ == entries_->size()) throw std::bad_alloc();
     for (std::size_t i = 0; i < piece_size_ && next_ < entries_->size(); ++i, ++next_) {
       std::string name = (*entries_)[next_];
       const bool folder = !name.empty() && name.back() == '/';
       if (folder) name.pop_back();
       piece.Add(name, folder);
     }
-    return next_ < entries_->size();
+    return out_of_memory_ || next_ < entries_->size();
   }
 
   int error() const override { return 0; }
@@ -50,6 +53,7 @@ class GatedSource : public file_dialog::FolderSource {
   std::size_t piece_size_;
   const std::vector<std::string>* entries_ = nullptr;
   std::size_t next_ = 0;
+  bool out_of_memory_ = false;
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ struct FolderGate {
 struct GatedFolder {
   std::shared_ptr<FolderGate> gate;
   std::vector<std::string> entries;
+  // The read after the last entries throws std::bad_alloc, as one that runs
+  // out of memory does.
+  bool out_of_memory_at_end = false;
 };
 
 // The folders it knows, by path as opened, piece_size entries a piece.

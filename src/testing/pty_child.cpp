@@ -41,7 +41,16 @@ struct ChildPlan {
   std::size_t ignored_count = 0;
   int pid_pipe = -1;                  // job control: where the program's pid goes
   rlim_t open_files = RLIM_INFINITY;  // infinity: the limit stays as it is
+  rlim_t data_bytes = RLIM_INFINITY;
 };
+
+bool Limit(int resource, rlim_t value) {
+  if (value == RLIM_INFINITY) return true;
+  rlimit limit{};
+  getrlimit(resource, &limit);
+  limit.rlim_cur = value;
+  return setrlimit(resource, &limit) == 0;
+}
 
 [[noreturn]] void ExecProgram(const ChildPlan& plan) {
   dup2(plan.in, 0);
@@ -51,12 +60,7 @@ struct ChildPlan {
   // else of ours: the program starts with the same descriptors every time.
   if (plan.slave != 3) dup2(plan.slave, 3);
   close_range(4, ~0U, 0);
-  if (plan.open_files != RLIM_INFINITY) {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = plan.open_files;
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
-  }
+  if (!Limit(RLIMIT_NOFILE, plan.open_files) || !Limit(RLIMIT_DATA, plan.data_bytes)) _exit(125);
   for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
   for (std::size_t i = 0; i < plan.ignored_count; ++i) std::signal(plan.ignored[i], SIG_IGN);
   sigset_t none;
@@ -235,6 +239,7 @@ std::optional<PtyChild> StartOnPty(const PtyOptions& options, int slave) {
                  -1};
   if (!options.directory.empty()) plan.directory = options.directory.c_str();
   if (options.open_files) plan.open_files = static_cast<rlim_t>(*options.open_files);
+  if (options.data_bytes) plan.data_bytes = static_cast<rlim_t>(*options.data_bytes);
   int pid_pipe[2] = {-1, -1};
   if (options.job_control && pipe2(pid_pipe, O_CLOEXEC) != 0) {
     CloseChildEnds(*streams, slave);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct PtyOptions {
   // The program's limit on open descriptors, as "ulimit -n" sets it. It
   // starts with four: its standard streams and the terminal's slave side.
   std::optional<int> open_files;
+  // The program's limit on its data (heap and other private writable
+  // memory), as "ulimit -d" sets it.
+  std::optional<std::size_t> data_bytes;
 };
 
 struct ExitStatus {

@@ -35,9 +35,7 @@ void DialogModel::Use(const RunSettings& settings) {
   browser_.SetSortOrder(settings.sort);
 }
 
-RunSettings DialogModel::settings() const {
-  return {browser_.sort_order(), details_on, earlier_};
-}
+RunSettings DialogModel::settings() const { return {browser_.sort_order(), details_on, earlier_}; }
 
 Place DialogModel::key_place() const {
   switch (overlay.kind) {
@@ -209,6 +207,13 @@ bool DialogModel::TakeRead() {
   }
   KeepInside();
   return true;
+}
+
+void DialogModel::OutOfMemory() {
+  browser_.ForgetListing();
+  Unplaced();
+  top = 0;
+  message = browser_.notice();
 }
 
 std::string DialogModel::Refresh() {

@@ -103,6 +103,8 @@ class DialogModel {
   // the user placed keeps its name and its line on screen, one not placed
   // stays on the first row. True when the rows changed.
   bool TakeRead();
+  // Memory ran out: the folder's rows are given up, and the message says why.
+  void OutOfMemory();
 
   // Enter on the selected row: opens a folder, or decides on a file.
   file_dialog::SubmitOutcome ActivateSelected();

@@ -151,6 +151,27 @@ TEST_F(ReadingModelTest, GoingUpSelectsTheFolderComeFromOnceItHasArrived) {
   EXPECT_EQ(Selected(model), "sub");
 }
 
+// Memory runs out part way: the rows read so far go with it, the message
+// says why, and the dialog still opens other folders.
+TEST_F(ReadingModelTest, AReadThatRunsOutOfMemoryLeavesAnEmptyListThatSaysWhy) {
+  t.Folder("elsewhere");
+  auto elsewhere_gate = std::make_shared<FolderGate>();
+  GatedFolder big{gate, Shuffled(200)};
+  big.out_of_memory_at_end = true;
+  DialogModel model =
+      Model({{t / "", big}, {t / "elsewhere/", {elsewhere_gate, {"there.bas"}}}}, t.path());
+  ASSERT_TRUE(Feed(model, *gate, 2, 2 * kPiece));
+  ASSERT_GT(model.browser().row_count(), kPiece);
+  ASSERT_TRUE(Feed(model, *gate, 10, 1000));
+  EXPECT_FALSE(model.browser().reading());
+  EXPECT_EQ(model.browser().folder(), t / "");
+  EXPECT_EQ(Rows(model), std::vector<std::string>{".."});
+  EXPECT_EQ(model.message, t / "" + ": too many names to list in the memory there is.");
+  ASSERT_EQ(model.Submit(t / "elsewhere").kind, Kind::FolderOpened);
+  ASSERT_TRUE(Feed(model, *elsewhere_gate, 1, 1));
+  EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "there.bas"}));
+}
+
 // A folder whose read never comes back: another folder typed meanwhile is
 // shown, and the stuck read is left behind.
 TEST_F(ReadingModelTest, AnotherFolderTypedLeavesAStuckReadBehind) {
