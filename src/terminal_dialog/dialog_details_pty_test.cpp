@@ -249,6 +249,7 @@ TEST_F(DetailsPty, TheFilterLineNarrowsWithACountAndWidensOnBackspace) {
   ASSERT_TRUE(pty->WaitForText("1 of 31"));
   pty->Type("x");
   ASSERT_TRUE(pty->WaitForText("0 of 31"));
+  EXPECT_TRUE(pty->WaitForText("No names hold E25x."));
   pty->Press(PtyKey::Backspace);
   pty->Press(PtyKey::Backspace);
   ASSERT_TRUE(pty->WaitForText("11 of 31"));

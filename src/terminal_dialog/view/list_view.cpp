@@ -104,16 +104,22 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
   }
 }
 
-// Below the folders, when the filter lets no file through.
+// Below the folders, when the filter lets no file through, or in place of
+// the rows, when no name holds the filter line's text.
 void DrawNoFiles(const DialogModel& model, const Layout& layout, const ListColumns& columns) {
   const file_dialog::FolderBrowser& browser = model.browser();
   const std::size_t count = browser.row_count();
   const std::size_t drawn = count > model.top ? count - model.top : 0;
-  if (drawn >= static_cast<std::size_t>(layout.list_rows) || browser.file_row_count() != 0 ||
-      browser.reading() || model.filtering || !browser.narrowing().empty()) {
+  if (drawn >= static_cast<std::size_t>(layout.list_rows) || browser.reading()) return;
+  std::string none;
+  if (!browser.narrowing().empty()) {
+    if (count != 0) return;
+    none = "No names hold " + SafeText(browser.narrowing()) + ".";
+  } else if (browser.file_row_count() == 0 && !model.filtering) {
+    none = "No files match " + SafeText(browser.active_patterns()) + ".";
+  } else {
     return;
   }
-  const std::string none = "No files match " + SafeText(browser.active_patterns()) + ".";
   Put(layout.list_top + static_cast<int>(drawn), columns.name_col,
       CutToWidth(none, layout.cols - 2 - columns.name_col), A_DIM);
 }
