@@ -22,20 +22,27 @@ bare getdents64 pass with a 1 MiB buffer (the floor) and a bare readdir pass
 (ls -f). The slow rows add a delay to every getdents64 call with strace.
 
     /usr/bin/python3 bench/dialog_speed.py [--sizes 1000,100000,1000000]
-        [--slow 100000] [--delay-ms 10] [--exe PATH]
+        [--slow 100000] [--delay-ms 10] [--exe PATH] [--programs filedlg,dialog,nnn]
+        [--runs 1]
+
+With --runs N every folder's row is run N times, each run with its own
+floor just before it (the floor moves with the machine's load), and each
+cell is the median of the runs; /floor is the median of each run's ratio.
 """
 import argparse
 import ctypes
 import os
 import pty
+import queue
 import random
 import re
-import select
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
+import threading
 import time
 
 try:
@@ -160,9 +167,25 @@ class Session:
         self.screen = pyte.Screen(COLS, ROWS)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = b""
-        self.log = []  # (time, frozenset of names, screen signature, text)
+        self.log = []  # (time, names in screen order, screen signature, text)
         self.last_output = time.perf_counter()
         self.exited = None
+        # Output is stamped as it arrives, by a thread that only reads: the
+        # emulator's work on one write must not delay the stamp of the next.
+        self.chunks = queue.Queue()
+        self.ended = False
+        self.reader = threading.Thread(target=self._read_all, daemon=True)
+        self.reader.start()
+
+    def _read_all(self):
+        while True:
+            try:
+                chunk = os.read(self.fd, 1 << 16)
+            except OSError:
+                chunk = b""
+            self.chunks.put((time.perf_counter(), chunk))
+            if not chunk:
+                return
 
     def write(self, data):
         now = time.perf_counter()
@@ -171,16 +194,15 @@ class Session:
 
     def pump(self, timeout):
         """Reads what there is within timeout; False once the program is gone."""
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
+        if self.ended:
+            return False
+        try:
+            stamp, chunk = self.chunks.get(timeout=timeout)
+        except queue.Empty:
             self._reap()
             return self.exited is None
-        stamp = time.perf_counter()
-        try:
-            chunk = os.read(self.fd, 1 << 16)
-        except OSError:
-            chunk = b""
         if not chunk:
+            self.ended = True
             self._reap(block=True, stamp=stamp)
             return False
         self.raw += chunk
@@ -190,7 +212,7 @@ class Session:
         signature = (self.screen.cursor.x, self.screen.cursor.y,
                      tuple((c.data, c.reverse, c.fg, c.bg)
                            for row in range(ROWS) for c in self.screen.buffer[row].values()))
-        self.log.append((stamp, frozenset(NAME.findall(text)), hash((text, signature)), text))
+        self.log.append((stamp, tuple(NAME.findall(text)), hash((text, signature)), text))
         return True
 
     def _reap(self, block=False, stamp=None):
@@ -221,7 +243,7 @@ class Session:
         while time.perf_counter() - start < TIMEOUT:
             if not self.pump(0.05):
                 return False
-            names = self.log[-1][1] if self.log else frozenset()
+            names = self.log[-1][1] if self.log else ()
             if names and time.perf_counter() - self.last_output >= quiet:
                 return True
         return False
@@ -232,9 +254,11 @@ class Session:
                 return
 
     def first_showing(self, since, names):
-        """Seconds from since to the first screen holding all of names."""
+        """Seconds from since to the first screen showing names, those and
+        no others in that order: a screen that holds them among others, as
+        one drawn while the folder is read may, is not yet the sorted one."""
         for stamp, shown, _, _ in self.log:
-            if stamp >= since and names <= shown:
+            if stamp >= since and names == shown:
                 return stamp - since
         return None
 
@@ -255,6 +279,7 @@ class Session:
             except ProcessLookupError:
                 pass
         self._reap(block=True)
+        self.reader.join(timeout=5)
         os.close(self.fd)
 
 
@@ -345,7 +370,7 @@ def measure_slow(program, folder, slow):
     return result
 
 
-def programs(exe):
+def programs(exe, wanted):
     found = [Program("filedlg", lambda folder: [exe, os.path.join(folder, "x.bas")], "File name",
                      open_keys=b"load\r", to_list=b"\x1bi", cancelled=b"cancel pressed",
                      extras=filedlg_extras)]
@@ -358,7 +383,13 @@ def programs(exe):
         # Esc does nothing in nnn: q leaves it.
         found.append(Program("nnn -p -", lambda folder: ["nnn", "-p", "-", folder], "/",
                              cancel=b"q"))
-    return found
+    wanted = set(wanted.split(","))
+    return [p for p in found if p.name.split()[0] in wanted]
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
 
 
 def fmt_time(value):
@@ -370,11 +401,16 @@ def fmt(value, width, digits=1):
 
 
 def main():
+    # The reading thread gets its turn soon after output arrives.
+    sys.setswitchinterval(0.0002)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sizes", default="1000,100000,1000000")
     parser.add_argument("--slow", type=int, default=100000, help="names in the slowed folder")
     parser.add_argument("--delay-ms", type=float, default=10.0)
     parser.add_argument("--places", default="tmpfs,disk")
+    parser.add_argument("--programs", default="filedlg,dialog,nnn",
+                        help="which of the programs to time; the floor and ls -f always run")
+    parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--exe", default=os.path.join(os.path.dirname(__file__), "..", "build",
                                                       "native", "filedlg"))
     parser.add_argument("--tmpfs-root", help="default: a tmpfs of its own (as root), else "
@@ -387,6 +423,9 @@ def main():
         sys.exit(f"{exe}: not built (cmake --preset native && cmake --build --preset native)")
     ensure_peers()
     places = [p for p in args.places.split(",") if p]
+    # Stopped from outside, the tmpfs it mounted is still unmounted.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, lambda number, _: sys.exit(128 + number))
     tmpfs = TmpfsRoot(args.tmpfs_root) if "tmpfs" in places else None
     try:
         run(args, exe, places, {"tmpfs": tmpfs.path if tmpfs else None, "disk": args.disk_root})
@@ -427,11 +466,19 @@ def run(args, exe, places, roots):
     for place in places:
         for files in (int(s) for s in args.sizes.split(",") if s):
             folder = shuffled_folder(roots[place], files)
-            floor = getdents_floor(folder)
-            rows.append((place, files, "getdents64 1 MiB", {"first": floor}, floor))
-            rows.append((place, files, "readdir (ls -f)", run_ls(folder, []), floor))
-            for program in programs(exe):
-                rows.append((place, files, program.name, measure(program, folder), floor))
+            runs = []
+            for _ in range(max(1, args.runs)):
+                floor = getdents_floor(folder)
+                each = {"getdents64 1 MiB": {"first": floor}, "readdir (ls -f)": run_ls(folder, [])}
+                for program in programs(exe, args.programs):
+                    each[program.name] = measure(program, folder)
+                runs.append((floor, each))
+            for name in runs[0][1]:
+                keys = {key for _, each in runs for key in each[name]}
+                merged = {key: median(each[name].get(key) for _, each in runs) for key in keys}
+                ratio = median(each[name]["first"] / floor for floor, each in runs
+                               if each[name].get("first"))
+                rows.append((place, files, name, merged, ratio))
 
     slow_rows = []
     if args.slow and shutil.which("strace"):
@@ -440,14 +487,13 @@ def run(args, exe, places, roots):
         slow = ["strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf", "-e",
                 "trace=getdents64", "-e", f"inject=getdents64:delay_exit={delay}"]
         slow_rows.append(("ls -f", run_ls(folder, slow)))
-        for program in programs(exe):
+        for program in programs(exe, args.programs):
             slow_rows.append((program.name, measure_slow(program, folder, slow)))
 
     print(f"\n{'place':<6} {'files':>8}  {'program':<18} {'frame ms':>9} {'first ms':>9} "
           f"{'/floor':>7} {'End ms':>9} {'key ms':>9} {'narrow ms':>9} {'date ms':>9} "
           f"{'peak MB':>8}")
-    for place, files, name, r, floor in rows:
-        ratio = r["first"] / floor if r.get("first") and floor else None
+    for place, files, name, r, ratio in rows:
         print(f"{place:<6} {files:>8}  {name:<18} {fmt_time(r.get('frame'))} "
               f"{fmt_time(r.get('first'))} {fmt(ratio, 7, 2)} {fmt_time(r.get('end'))} "
               f"{fmt_time(r.get('key'))} {fmt_time(r.get('narrow'))} {fmt_time(r.get('date'))} "

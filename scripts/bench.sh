@@ -13,6 +13,13 @@ filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}" libgtest-dev libvterm-dev libbenc
 cmake --preset native >/dev/null
 cmake --build --preset native --target filedlg filedlg_bench
 build/native/filedlg_bench
+# The speed table mounts a tmpfs of its own there; stopped part way, it is
+# unmounted all the same, unless it was mounted before this run.
+bench_tmpfs=/var/tmp/filedlg_bench_tmpfs
+if ! mountpoint -q "$bench_tmpfs"; then
+  trap 'if mountpoint -q "$bench_tmpfs"; then umount "$bench_tmpfs"; fi' EXIT
+  trap 'exit 130' INT TERM HUP
+fi
 # Debian's python, which python3-pyte is for.
 /usr/bin/python3 bench/dialog_speed.py --exe build/native/filedlg
 python3 bench/desktop_speed.py --exe build/native/filedlg
