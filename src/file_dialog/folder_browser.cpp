@@ -144,7 +144,10 @@ struct FolderBrowser::State {
   // The held rows again, from all rows as they stand.
   // from_held: the text grew, so what holds it is among the rows held.
   void Narrow(bool from_held = false) {
-    if (!narrowing.active()) return;
+    if (!narrowing.active()) {
+      held_folders = held_files = EntryOrder();
+      return;
+    }
     auto holds = [this](std::uint32_t index) { return narrowing.Holds(index); };
     held_folders = (from_held ? held_folders : all_folders).Kept(holds);
     held_files = (from_held ? held_files : all_files).Kept(holds);

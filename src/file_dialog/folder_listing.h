@@ -1,5 +1,8 @@
 // One folder's entries as read from disk: names in one arena, kinds from the
-// directory entry's type (a stat only when that is unknown or a link).
+// directory entry's type (a stat only when that is unknown or a link). An
+// entry costs its name, two bytes before it (its length and kind) and four
+// for where it is: a million names need no array of a million of anything
+// else, and adding never moves what is there.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +20,14 @@ class FolderListing {
   // leaves it empty. "." and ".." are left out.
   int Read(const std::string& path);
 
-  std::size_t size() const { return refs_.size(); }
+  std::size_t size() const { return size_; }
   std::string_view name(std::size_t i) const;
-  bool is_folder(std::size_t i) const { return folder_[i] != 0; }
+  bool is_folder(std::size_t i) const { return (Header(i)[1] & kFolderBit) != 0; }
   bool is_hidden(std::size_t i) const { return name(i).front() == '.'; }
 
   void Clear();
-  // False once the arena cannot be addressed any further.
+  // False once the arena cannot be addressed any further, or for a name
+  // longer than any file system allows.
   bool Add(std::string_view name, bool is_folder);
   // Takes over another listing's entries after these ones without copying
   // their names; false, and nothing taken, once the arena would be too big.
@@ -33,10 +37,21 @@ class FolderListing {
   // Names live in fixed chunks so that adding one never moves the others.
   static constexpr unsigned kChunkBits = 20;
   static constexpr std::size_t kMaxChunks = std::size_t{1} << (32 - kChunkBits);
+  // Where each entry is, in blocks for the same reason: a growing array of
+  // a million would be copied at each growth and held twice meanwhile.
+  static constexpr unsigned kRefBlockBits = 14;
+  static constexpr std::size_t kRefBlock = std::size_t{1} << kRefBlockBits;
+  // The header: the length's low byte, then its high bits and the kind.
+  static constexpr unsigned char kFolderBit = 0x80;
+  static constexpr std::size_t kMaxName = (std::size_t{kFolderBit} << 8) - 1;
+
+  const unsigned char* Header(std::size_t i) const;
+  void PushRef(std::uint32_t ref);
+
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunk_used_ = std::size_t{1} << kChunkBits;
-  std::vector<std::uint32_t> refs_;  // chunk << kChunkBits | offset
-  std::vector<std::uint8_t> folder_;
+  std::vector<std::unique_ptr<std::uint32_t[]>> ref_blocks_;  // chunk << kChunkBits | offset
+  std::size_t size_ = 0;
 };
 
 }  // namespace file_dialog

@@ -11,24 +11,10 @@
 #include <system_error>
 #include <thread>
 
-#include "file_dialog/folder_reader.h"
+#include "file_dialog/folder_read_ahead.h"
 
 namespace file_dialog {
-namespace {
-
-class DiskSource : public FolderSource {
- public:
-  int Open(const std::string& path) override { return reader_.Open(path); }
-  bool ReadPiece(FolderListing& piece) override { return reader_.ReadPiece(piece); }
-  int error() const override { return reader_.error(); }
-
- private:
-  FolderReader reader_;
-};
-
-}  // namespace
-
-std::unique_ptr<FolderSource> DiskFolderSource() { return std::make_unique<DiskSource>(); }
+std::unique_ptr<FolderSource> DiskFolderSource() { return std::make_unique<FolderReadAhead>(); }
 
 struct FolderReadThread::Shared {
   Shared() : wake_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}

@@ -50,15 +50,20 @@ bool FolderReader::ReadPiece(FolderListing& listing) {
     Close();
     return false;
   }
-  for (ssize_t at = 0; at < got;) {
-    const auto* entry = reinterpret_cast<const dirent64*>(buffer_.get() + at);
+  if (!AddEntries(fd_, buffer_.get(), static_cast<std::size_t>(got), listing)) {
+    error_ = EOVERFLOW;
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool AddEntries(int dir_fd, const char* buffer, std::size_t size, FolderListing& listing) {
+  for (std::size_t at = 0; at < size;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
     at += entry->d_reclen;
     if (IsDotOrDotDot(entry->d_name)) continue;
-    if (!listing.Add(entry->d_name, IsFolderEntry(fd_, *entry))) {
-      error_ = EOVERFLOW;
-      Close();
-      return false;
-    }
+    if (!listing.Add(entry->d_name, IsFolderEntry(dir_fd, *entry))) return false;
   }
   return true;
 }

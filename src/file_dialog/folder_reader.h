@@ -3,6 +3,7 @@
 // thread of its own. Far fewer calls than readdir's small buffer makes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,5 +35,10 @@ class FolderReader {
   int error_ = 0;
   std::unique_ptr<char[]> buffer_;
 };
+
+// The entries of one getdents64 buffer of size bytes, "." and ".." left
+// out; a link's or an unknown type's kind is looked up in dir_fd. False once
+// the listing can take no more.
+bool AddEntries(int dir_fd, const char* buffer, std::size_t size, FolderListing& listing);
 
 }  // namespace file_dialog

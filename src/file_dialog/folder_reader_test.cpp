@@ -63,22 +63,40 @@ TEST(FolderListingAppendTest, PiecesTakenOverKeepTheirNamesAndKinds) {
   FolderListing whole;
   ASSERT_TRUE(whole.Add("first", false));
   FolderListing piece;
-  // Enough to fill more than one of the piece's own chunks.
+  // Enough to fill more than one of the piece's own chunks and of its
+  // blocks of places.
+  constexpr int kNames = 20000;
   const std::string long_name(250, 'p');
-  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(piece.Add(long_name + std::to_string(i), i % 7 == 0));
+  for (int i = 0; i < kNames; ++i) {
+    ASSERT_TRUE(piece.Add(long_name + std::to_string(i), i % 7 == 0));
+  }
   ASSERT_TRUE(whole.Append(std::move(piece)));
   EXPECT_EQ(piece.size(), 0u);
   // Names added afterwards land after the piece's, overwriting none.
   ASSERT_TRUE(whole.Add("last", true));
-  ASSERT_EQ(whole.size(), 5002u);
+  ASSERT_EQ(whole.size(), kNames + 2u);
   EXPECT_EQ(whole.name(0), "first");
   EXPECT_FALSE(whole.is_folder(0));
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < kNames; ++i) {
     ASSERT_EQ(whole.name(1 + i), long_name + std::to_string(i));
     ASSERT_EQ(whole.is_folder(1 + i), i % 7 == 0);
   }
-  EXPECT_EQ(whole.name(5001), "last");
-  EXPECT_TRUE(whole.is_folder(5001));
+  EXPECT_EQ(whole.name(kNames + 1), "last");
+  EXPECT_TRUE(whole.is_folder(kNames + 1));
+}
+
+// The kind shares the length's bytes: a long name keeps both.
+TEST(FolderListingAppendTest, LengthsPastOneByteKeepTheKind) {
+  FolderListing listing;
+  for (std::size_t length : {255u, 256u, 300u, 4096u, 32767u}) {
+    for (bool folder : {false, true}) {
+      const std::string name(length, folder ? 'd' : 'f');
+      ASSERT_TRUE(listing.Add(name, folder));
+      EXPECT_EQ(listing.name(listing.size() - 1), name);
+      EXPECT_EQ(listing.is_folder(listing.size() - 1), folder);
+    }
+  }
+  EXPECT_FALSE(listing.Add(std::string(32768, 'x'), false));
 }
 
 }  // namespace

@@ -161,6 +161,8 @@ template <class Row, class Keep>
 std::size_t KeepRows(const std::vector<Row>& from, std::size_t sorted, const Keep& keep,
                      std::vector<Row>& to) {
   to.clear();
+  // Counted first: a growing copy of a million rows would be held twice.
+  to.reserve(static_cast<std::size_t>(std::count_if(from.begin(), from.end(), keep)));
   std::size_t kept_sorted = 0;
   for (std::size_t i = 0; i < from.size(); ++i) {
     if (i == sorted) kept_sorted = to.size();
