@@ -24,6 +24,15 @@ class FolderListing {
   std::string_view name(std::size_t i) const;
   bool is_folder(std::size_t i) const { return (Header(i)[1] & kFolderBit) != 0; }
   bool is_hidden(std::size_t i) const { return name(i).front() == '.'; }
+  // For a pass over entries in an order of their own: asks the memory for
+  // where entry i's name is (step 0), then, a little later, for the name.
+  void ReadAhead(std::size_t i, int step) const {
+    if (step == 0) {
+      __builtin_prefetch(&ref_blocks_[i >> kRefBlockBits][i & (kRefBlock - 1)]);
+    } else {
+      __builtin_prefetch(Header(i));
+    }
+  }
 
   void Clear();
   // False once the arena cannot be addressed any further, or for a name

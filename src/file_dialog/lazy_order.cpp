@@ -15,6 +15,7 @@ struct LazyOrder::RowLess {
   }
   bool Coarse(const Row& a, const Row& b) const { return a.prefix < b.prefix; }
   SortPrefix Finer(const Row& row) const { return NameSortPrefix(listing->name(row.index), 8); }
+  void ReadAhead(const Row& row, int step) const { listing->ReadAhead(row.index, step); }
 };
 
 void LazyOrder::Clear(std::size_t capacity) {

@@ -21,14 +21,31 @@ concept HasFinerKeys = requires(const Less& less, const Row& row) {
   less.Finer(row) < less.Finer(row);
 };
 
+// A Less whose rows' names can be asked of the memory ahead of Finer: the
+// names of rows in sorted order lie all over a big listing, and reading one
+// after the other waits on the memory for each.
+template <class Less, class Row>
+concept CanReadAhead = requires(const Less& less, const Row& row) {
+  less.ReadAhead(row, 0);  // 0: where the name is; 1: the name
+};
+
 // Rows with their names' next key bytes, each read once, and their order:
 // by what they hold, then those bytes, then in full.
 template <class It, class Less>
 auto Tagged(It first, It last, const Less& less) {
   using Row = typename std::iterator_traits<It>::value_type;
   std::vector<std::pair<decltype(less.Finer(*first)), Row>> tagged;
-  tagged.reserve(static_cast<std::size_t>(last - first));
-  for (It it = first; it != last; ++it) tagged.emplace_back(less.Finer(*it), *it);
+  const auto count = last - first;
+  tagged.reserve(static_cast<std::size_t>(count));
+  // Far enough ahead for a few dozen reads to be under way at once.
+  constexpr std::ptrdiff_t kNear = 16, kFar = 2 * kNear;
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    if constexpr (CanReadAhead<Less, Row>) {
+      if (i + kFar < count) less.ReadAhead(first[i + kFar], 0);
+      if (i + kNear < count) less.ReadAhead(first[i + kNear], 1);
+    }
+    tagged.emplace_back(less.Finer(first[i]), first[i]);
+  }
   return tagged;
 }
 

@@ -84,6 +84,7 @@ struct KeyedOrder::RowLess {
     SortPrefix next = NameSortPrefix(listing->name(row.index), 8);
     return order.descending ? SortPrefix{~next.high, ~next.low} : next;
   }
+  void ReadAhead(const Row& row, int step) const { listing->ReadAhead(row.index, step); }
 };
 
 void KeyedOrder::Clear(std::size_t capacity) {
