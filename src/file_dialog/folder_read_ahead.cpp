@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -64,7 +65,16 @@ struct FolderReadAhead::Ahead {
   }
 
   void ReadAll() {
-    while (ReadOne()) {
+    try {
+      while (ReadOne()) {
+      }
+    } catch (const std::bad_alloc&) {
+      {
+        std::lock_guard lock(mutex);
+        ended = true;
+        error = ENOMEM;
+      }
+      changed.notify_all();
     }
   }
 
@@ -95,7 +105,12 @@ int FolderReadAhead::Open(const std::string& path) {
   error_ = 0;
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return error_ = errno;
-  ahead_ = std::make_shared<Ahead>(fd);
+  try {
+    ahead_ = std::make_shared<Ahead>(fd);
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    throw;
+  }
   try {
     std::thread([ahead = ahead_] { ahead->ReadAll(); }).detach();
     threaded_ = true;

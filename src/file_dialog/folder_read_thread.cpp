@@ -14,6 +14,7 @@
 #include "file_dialog/folder_read_ahead.h"
 
 namespace file_dialog {
+
 std::unique_ptr<FolderSource> DiskFolderSource() { return std::make_unique<FolderReadAhead>(); }
 
 struct FolderReadThread::Shared {
