@@ -206,6 +206,8 @@ struct FolderBrowser::State {
     while (Take(progress) && !progress.done) {
       int timeout = -1;
       if (until) {
+        // It would not be read whole in time: the dialog is shown meanwhile.
+        if (progress.big) break;
         const auto left = *until - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) break;
         timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());

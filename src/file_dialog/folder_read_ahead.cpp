@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@ namespace file_dialog {
 namespace {
 
 constexpr int kBuffers = 2;
+constexpr off_t kBigFolderBytes = off_t{1} << 20;
 
 struct Filled {
   std::unique_ptr<char[]> buffer;
@@ -103,8 +105,11 @@ void FolderReadAhead::Stop() {
 int FolderReadAhead::Open(const std::string& path) {
   Stop();
   error_ = 0;
+  big_ = false;
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return error_ = errno;
+  struct stat st;
+  big_ = fstat(fd, &st) == 0 && st.st_size >= kBigFolderBytes;
   try {
     ahead_ = std::make_shared<Ahead>(fd);
   } catch (const std::bad_alloc&) {

@@ -23,6 +23,10 @@ class FolderReadAhead : public FolderSource {
   int Open(const std::string& path) override;
   bool ReadPiece(FolderListing& piece) override;
   int error() const override { return error_; }
+  // A folder's size on disk grows with its entries: past 1 MiB (some 25,000
+  // entries on ext4, 50,000 on tmpfs) it takes longer to read than the
+  // dialog waits before it is shown.
+  bool looks_big() const override { return big_; }
 
   struct Ahead;
 
@@ -31,6 +35,7 @@ class FolderReadAhead : public FolderSource {
 
   std::shared_ptr<Ahead> ahead_;
   bool threaded_ = false;
+  bool big_ = false;
   int error_ = 0;
 };
 

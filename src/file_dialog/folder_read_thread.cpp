@@ -66,6 +66,7 @@ struct FolderReadThread::Shared {
       now.error = reader.Open(candidates[i]);
       if (now.error == 0) now.opened = static_cast<int>(i);
     }
+    now.big = now.opened >= 0 && reader.looks_big();
     if (now.opened < 0) {
       now.done = true;
       Hand({}, now);

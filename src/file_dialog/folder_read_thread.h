@@ -22,6 +22,8 @@ class FolderSource {
   // Adds the next entries to piece; false at the end or on failure.
   virtual bool ReadPiece(FolderListing& piece) = 0;
   virtual int error() const = 0;  // 0 at the end, or the errno
+  // Whether the folder opened is, by its size, one whose read takes a while.
+  virtual bool looks_big() const { return false; }
 };
 
 std::unique_ptr<FolderSource> DiskFolderSource();
@@ -34,6 +36,7 @@ struct ReadProgress {
   // of a read that failed part way.
   int error = 0;
   std::size_t names = 0;  // read so far, including those not yet taken
+  bool big = false;       // the folder opened looks big
 };
 
 class FolderReadThread {
