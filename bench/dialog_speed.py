@@ -25,9 +25,10 @@ bare getdents64 pass with a 1 MiB buffer (the floor) and a bare readdir pass
         [--slow 100000] [--delay-ms 10] [--exe PATH] [--programs filedlg,dialog,nnn]
         [--runs 1]
 
-With --runs N every folder's row is run N times, each run with its own
-floor just before it (the floor moves with the machine's load), and each
-cell is the median of the runs; /floor is the median of each run's ratio.
+A program's /floor is over the faster of the floor passes just before and
+just after it: the machine's speed drifts. With --runs N every folder's rows
+are run N times and each cell is the median of the runs; /floor is the
+median of each run's ratio.
 """
 import argparse
 import ctypes
@@ -470,13 +471,19 @@ def run(args, exe, places, roots):
             for _ in range(max(1, args.runs)):
                 floor = getdents_floor(folder)
                 each = {"getdents64 1 MiB": {"first": floor}, "readdir (ls -f)": run_ls(folder, [])}
+                # Each program's floor: the faster of the passes just before
+                # and just after it, as the machine's speed drifts.
+                floors = {name: floor for name in each}
                 for program in programs(exe, args.programs):
                     each[program.name] = measure(program, folder)
-                runs.append((floor, each))
+                    after = getdents_floor(folder)
+                    floors[program.name] = min(floor, after)
+                    floor = after
+                runs.append((floors, each))
             for name in runs[0][1]:
                 keys = {key for _, each in runs for key in each[name]}
                 merged = {key: median(each[name].get(key) for _, each in runs) for key in keys}
-                ratio = median(each[name]["first"] / floor for floor, each in runs
+                ratio = median(each[name]["first"] / floors[name] for floors, each in runs
                                if each[name].get("first"))
                 rows.append((place, files, name, merged, ratio))
 
@@ -507,7 +514,7 @@ def run(args, exe, places, roots):
                   f"{fmt_time(r.get('esc'))}")
     print("\nframe: the opening key (Enter after load; for the others their start) to the "
           "first screen with the frame.\nfirst: to the first screen showing the names of the "
-          "first screen it settles on; /floor: that over getdents64.\nEnd: End to the first "
+          "first screen it settles on; /floor: that over the faster getdents64 pass just before or after it.\nEnd: End to the first "
           "screen with the names it settles on (dialog --fselect: no End in its lists).\n"
           "key: Home after End to the screen changing (dialog: Down in its file list after the first screen).\n"
           "narrow: filedlg's first key in the filter line to the screen changing; date: Alt-3 to "
