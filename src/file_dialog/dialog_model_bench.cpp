@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "file_dialog/natural_order.h"
+#include "platform/process_memory.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "testing/bench_folder.h"
 #include "testing/program_request.h"
@@ -180,6 +181,8 @@ long PeakKilobytes() {
 // fresh process so that nothing else counts. With details, the two screens'
 // details are looked up, and then the order by date.
 int PeakChild(const char* folder, bool details) {
+  // As the program's start does.
+  platform::ReturnBigBlocksAtOnce();
   BenchRequest request(folder);
   DialogModel model = request.Model();
   DrawRows(model, details);
