@@ -6,7 +6,7 @@ list(FILTER FILEDLG_TEST_SOURCES EXCLUDE REGEX "_${FILEDLG_OTHER_PLATFORM}_test\
 
 # Support shared by tests: fakes, the pseudo-terminal driver and the like.
 file(GLOB_RECURSE FILEDLG_TEST_SUPPORT CONFIGURE_DEPENDS src/testing/*.cpp)
-list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_(main|test)\\.cpp$")
+list(FILTER FILEDLG_TEST_SUPPORT EXCLUDE REGEX "_(main|test|gtkmodule)\\.cpp$")
 
 add_executable(filedlg_tests ${FILEDLG_TEST_SOURCES} ${FILEDLG_TEST_SUPPORT})
 target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gtest_main)
@@ -14,6 +14,15 @@ target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:file
   FILEDLG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(filedlg_tests filedlg)
 gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PROPERTIES TIMEOUT 120)
+
+# Loaded into the desktop dialog's GTK under test, to show its file
+# chooser's state on the X window.
+pkg_check_modules(GTK3_MODULE REQUIRED IMPORTED_TARGET gtk+-3.0)
+add_library(filedlg_chooser_state MODULE src/testing/chooser_state_gtkmodule.cpp)
+target_link_libraries(filedlg_chooser_state PRIVATE PkgConfig::GTK3_MODULE)
+add_dependencies(filedlg_tests filedlg_chooser_state)
+target_compile_definitions(filedlg_tests PRIVATE
+  FILEDLG_CHOOSER_STATE_MODULE="$<TARGET_FILE:filedlg_chooser_state>")
 
 # Driving the program in a pseudo-terminal and reading its screen back.
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)

@@ -14,11 +14,6 @@ namespace {
 class DesktopScenarioTest : public testing::TestWithParam<Scenario> {};
 
 TEST_P(DesktopScenarioTest, GivesTheSameOutputAsUnderWine) {
-  // The driver's Return on a typed folder in Open races GTK's location
-  // field on this machine: the next name can land in a search instead.
-  if (GetParam().name == "ATypedFolderNameMovesTheDialogThere") {
-    GTEST_SKIP() << "the driver cannot yet tell when GTK has left the typed folder's field";
-  }
   XSession x;
   ASSERT_TRUE(x.usable());
   // Asked for, so that a fallback says why on standard error.

@@ -9,6 +9,13 @@ std::string Title(DialogKind kind) { return kind == DialogKind::Open ? "Open" : 
 constexpr int kTypeListFromRight = 30;
 constexpr int kTypeListFromBottom = 70;
 
+// What the chooser-state module loaded into the dialog's GTK writes on its
+// window, and the widget that takes a typed name: Open's location field or
+// Save's name field.
+constexpr char kFolder[] = "_FILEDLG_CHOOSER_FOLDER";
+constexpr char kFocus[] = "_FILEDLG_CHOOSER_FOCUS";
+constexpr char kNameField[] = "GtkFileChooserEntry";
+
 }  // namespace
 
 testing::AssertionResult DesktopDriver::Play(const Step& step) {
@@ -45,19 +52,33 @@ testing::AssertionResult DesktopDriver::ShowsDialog(DialogKind kind) {
   if (dialog_ != 0 && shown != dialog_) {
     return testing::AssertionFailure() << "the " << Title(kind) << " dialog was replaced";
   }
-  if (dialog_ == 0) location_open_ = false;
   dialog_ = shown;
   kind_ = kind;
+  // GTK reaches its first folder a moment after the window shows.
+  testing::AssertionResult arrived = x_.WaitProperty(
+      dialog_, kFolder, [](const std::string& folder) { return !folder.empty(); },
+      "the " + Title(kind) + " dialog to reach its folder");
+  if (!arrived) return arrived;
   return x_.WaitSettled(dialog_);
+}
+
+bool DesktopDriver::NameFieldHasKeyboard() {
+  return x_.TextProperty(dialog_, kFocus) == kNameField;
 }
 
 // The field holds exactly the name before anything goes on: a Return
 // that comes too soon after the typing is lost.
 testing::AssertionResult DesktopDriver::TypeName(const std::string& name) {
   x_.Focus(dialog_);
-  // In Open typing would start a search: the location field first.
-  if (kind_ == DialogKind::Open && !location_open_) x_.Keys({"ctrl+l"});
-  location_open_ = true;
+  // Elsewhere typing would start a search. Ctrl-L opens Open's location
+  // field, or closes it when it has the keyboard; in Save it goes to the name.
+  if (!NameFieldHasKeyboard()) {
+    x_.Keys({"ctrl+l"});
+    testing::AssertionResult field = x_.WaitProperty(
+        dialog_, kFocus, [](const std::string& focus) { return focus == kNameField; },
+        "the name field to take the keyboard");
+    if (!field) return field;
+  }
   x_.Keys({"ctrl+a"});
   x_.Type(name);
   // Selecting it all puts the field's text in the primary selection.
@@ -73,20 +94,32 @@ testing::AssertionResult DesktopDriver::ChooseType(int number) {
   return x_.WaitSettled(dialog_);
 }
 
+// GTK looks the name up, closes Open's location field and moves, each in a
+// later turn of its loop: a name typed before the move ends would go to a
+// search or be taken in the old folder.
 testing::AssertionResult DesktopDriver::EnterFolder(const std::string& folder) {
+  const std::string before = x_.TextProperty(dialog_, kFolder);
   testing::AssertionResult typed = TypeName(folder);
   if (!typed) return typed;
   x_.Keys({"Return"});
-  // Open closes its location field on the way.
-  location_open_ = kind_ == DialogKind::Save;
+  testing::AssertionResult moved = x_.WaitProperty(
+      dialog_, kFolder, [&](const std::string& now) { return !now.empty() && now != before; },
+      "the dialog to leave " + before + " for " + folder);
+  if (!moved) return moved;
   return x_.WaitSettled(dialog_);
 }
 
 testing::AssertionResult DesktopDriver::Close(const std::string& key) {
   x_.Focus(dialog_);
+  // In Open the first Escape only closes the location field.
+  if (key == "Escape" && kind_ == DialogKind::Open && NameFieldHasKeyboard()) {
+    x_.Keys({key});
+    testing::AssertionResult left = x_.WaitProperty(
+        dialog_, kFocus, [](const std::string& focus) { return focus != kNameField; },
+        "the location field to close");
+    if (!left) return left;
+  }
   x_.Keys({key});
-  // The first Escape may only leave the location field.
-  if (key == "Escape" && x_.WaitSettled(dialog_) && x_.IsVisible(dialog_)) x_.Keys({key});
   testing::AssertionResult gone = x_.WaitGone(dialog_);
   dialog_ = 0;
   return gone;

@@ -20,6 +20,7 @@ class DesktopDriver : public ScenarioDriver {
 
  private:
   ::testing::AssertionResult ShowsDialog(DialogKind kind);
+  bool NameFieldHasKeyboard();
   ::testing::AssertionResult TypeName(const std::string& name);
   ::testing::AssertionResult ChooseType(int number);
   ::testing::AssertionResult EnterFolder(const std::string& folder);
@@ -32,7 +33,6 @@ class DesktopDriver : public ScenarioDriver {
   XWindow dialog_ = 0;
   XWindow message_ = 0;
   DialogKind kind_ = DialogKind::Open;
-  bool location_open_ = false;
 };
 
 }  // namespace testing_support

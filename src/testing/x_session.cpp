@@ -142,6 +142,7 @@ std::vector<std::string> XSession::Environment() const {
           "XDG_CACHE_HOME=" + home() + "/.cache",
           "NO_AT_BRIDGE=1",
           "GSETTINGS_BACKEND=memory",
+          "GTK_MODULES=" FILEDLG_CHOOSER_STATE_MODULE,
           "LANG=C.UTF-8"};
 }
 
@@ -232,6 +233,34 @@ XWindow XSession::Owner(XWindow window) {
   std::string text = Helper({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"});
   std::size_t hash = text.find('#');
   return hash == std::string::npos ? 0 : std::stoul(text.substr(hash + 1), nullptr, 16);
+}
+
+// xprop -notype shows a text as NAME = "text", with \\ before " and \\.
+std::string XSession::TextProperty(XWindow window, const std::string& name) {
+  const std::string shown = Helper({"xprop", "-id", std::to_string(window), "-notype", name});
+  const std::size_t open = shown.find(" = \"");
+  const std::size_t close = shown.rfind('"');
+  if (open == std::string::npos || close <= open + 3) return "";
+  std::string text;
+  for (std::size_t i = open + 4; i < close; ++i) {
+    if (shown[i] == '\\' && i + 1 < close) ++i;
+    text += shown[i];
+  }
+  return text;
+}
+
+::testing::AssertionResult XSession::WaitProperty(
+    XWindow window, const std::string& name, const std::function<bool(const std::string&)>& wanted,
+    const std::string& what) {
+  std::string seen;
+  ::testing::AssertionResult result = Poll(
+      [&] {
+        seen = TextProperty(window, name);
+        return wanted(seen);
+      },
+      what);
+  if (!result) result << " (" << name << " is '" << seen << "')";
+  return result;
 }
 
 XWindow XSession::FocusedWindow() {

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,10 +52,15 @@ class XSession {
   // Until the X primary selection holds text that starts with prefix.
   ::testing::AssertionResult WaitSelection(const std::string& prefix);
   bool IsVisible(XWindow window);
+  // Until the window's text property (empty while unset) is one that wanted takes.
+  ::testing::AssertionResult WaitProperty(XWindow window, const std::string& name,
+                                          const std::function<bool(const std::string&)>& wanted,
+                                          const std::string& what);
 
   XWindow Owner(XWindow window);  // WM_TRANSIENT_FOR; 0 for none
   XWindow FocusedWindow();
   std::string Title(XWindow window);
+  std::string TextProperty(XWindow window, const std::string& name);
 
   void Focus(XWindow window);
   void Keys(const std::vector<std::string>& keys);

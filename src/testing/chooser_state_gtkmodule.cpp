@@ -1,0 +1,56 @@
+// A GTK module, loaded through GTK_MODULES into the desktop dialog under
+// test, that writes on each file chooser's X window what xdotool cannot see:
+// the folder the chooser is in and the kind of widget that has the keyboard.
+// GTK moves to a typed folder in several steps after the Return, each in its
+// own turn of the main loop, and the window's picture can rest between them;
+// these properties change only when the step is done.
+#include <gtk/gtk.h>
+
+#include <cstring>
+
+namespace {
+
+void Publish(GtkWidget* window, const char* property, const char* value) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (native == nullptr) return;
+  gdk_property_change(native, gdk_atom_intern_static_string(property),
+                      gdk_atom_intern_static_string("UTF8_STRING"), 8, GDK_PROP_MODE_REPLACE,
+                      reinterpret_cast<const guchar*>(value),
+                      static_cast<gint>(std::strlen(value)));
+}
+
+void PublishFolder(GtkWidget* window) {
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
+  Publish(window, "_FILEDLG_CHOOSER_FOLDER", folder != nullptr ? folder : "");
+  g_free(folder);
+}
+
+void PublishFocus(GtkWidget* window) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  Publish(window, "_FILEDLG_CHOOSER_FOCUS",
+          focus != nullptr && gtk_widget_get_visible(focus) ? G_OBJECT_TYPE_NAME(focus) : "");
+}
+
+void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDGET(chooser)); }
+
+void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
+
+gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* object = G_OBJECT(g_value_get_object(&values[0]));
+  if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
+  g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);
+  PublishFolder(GTK_WIDGET(object));
+  PublishFocus(GTK_WIDGET(object));
+  return TRUE;  // stays for the dialogs that follow
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
+  // A class's signals exist once the class does. The hook runs after the
+  // class handler, when the widget has its X window.
+  g_type_class_ref(GTK_TYPE_WIDGET);
+  g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnRealized, nullptr,
+                             nullptr);
+}
