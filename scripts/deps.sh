@@ -57,6 +57,6 @@ filedlg_install_test_packages() {
   filedlg_install "$runtime"
 }
 # The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
-# owners, xwd pictures and xclip the text a field selected.
-FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps xclip)
+# owners and what the chooser-state module writes, xwd pictures.
+FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps)
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps imagemagick)

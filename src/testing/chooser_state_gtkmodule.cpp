@@ -1,9 +1,10 @@
 // A GTK module, loaded through GTK_MODULES into the desktop dialog under
 // test, that writes on each file chooser's X window what xdotool cannot see:
-// the folder the chooser is in and the kind of widget that has the keyboard.
-// GTK moves to a typed folder in several steps after the Return, each in its
-// own turn of the main loop, and the window's picture can rest between them;
-// these properties change only when the step is done.
+// the folder the chooser is in, the kind of widget that has the keyboard and
+// the text of its name field. GTK moves to a typed folder in several steps
+// after the Return, and completes a name in Open once it has read the folder,
+// each in its own turn of the main loop; the window's picture can rest
+// between them, but these properties change only when the step is done.
 #include <gtk/gtk.h>
 
 #include <cstring>
@@ -35,6 +36,17 @@ void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDG
 
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
+// Open's location field and Save's name field; the search field is another kind.
+gboolean OnEntryChanged(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* object = G_OBJECT(g_value_get_object(&values[0]));
+  if (std::strcmp(G_OBJECT_TYPE_NAME(object), "GtkFileChooserEntry") != 0) return TRUE;
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(object));
+  if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
+    Publish(window, "_FILEDLG_CHOOSER_TEXT", gtk_entry_get_text(GTK_ENTRY(object)));
+  }
+  return TRUE;
+}
+
 gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* object = G_OBJECT(g_value_get_object(&values[0]));
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
@@ -51,6 +63,9 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
   // A class's signals exist once the class does. The hook runs after the
   // class handler, when the widget has its X window.
   g_type_class_ref(GTK_TYPE_WIDGET);
+  g_type_class_ref(GTK_TYPE_ENTRY);
   g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnRealized, nullptr,
+                             nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("changed", GTK_TYPE_ENTRY), 0, OnEntryChanged, nullptr,
                              nullptr);
 }

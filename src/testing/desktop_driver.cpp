@@ -14,6 +14,7 @@ constexpr int kTypeListFromBottom = 70;
 // Save's name field.
 constexpr char kFolder[] = "_FILEDLG_CHOOSER_FOLDER";
 constexpr char kFocus[] = "_FILEDLG_CHOOSER_FOCUS";
+constexpr char kText[] = "_FILEDLG_CHOOSER_TEXT";
 constexpr char kNameField[] = "GtkFileChooserEntry";
 
 }  // namespace
@@ -66,12 +67,12 @@ bool DesktopDriver::NameFieldHasKeyboard() {
   return x_.TextProperty(dialog_, kFocus) == kNameField;
 }
 
-// The field holds exactly the name before anything goes on: a Return
+// The field holds the name before anything goes on: a Return
 // that comes too soon after the typing is lost.
 testing::AssertionResult DesktopDriver::TypeName(const std::string& name) {
   x_.Focus(dialog_);
-  // Elsewhere typing would start a search. Ctrl-L opens Open's location
-  // field, or closes it when it has the keyboard; in Save it goes to the name.
+  // Typed anywhere else a name starts a search. Ctrl-L opens Open's location
+  // field but closes it when it has the keyboard; in Save it goes to the name.
   if (!NameFieldHasKeyboard()) {
     x_.Keys({"ctrl+l"});
     testing::AssertionResult field = x_.WaitProperty(
@@ -81,9 +82,13 @@ testing::AssertionResult DesktopDriver::TypeName(const std::string& name) {
   }
   x_.Keys({"ctrl+a"});
   x_.Type(name);
-  // Selecting it all puts the field's text in the primary selection.
+  // Open completes a name as it is typed ("sub" to "sub/"). Selecting it all
+  // takes the completion as it stands: left alone, Open would go on to
+  // complete "sub/" with the one file in it.
   x_.Keys({"ctrl+a"});
-  testing::AssertionResult typed = x_.WaitSelection(name);
+  testing::AssertionResult typed = x_.WaitProperty(
+      dialog_, kText, [&](const std::string& text) { return text.starts_with(name); },
+      "the name field to hold '" + name + "'");
   if (!typed) return typed;
   return x_.WaitSettled(dialog_);
 }
@@ -101,6 +106,11 @@ testing::AssertionResult DesktopDriver::EnterFolder(const std::string& folder) {
   const std::string before = x_.TextProperty(dialog_, kFolder);
   testing::AssertionResult typed = TypeName(folder);
   if (!typed) return typed;
+  // Completed past the folder, the name would be opened instead.
+  const std::string text = x_.TextProperty(dialog_, kText);
+  if (text != folder && text != folder + "/") {
+    return testing::AssertionFailure() << "GTK completed '" << folder << "' to '" << text << "'";
+  }
   x_.Keys({"Return"});
   testing::AssertionResult moved = x_.WaitProperty(
       dialog_, kFolder, [&](const std::string& now) { return !now.empty() && now != before; },

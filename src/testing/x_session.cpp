@@ -215,20 +215,6 @@ std::string XSession::Picture(XWindow window) {
       "window " + std::to_string(window) + " to settle");
 }
 
-std::string XSession::Selection() { return Helper({"xclip", "-o", "-selection", "primary"}); }
-
-::testing::AssertionResult XSession::WaitSelection(const std::string& prefix) {
-  std::string seen;
-  ::testing::AssertionResult result = Poll(
-      [&] {
-        seen = Selection();
-        return seen.starts_with(prefix);
-      },
-      "the selection to hold '" + prefix + "'");
-  if (!result) result << " (it holds '" << seen << "')";
-  return result;
-}
-
 XWindow XSession::Owner(XWindow window) {
   std::string text = Helper({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"});
   std::size_t hash = text.find('#');

@@ -1,6 +1,8 @@
 // A private X display (Xvfb) for one test, with a temporary HOME whose GTK
 // settings keep the screen still (no blinking cursor, no animations), and
-// xdotool, xprop and xclip to work the windows on it as a person would.
+// xdotool and xprop to work the windows on it as a person would.
+// GTK programs there load the chooser-state module, which shows a file
+// chooser's folder and keyboard owner as properties of its window.
 // Each case has its own server on a display number it holds to its end, so
 // cases run side by side and one may kill its server without harming
 // another: the number is not served again while a program may still use it.
@@ -49,8 +51,6 @@ class XSession {
   ::testing::AssertionResult WaitGone(XWindow window);
   // Until the window's picture stops changing, after input.
   ::testing::AssertionResult WaitSettled(XWindow window);
-  // Until the X primary selection holds text that starts with prefix.
-  ::testing::AssertionResult WaitSelection(const std::string& prefix);
   bool IsVisible(XWindow window);
   // Until the window's text property (empty while unset) is one that wanted takes.
   ::testing::AssertionResult WaitProperty(XWindow window, const std::string& name,
@@ -67,7 +67,6 @@ class XSession {
   void Type(const std::string& text);
   // Wheel turns over a point counted from the window's bottom right corner.
   void Wheel(XWindow window, int from_right, int from_bottom, bool down, int turns);
-  std::string Selection();
 
  private:
   enum class Start { Answers, Ended, Failed };
