@@ -2,9 +2,14 @@
 // test, that writes on each file chooser's X window what xdotool cannot see:
 // the folder the chooser is in, the kind of widget that has the keyboard and
 // the text of its name field. GTK moves to a typed folder in several steps
-// after the Return, and completes a name in Open once it has read the folder,
-// each in its own turn of the main loop; the window's picture can rest
-// between them, but these properties change only when the step is done.
+// after the Return, each in its own turn of the main loop, and the window's
+// picture can rest between them; these properties change only when the step
+// is done.
+//
+// It also keeps Open's field from completing a name in place. GTK does that
+// whenever a folder read ends, "sub" to "sub/" and then to "sub/a.bas" when
+// that is the one file there, so a slow disk decides what the Return takes;
+// the cases are about what the program does with the name a person typed.
 #include <gtk/gtk.h>
 
 #include <cstring>
@@ -37,9 +42,13 @@ void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDG
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
 // Open's location field and Save's name field; the search field is another kind.
+bool IsNameField(GObject* object) {
+  return std::strcmp(G_OBJECT_TYPE_NAME(object), "GtkFileChooserEntry") == 0;
+}
+
 gboolean OnEntryChanged(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* object = G_OBJECT(g_value_get_object(&values[0]));
-  if (std::strcmp(G_OBJECT_TYPE_NAME(object), "GtkFileChooserEntry") != 0) return TRUE;
+  if (!IsNameField(object)) return TRUE;
   GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(object));
   if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
     Publish(window, "_FILEDLG_CHOOSER_TEXT", gtk_entry_get_text(GTK_ENTRY(object)));
@@ -47,8 +56,17 @@ gboolean OnEntryChanged(GSignalInvocationHint*, guint, const GValue* values, gpo
   return TRUE;
 }
 
+// Handled, so GTK inserts nothing.
+gboolean KeepTypedText(GtkEntryCompletion*, gchar*, gpointer) { return TRUE; }
+
 gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* object = G_OBJECT(g_value_get_object(&values[0]));
+  if (IsNameField(object)) {
+    GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(object));
+    if (completion != nullptr) {
+      g_signal_connect(completion, "insert-prefix", G_CALLBACK(KeepTypedText), nullptr);
+    }
+  }
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
   g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);

@@ -82,12 +82,8 @@ testing::AssertionResult DesktopDriver::TypeName(const std::string& name) {
   }
   x_.Keys({"ctrl+a"});
   x_.Type(name);
-  // Open completes a name as it is typed ("sub" to "sub/"). Selecting it all
-  // takes the completion as it stands: left alone, Open would go on to
-  // complete "sub/" with the one file in it.
-  x_.Keys({"ctrl+a"});
   testing::AssertionResult typed = x_.WaitProperty(
-      dialog_, kText, [&](const std::string& text) { return text.starts_with(name); },
+      dialog_, kText, [&](const std::string& text) { return text == name; },
       "the name field to hold '" + name + "'");
   if (!typed) return typed;
   return x_.WaitSettled(dialog_);
@@ -106,11 +102,6 @@ testing::AssertionResult DesktopDriver::EnterFolder(const std::string& folder) {
   const std::string before = x_.TextProperty(dialog_, kFolder);
   testing::AssertionResult typed = TypeName(folder);
   if (!typed) return typed;
-  // Completed past the folder, the name would be opened instead.
-  const std::string text = x_.TextProperty(dialog_, kText);
-  if (text != folder && text != folder + "/") {
-    return testing::AssertionFailure() << "GTK completed '" << folder << "' to '" << text << "'";
-  }
   x_.Keys({"Return"});
   testing::AssertionResult moved = x_.WaitProperty(
       dialog_, kFolder, [&](const std::string& now) { return !now.empty() && now != before; },
