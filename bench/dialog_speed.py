@@ -166,6 +166,9 @@ class Session:
         import termios
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         self.screen = pyte.Screen(COLS, ROWS)
+        # Queries (the cursor's place, the device's attributes) are answered,
+        # as every terminal of this TERM does.
+        self.screen.write_process_input = lambda answer: os.write(self.fd, answer.encode())
         self.stream = pyte.ByteStream(self.screen)
         self.raw = b""
         self.log = []  # (time, names in screen order, screen signature, text)

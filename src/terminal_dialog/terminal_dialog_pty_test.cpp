@@ -453,17 +453,20 @@ TEST_F(DialogPty, TheKeyRowFollowsTheFocusAndFOneListsEveryKey) {
 }
 
 // Mouse reports the terminal sends as a dialog closes never reach the console
-// as a command line.
+// as a command line: those queued behind the closing key, and those still
+// on their way when reporting is turned off.
 TEST_F(DialogPty, MouseReportsInFlightAtTheCloseAreNotTypedIntoTheConsole) {
   folder.File("plain.bas");
   Start("plain.bas");
   const std::string taken = "FN = " + In("plain.bas");
+  const std::string reports = "\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M";  // on the title row
   for (std::size_t round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     OpenDialog("load");
     ASSERT_NE(pty->Modes().mouse, 0);
+    pty->SendAtMouseOff(reports);
     pty->Press(PtyKey::Enter);
-    pty->Type("\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M");  // on the title row
+    pty->Type(reports);
     ASSERT_TRUE(
         pty->WaitUntil([&] { return CountText(pty->Screen(), taken) == round; }, "the name taken"));
   }

@@ -185,6 +185,10 @@ const std::string& PtySession::Output() {
 const std::string& PtySession::title() const { return impl_->terminal.title(); }
 int PtySession::bells() const { return impl_->terminal.bells(); }
 
+void PtySession::SendAtMouseOff(std::string bytes) {
+  impl_->terminal.SendAtMouseOff(std::move(bytes));
+}
+
 TerminalModes PtySession::Modes() {
   impl_->Pump(0);
   TerminalModes modes;

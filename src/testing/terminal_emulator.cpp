@@ -141,6 +141,10 @@ struct TerminalEmulator::Callbacks {
         break;
       case VTERM_PROP_MOUSE:
         self->modes_.mouse = value->number;
+        if (value->number == 0 && !self->at_mouse_off_.empty()) {
+          self->Send(self->at_mouse_off_);
+          self->at_mouse_off_.clear();
+        }
         break;
       case VTERM_PROP_TITLE:
       case VTERM_PROP_ICONNAME:

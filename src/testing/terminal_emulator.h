@@ -38,6 +38,9 @@ class TerminalEmulator {
   void Feed(std::string_view bytes);
   // What the terminal sends the program (keys not made by libvterm).
   void Send(std::string_view bytes);
+  // Sent the moment the program turns mouse reporting off, as reports a
+  // terminal had already sent arrive after the program asked for no more.
+  void SendAtMouseOff(std::string bytes) { at_mouse_off_ = std::move(bytes); }
   void Resize(int rows, int cols);
 
   TerminalType type() const { return type_; }
@@ -75,6 +78,7 @@ class TerminalEmulator {
   EmulatorModes modes_;
   std::string title_;
   int bells_ = 0;
+  std::string at_mouse_off_;
   // Output not yet fed to libvterm: a sequence may be cut between reads.
   std::string unfiltered_;  // before the console's own sequences are taken out
   std::string unsplit_;     // before the private modes are split

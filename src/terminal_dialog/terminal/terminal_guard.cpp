@@ -71,13 +71,21 @@ std::optional<int> ScreenRows(int fd) {
 }
 
 // Reports the terminal sent before it saw tracking turned off would reach the
-// console as typed text. They are read while echo is still off, until the
-// input has been quiet a moment. Keys typed in that moment go with them: a
-// terminal's queue cannot be handed back to the console's line reading.
-void DrainMouseReports(int fd) {
+// console as typed text. They are read while echo is still off: up to the
+// answer to a question asked after tracking went off, which the terminal
+// sends after them, so it takes one round trip however far the terminal
+// is; or, where it cannot be asked, until the input has been quiet a
+// moment. Keys typed meanwhile go with them: a terminal's queue cannot be
+// handed back to the console's line reading.
+void DrainMouseReports(int fd, std::string_view ask_cursor) {
   constexpr int kQuietMs = 30;
-  constexpr auto kLongest = std::chrono::milliseconds(300);
-  const auto until = std::chrono::steady_clock::now() + kLongest;
+  constexpr int kLongestMs = 300;
+  if (!ask_cursor.empty()) {
+    // Unanswered, it has read for as long as the quiet rule would at most.
+    AskCursorPosition(fd, ask_cursor, kLongestMs);
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestMs);
   char bytes[256];
   pollfd ready{fd, POLLIN, 0};
   while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
@@ -218,7 +226,7 @@ void TerminalGuard::EnterCursesModes() {
 TerminalGuard::~TerminalGuard() {
   if (screen_ != nullptr && mouse_on_) {
     mousemask(0, nullptr);
-    DrainMouseReports(fd_);
+    DrainMouseReports(fd_, Capability("u7"));
     flushinp();
     DropPendingInput();
   }
