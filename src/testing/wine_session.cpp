@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,18 +23,10 @@ using Clock = std::chrono::steady_clock;
 // Generous: the CI machine may have two cores and Wine starts slowly there.
 constexpr auto kWindowDeadline = 60s;
 constexpr auto kExitDeadline = 60s;
-constexpr auto kHelperDeadline = 20s;
 constexpr auto kPoll = 50ms;
 
 std::string Quoted(const std::string& item) {
   return item.find(' ') == std::string::npos ? item : "\"" + item + "\"";
-}
-
-std::vector<WindowId> ParseIds(const std::string& text) {
-  std::vector<WindowId> ids;
-  std::istringstream lines(text);
-  for (WindowId id; lines >> id;) ids.push_back(id);
-  return ids;
 }
 
 }  // namespace
@@ -116,20 +107,19 @@ void WineSession::EndInput() {
   fifo_fd_ = -1;
 }
 
-std::string WineSession::Helper(std::vector<std::string> argv) {
-  return RunHelper(std::move(argv), place_.environment(), kHelperDeadline).output;
+XTools WineSession::Tools() const {
+  return XTools(place_.environment(),
+                [](const std::string& command) { throw std::runtime_error("failed: " + command); });
 }
 
-void WineSession::Must(std::vector<std::string> argv) {
-  std::string command;
-  for (const std::string& item : argv) command += (command.empty() ? "" : " ") + item;
-  if (RunHelper(std::move(argv), place_.environment(), kHelperDeadline).status != 0) {
-    throw std::runtime_error("failed: " + command);
-  }
+std::string WineSession::Helper(std::vector<std::string> argv) {
+  return Tools().Output(std::move(argv));
 }
+
+void WineSession::Must(std::vector<std::string> argv) { Tools().Must(std::move(argv)); }
 
 std::vector<WindowId> WineSession::VisibleWindows(const std::string& title_pattern) {
-  return ParseIds(Helper({"xdotool", "search", "--onlyvisible", "--name", title_pattern}));
+  return Tools().VisibleWindows(title_pattern);
 }
 
 WindowId WineSession::WaitWindow(const std::string& title) {
@@ -148,11 +138,7 @@ WindowId WineSession::WaitWindow(const std::string& title) {
                            Output());
 }
 
-WindowId WineSession::Owner(WindowId window) {
-  std::string text = Helper({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"});
-  std::size_t hash = text.find('#');
-  return hash == std::string::npos ? 0 : std::stoul(text.substr(hash + 1), nullptr, 16);
-}
+WindowId WineSession::Owner(WindowId window) { return Tools().Owner(window); }
 
 WindowId WineSession::WaitMessageBox(WindowId owner) {
   const auto end = Clock::now() + kWindowDeadline;
@@ -180,19 +166,9 @@ void WineSession::WaitGone(WindowId window, const std::string& what) {
   throw std::runtime_error(what + " (window " + std::to_string(window) + ") did not close");
 }
 
-void WineSession::Focus(WindowId window) {
-  Must({"xdotool", "windowfocus", "--sync", std::to_string(window)});
-}
-
-void WineSession::Keys(const std::vector<std::string>& keys) {
-  std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
-  argv.insert(argv.end(), keys.begin(), keys.end());
-  Must(std::move(argv));
-}
-
-void WineSession::Type(const std::string& text) {
-  Must({"xdotool", "type", "--delay", "20", text});
-}
+void WineSession::Focus(WindowId window) { Tools().Focus(window); }
+void WineSession::Keys(const std::vector<std::string>& keys) { Tools().Keys(keys); }
+void WineSession::Type(const std::string& text) { Tools().Type(text); }
 
 void WineSession::Screenshot(WindowId window, const std::string& name) {
   const std::string png = place_.screenshots() + "/" + name + ".png";

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/x_tools.h"
+
 namespace testing_support {
 
 // What the one-time setup leaves for the cases of a ctest run.
@@ -34,7 +36,7 @@ WinePlace LoadWinePlace(const std::string& dir);
 // Z:\... for a Unix path: Wine's Z: drive is the Unix root.
 std::string WindowsPath(const std::string& unix_path);
 
-using WindowId = unsigned long;
+using WindowId = XWindow;
 
 enum class ProgramOutput { File, Full, Closed };
 
@@ -80,6 +82,7 @@ class WineSession {
   std::vector<std::string> StartCommand() const;
   bool Ended();  // keeps the exit status once the program has ended
   std::vector<WindowId> VisibleWindows(const std::string& title_pattern);
+  XTools Tools() const;
   std::string Helper(std::vector<std::string> argv);  // its output
   void Must(std::vector<std::string> argv);           // throws unless it succeeds
 

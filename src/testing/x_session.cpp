@@ -41,13 +41,6 @@ const char kGtkSettings[] =
   return ::testing::AssertionFailure() << "timed out waiting for " << what;
 }
 
-std::vector<XWindow> ParseIds(const std::string& text) {
-  std::vector<XWindow> ids;
-  std::istringstream lines(text);
-  for (XWindow id; lines >> id;) ids.push_back(id);
-  return ids;
-}
-
 bool ServerAlive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
 }  // namespace
@@ -146,19 +139,19 @@ std::vector<std::string> XSession::Environment() const {
           "LANG=C.UTF-8"};
 }
 
-std::string XSession::Helper(std::vector<std::string> argv) {
-  return RunHelper(std::move(argv), {"DISPLAY=" + display()}, kHelperDeadline).output;
+XTools XSession::Tools() const {
+  return XTools({"DISPLAY=" + display()},
+                [](const std::string& command) { ADD_FAILURE() << "failed: " << command; });
 }
 
-void XSession::Must(std::vector<std::string> argv) {
-  const std::string name = argv[0] + " " + argv[1];
-  if (RunHelper(std::move(argv), {"DISPLAY=" + display()}, kHelperDeadline).status != 0) {
-    ADD_FAILURE() << "failed: " << name;
-  }
+std::string XSession::Helper(std::vector<std::string> argv) {
+  return Tools().Output(std::move(argv));
 }
+
+void XSession::Must(std::vector<std::string> argv) { Tools().Must(std::move(argv)); }
 
 std::vector<XWindow> XSession::VisibleWindows(const std::string& title_pattern) {
-  return ParseIds(Helper({"xdotool", "search", "--onlyvisible", "--name", title_pattern}));
+  return Tools().VisibleWindows(title_pattern);
 }
 
 bool XSession::IsVisible(XWindow window) {
@@ -215,11 +208,7 @@ std::string XSession::Picture(XWindow window) {
       "window " + std::to_string(window) + " to settle");
 }
 
-XWindow XSession::Owner(XWindow window) {
-  std::string text = Helper({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"});
-  std::size_t hash = text.find('#');
-  return hash == std::string::npos ? 0 : std::stoul(text.substr(hash + 1), nullptr, 16);
-}
+XWindow XSession::Owner(XWindow window) { return Tools().Owner(window); }
 
 // xprop -notype shows a text as NAME = "text", with \\ before " and \\.
 std::string XSession::TextProperty(XWindow window, const std::string& name) {
@@ -250,7 +239,7 @@ std::string XSession::TextProperty(XWindow window, const std::string& name) {
 }
 
 XWindow XSession::FocusedWindow() {
-  std::vector<XWindow> ids = ParseIds(Helper({"xdotool", "getwindowfocus"}));
+  std::vector<XWindow> ids = ParseWindowIds(Helper({"xdotool", "getwindowfocus"}));
   return ids.empty() ? 0 : ids.front();
 }
 
@@ -260,17 +249,9 @@ std::string XSession::Title(XWindow window) {
   return name;
 }
 
-void XSession::Focus(XWindow window) {
-  Must({"xdotool", "windowfocus", "--sync", std::to_string(window)});
-}
-
-void XSession::Keys(const std::vector<std::string>& keys) {
-  std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
-  argv.insert(argv.end(), keys.begin(), keys.end());
-  Must(std::move(argv));
-}
-
-void XSession::Type(const std::string& text) { Must({"xdotool", "type", "--delay", "20", text}); }
+void XSession::Focus(XWindow window) { Tools().Focus(window); }
+void XSession::Keys(const std::vector<std::string>& keys) { Tools().Keys(keys); }
+void XSession::Type(const std::string& text) { Tools().Type(text); }
 
 void XSession::Wheel(XWindow window, int from_right, int from_bottom, bool down, int turns) {
   std::string geometry =

@@ -20,10 +20,9 @@
 #include "testing/display_lock.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
+#include "testing/x_tools.h"
 
 namespace testing_support {
-
-using XWindow = unsigned long;
 
 inline constexpr std::chrono::milliseconds kXDeadline{60000};
 
@@ -71,6 +70,7 @@ class XSession {
  private:
   enum class Start { Answers, Ended, Failed };
   Start StartServer(int number);
+  XTools Tools() const;
   std::string Helper(std::vector<std::string> argv);
   void Must(std::vector<std::string> argv);
   std::string Picture(XWindow window);
