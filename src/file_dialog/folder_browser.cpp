@@ -153,9 +153,11 @@ struct FolderBrowser::State {
     held_files = (from_held ? held_files : all_files).Kept(holds);
   }
 
-  // Another folder's listing begins: no narrowing, details looked up anew.
+  // Another folder's listing begins, or a read failed: no narrowing, details
+  // looked up anew, and the memory of what was read let go.
   void NewListing() {
     listing.Clear();
+    held_folders = held_files = EntryOrder();
     narrowing.Reset(0);
     details.Reset(folder, 0);
     Rebuild();
@@ -179,25 +181,13 @@ struct FolderBrowser::State {
       }
       AddRows(first);
     } catch (const std::bad_alloc&) {
+      // Failed as a read that fails part way: the listing is emptied.
+      arrived.Clear();
       progress.done = true;
       progress.error = ENOMEM;
     }
-    if (progress.error == ENOMEM && read_opened) ForgetListing();
     if (progress.done) read.reset();
     return true;
-  }
-
-  // Out of memory: what was read goes, and with it the memory it held, so
-  // that the dialog can go on in an empty folder that says why.
-  void ForgetListing() {
-    read.reset();
-    listing = FolderListing();
-    arrived = FolderListing();
-    held_folders = held_files = EntryOrder();
-    narrowing = NameNarrowing();
-    details.Reset(folder, 0);
-    Rebuild();
-    notice = FolderError(folder, ENOMEM);
   }
 
   // Takes what the read brings until it ends, or until the deadline.
@@ -287,7 +277,11 @@ FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
   s.field_text = place.name;
   // A folder too big to list is still the folder; the notice says why.
   const int error = s.Open(place.folders);
-  if (error == 0 || (error == ENOMEM && s.read_opened)) return;
+  if (error == 0) return;
+  if (error == ENOMEM && s.read_opened) {
+    s.notice = FolderError(s.folder, error);
+    return;
+  }
   s.folder = "/";
   s.notice = "No folder could be read.";
 }
@@ -407,7 +401,13 @@ std::string FolderBrowser::Refresh() {
   return s.notice;
 }
 
-void FolderBrowser::ForgetListing() { state_->ForgetListing(); }
+void FolderBrowser::ForgetListing() {
+  State& s = *state_;
+  s.read.reset();
+  s.arrived.Clear();
+  s.NewListing();
+  s.notice = FolderError(s.folder, ENOMEM);
+}
 
 bool FolderBrowser::reading() const { return state_->read != nullptr; }
 std::size_t FolderBrowser::names_read() const { return state_->names_read; }
