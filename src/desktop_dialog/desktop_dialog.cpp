@@ -18,6 +18,7 @@
 #include "desktop_dialog/child_report.h"
 #include "desktop_dialog/gtk_chooser.h"
 #include "desktop_dialog/gtk_library.h"
+#include "file_dialog/name_resolution.h"
 #include "file_dialog/start_place.h"
 #include "platform/current_directory.h"
 
@@ -29,11 +30,6 @@ namespace {
 // a few seconds more is still a wait a person sits through before the
 // terminal dialog comes instead.
 constexpr std::chrono::seconds kStartDeadline{5};
-
-std::string WithSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
 
 bool Readable(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
@@ -53,12 +49,13 @@ unsigned long OwnerWindow() {
 }
 
 ChooserSetup SetupFor(const file_dialog::FileDialogRequest& request) {
-  file_dialog::StartPlace place = file_dialog::FindStartPlace(
-      request.initial_name, request.start_folder, WithSlash(platform::CurrentDirectory()));
+  file_dialog::StartPlace place =
+      file_dialog::FindStartPlace(request.initial_name, request.start_folder,
+                                  file_dialog::WithSlash(platform::CurrentDirectory()));
   ChooserSetup setup{"/", place.name, OwnerWindow()};
   for (const std::string& folder : place.folders) {
     if (Readable(folder)) {
-      setup.start_folder = WithSlash(folder);
+      setup.start_folder = file_dialog::WithSlash(folder);
       break;
     }
   }

@@ -30,11 +30,6 @@ constexpr std::size_t kDefaultScreenRows = 64;
 // or slow one is shown as it comes.
 constexpr auto kReadWait = std::chrono::milliseconds(5);
 
-std::string WithSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
 bool IsFolder(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
+#include "file_dialog/name_resolution.h"
+
 namespace file_dialog {
-namespace {
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
-}  // namespace
 
 void FolderHistory::Visit(const std::string& folder) {
   std::string shown = WithSlash(folder);
@@ -51,7 +45,7 @@ void EarlierFolders::Add(const std::string& confirmed_path) {
 }
 
 std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
-                                const std::string& start, const EarlierFolders& earlier) {
+                                      const std::string& start, const EarlierFolders& earlier) {
   std::vector<LookInPlace> places;
   std::string folder = WithSlash(shown);
   std::size_t depth = 0;

@@ -111,6 +111,11 @@ std::string_view FolderPart(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 bool LacksExtension(std::string_view path) {
   return LastPart(path).find('.') == std::string_view::npos;
 }

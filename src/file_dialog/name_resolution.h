@@ -74,5 +74,7 @@ SubmitOutcome DecideFile(const FileRules& rules, const std::string& path, bool o
 // The part after the last "/", and everything up to and including it.
 std::string_view LastPart(std::string_view path);
 std::string_view FolderPart(std::string_view path);
+// A folder as the dialog holds it: with a "/" at its end.
+std::string WithSlash(std::string folder);
 
 }  // namespace file_dialog
