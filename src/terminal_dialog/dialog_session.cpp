@@ -44,8 +44,8 @@ bool DialogSession::Run() {
       step = Act(input);
       if (step == Step::Continue) Draw();
     } catch (const std::bad_alloc&) {
-      // A folder too big for the memory there is: the dialog goes on
-      // without its rows.
+      // Out of memory outside the read, which fails on its own (sorting, a
+      // filter, drawing a million rows): the dialog goes on without its rows.
       model_.OutOfMemory();
       Draw();
     }
@@ -98,8 +98,11 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
   const KeyAction action = ActionFor(key, place);
   if (place == Place::Question) return HandleQuestion(action.action).value_or(Step::Continue);
   if (place == Place::Message) {
-    if (action.action == Action::Close) model_.overlay = Overlay{};
-    ScrollMessage(action.action);
+    if (action.action == Action::Close) {
+      model_.overlay = Overlay{};
+    } else {
+      ScrollMessage(action.action);
+    }
     return Step::Continue;
   }
   if (place == Place::Choice) return HandleChoice(action.action);

@@ -62,9 +62,9 @@ class DialogSession {
   void SelectRow(std::size_t row);
   void ChangeType(std::ptrdiff_t step);
   void FolderChanged();
-  // Moves on to the nearest parent when the folder shown has gone; true if so.
   // Takes in more of the folder being read; true when it is time to draw.
   bool TakeRead(Clock::time_point now);
+  // Moves on to the nearest parent when the folder shown has gone; true if so.
   bool WatchFolder(Clock::time_point now);
   void Reread();
 

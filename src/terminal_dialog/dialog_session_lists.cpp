@@ -114,7 +114,8 @@ void DialogSession::Sort(SortKey key) {
   // Only a look-up of every entry takes long enough to show how far it is.
   bool stopped = false;
   auto progress = [&](std::size_t done, std::size_t total) {
-    model_.message = "Sorting by " + word + ": " + CountText(done, total) + " looked up (Esc stops)";
+    model_.message =
+        "Sorting by " + word + ": " + CountText(done, total) + " looked up (Esc stops)";
     Draw();
     while (std::optional<TerminalInput> input = ReadTerminalInput()) {
       if (StopsTheWork(*input)) stopped = true;
@@ -130,6 +131,13 @@ void DialogSession::Sort(SortKey key) {
 }
 
 void DialogSession::UpdateDetailsLine() {
+  // Hidden, it is not looked up: each move would cost a stat and an owner's
+  // look-up for nothing.
+  if (!model_.details_on) {
+    details_folder_.clear();
+    model_.details_line.clear();
+    return;
+  }
   const file_dialog::FolderBrowser& browser = model_.browser();
   const file_dialog::FolderBrowser::RowKey key = browser.KeyOf(model_.selected());
   if (browser.folder() == details_folder_ && key.group == details_key_.group &&
@@ -152,7 +160,8 @@ DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
     case MouseEvent::Kind::WheelDown: {
       // As in any list: the wheel looks further, it does not choose.
       constexpr std::ptrdiff_t kWheelLines = 3;
-      const std::ptrdiff_t step = event.kind == MouseEvent::Kind::WheelUp ? -kWheelLines : kWheelLines;
+      const std::ptrdiff_t step =
+          event.kind == MouseEvent::Kind::WheelUp ? -kWheelLines : kWheelLines;
       if (model_.overlay.kind == Overlay::Kind::None && InList(layout_, event.row, event.col)) {
         model_.Scroll(step, static_cast<std::size_t>(std::max(1, layout_.list_rows)));
       }

@@ -209,6 +209,8 @@ Key KeyFromCurses(int status, std::uint32_t code) {
       return Key::Named(KeyName::F3);
     case KEY_F(4):
       return Key::Named(KeyName::F4);
+    case KEY_F(5):
+      return Key::Named(KeyName::F5);
     case KEY_SUSPEND:
       // The Linux console's terminfo names Ctrl-Z itself as its suspend key.
       return Key::Char(0x1A);

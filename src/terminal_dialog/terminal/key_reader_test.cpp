@@ -20,6 +20,7 @@ TEST(KeyReader, CursesCodesBecomeKeys) {
   EXPECT_EQ(KeyFromCurses(ERR, 0).name, KeyName::None);
   EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(12)).name, KeyName::None);
   EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(7)), Key::Named(KeyName::F7));
+  EXPECT_EQ(KeyFromCurses(KEY_CODE_YES, KEY_F(5)), Key::Named(KeyName::F5));
 }
 
 }  // namespace
