@@ -18,6 +18,7 @@ import os
 import pty
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -31,8 +32,9 @@ DEADLINE = 60.0
 def start_xvfb(home):
     number_file = os.path.join(home, "display")
     with open(number_file, "w") as out:
+        # -noreset: a client connecting as the last one leaves is not dropped.
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp"], stdout=out, stderr=subprocess.DEVNULL,
+                                   "-nolisten", "tcp", "-noreset"], stdout=out, stderr=subprocess.DEVNULL,
                                   start_new_session=True)
     end = time.monotonic() + 30
     while time.monotonic() < end:
@@ -163,6 +165,9 @@ def main():
                                                       "native", "filedlg"))
     parser.add_argument("--baseline-exe")
     args = parser.parse_args()
+    # Stopped from outside, its Xvfb is still stopped.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, lambda number, _: sys.exit(128 + number))
     exe = os.path.abspath(args.exe)
     for tool in ("Xvfb", "xdotool", "zenity"):
         if not shutil.which(tool):

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}" libgtest-dev libvterm-dev libbenchmark-dev python3 \
-  python3-pyte strace dialog nnn libgtk-3-dev zenity "${FILEDLG_DESKTOP_PACKAGES[@]}"
+  python3-pyte strace dialog nnn zenity "${FILEDLG_DESKTOP_PACKAGES[@]}"
 cmake --preset native >/dev/null
 cmake --build --preset native --target filedlg filedlg_bench
 build/native/filedlg_bench

@@ -4,25 +4,19 @@
 #include <filesystem>
 
 #include "testing/child_process.h"
+#include "testing/count_text.h"
 
 namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Prompts(const std::string& output) {
-  std::size_t count = 0;
-  for (std::size_t at = output.find("> "); at != std::string::npos; at = output.find("> ", at + 2))
-    ++count;
-  return count;
-}
-
 }  // namespace
 
 ::testing::AssertionResult ConsoleLines::Send(const std::string& keys) {
   const std::size_t wanted = ++lines_;
   if (output_file_ != "/dev/full") {  // there nothing can be seen: the run ends unprompted
-    auto prompted = [&] { return Prompts(ReadWholeFile(output_file_)) >= wanted; };
+    auto prompted = [&] { return CountText(ReadWholeFile(output_file_), "> ") >= wanted; };
     ::testing::AssertionResult ready =
         pty_.WaitUntil(prompted, "prompt number " + std::to_string(wanted));
     if (!ready) return ready;

@@ -40,6 +40,8 @@ SlowFoldersMount::SlowFoldersMount(int names, int delay_ms) : path_(place_.Folde
   ChildSpec spec;
   spec.argv = {exe, path_, std::to_string(names), std::to_string(delay_ms)};
   spec.errors = place_ / "fuse.log";
+  // Its death unmounts the folder: a test killed on a timeout leaves none.
+  spec.ends_with_caller = true;
   try {
     pid_ = StartChild(spec);
   } catch (const std::runtime_error& error) {
