@@ -23,12 +23,14 @@ bare getdents64 pass with a 1 MiB buffer (the floor) and a bare readdir pass
 
     /usr/bin/python3 bench/dialog_speed.py [--sizes 1000,100000,1000000]
         [--slow 100000] [--delay-ms 10] [--exe PATH] [--programs filedlg,dialog,nnn]
-        [--runs 1]
+        [--runs 1] [--steady 0.10]
 
-A program's /floor is over the faster of the floor passes just before and
-just after it: the machine's speed drifts. With --runs N every folder's rows
-are run N times and each cell is the median of the runs; /floor is the
-median of each run's ratio.
+A program's /floor is over the faster of the floor passes just before it and
+just after its first screen (made while it waits for a key): the machine's
+speed drifts, at times by half within seconds. A run over which those two
+passes differ by more than --steady is run again, at most twice, and said
+below the table. With --runs N every folder's rows are run N times and each
+cell is the median of the runs; /floor is the median of each run's ratio.
 """
 import argparse
 import ctypes
@@ -306,7 +308,9 @@ class Program:
         return session.wait(lambda entry: self.frame in entry[3], opened)
 
 
-def measure(program, folder):
+def measure(program, folder, floor_pass=None):
+    """Its cells; with floor_pass, also "floor after": that pass, made as soon
+    as the first screen has settled, while the program waits for a key."""
     session, opened = program.start(folder, [])
     result = {}
     try:
@@ -314,6 +318,8 @@ def measure(program, folder):
         if not session.settle():
             return result
         result["first"] = session.first_showing(opened, session.log[-1][1])
+        if floor_pass is not None:
+            result["floor after"] = floor_pass()
         result["peak"] = peak_mb(session.pid)
         if program.to_list is not None:
             session.write(program.to_list)
@@ -415,6 +421,9 @@ def main():
     parser.add_argument("--programs", default="filedlg,dialog,nnn",
                         help="which of the programs to time; the floor and ls -f always run")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--steady", type=float, default=0.10,
+                        help="a run whose floor passes before and after differ by more than "
+                        "this fraction is run again (at most twice)")
     parser.add_argument("--exe", default=os.path.join(os.path.dirname(__file__), "..", "build",
                                                       "native", "filedlg"))
     parser.add_argument("--tmpfs-root", help="default: a tmpfs of its own (as root), else "
@@ -464,9 +473,28 @@ class TmpfsRoot:
             shutil.rmtree(self.path, ignore_errors=True)
 
 
+def measure_steady(program, folder, floor, steady, unsteady):
+    """A program's cells, its floor, and the floor pass last made. Its floor
+    is the faster of the passes just before it and just after its first
+    screen, as the machine's speed drifts; a run over which they differ by
+    more than steady (a fraction) is run again, at most twice, and counted
+    in unsteady."""
+    for attempt in range(3):
+        result = measure(program, folder, lambda: getdents_floor(folder))
+        after = result.pop("floor after", None)
+        if after is None:
+            return result, floor, floor
+        changed = abs(after - floor) / min(after, floor)
+        if changed <= steady or attempt == 2:
+            return result, min(floor, after), after
+        unsteady.append((program.name, floor, after))
+        floor = getdents_floor(folder)
+
+
 def run(args, exe, places, roots):
 
     rows = []
+    unsteady = []
     for place in places:
         for files in (int(s) for s in args.sizes.split(",") if s):
             folder = shuffled_folder(roots[place], files)
@@ -474,14 +502,10 @@ def run(args, exe, places, roots):
             for _ in range(max(1, args.runs)):
                 floor = getdents_floor(folder)
                 each = {"getdents64 1 MiB": {"first": floor}, "readdir (ls -f)": run_ls(folder, [])}
-                # Each program's floor: the faster of the passes just before
-                # and just after it, as the machine's speed drifts.
                 floors = {name: floor for name in each}
                 for program in programs(exe, args.programs):
-                    each[program.name] = measure(program, folder)
-                    after = getdents_floor(folder)
-                    floors[program.name] = min(floor, after)
-                    floor = after
+                    each[program.name], floors[program.name], floor = measure_steady(
+                        program, folder, floor, args.steady, unsteady)
                 runs.append((floors, each))
             for name in runs[0][1]:
                 keys = {key for _, each in runs for key in each[name]}
@@ -508,6 +532,9 @@ def run(args, exe, places, roots):
               f"{fmt_time(r.get('first'))} {fmt(ratio, 7, 2)} {fmt_time(r.get('end'))} "
               f"{fmt_time(r.get('key'))} {fmt_time(r.get('narrow'))} {fmt_time(r.get('date'))} "
               f"{fmt(r.get('peak'), 8)}")
+    for name, before, after in unsteady:
+        print(f"run again: {name}, its floor went from {before * 1000:.1f} to "
+              f"{after * 1000:.1f} ms during it")
     if slow_rows:
         print(f"\nSlowed folder: {args.slow} shuffled names on {places[0]}, every getdents64 "
               f"call held {args.delay_ms:g} ms longer (strace inject delay_exit)")
@@ -517,7 +544,8 @@ def run(args, exe, places, roots):
                   f"{fmt_time(r.get('esc'))}")
     print("\nframe: the opening key (Enter after load; for the others their start) to the "
           "first screen with the frame.\nfirst: to the first screen showing the names of the "
-          "first screen it settles on; /floor: that over the faster getdents64 pass just before or after it.\nEnd: End to the first "
+          "first screen it settles on; /floor: that over the faster getdents64 pass just before it or just after that screen\n"
+          f"(a run whose two passes differ by more than {args.steady:.0%} is run again, at most twice).\nEnd: End to the first "
           "screen with the names it settles on (dialog --fselect: no End in its lists).\n"
           "key: Home after End to the screen changing (dialog: Down in its file list after the first screen).\n"
           "narrow: filedlg's first key in the filter line to the screen changing; date: Alt-3 to "
