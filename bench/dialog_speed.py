@@ -18,8 +18,10 @@ emulator (pyte), and is timed by one rule:
 The opening key is Enter after "load" for filedlg and the start of the
 process for the others. Folders are shuffled (names made in random order),
 on a tmpfs of its own for the run and on disk (made once). Beside them: a
-bare getdents64 pass with a 1 MiB buffer (the floor) and a bare readdir pass
-(ls -f). The slow rows add a delay to every getdents64 call with strace.
+bare getdents64 pass with a 1 MiB buffer (the floor: the fastest of three in a
+row, in this script), the same pass made once by a process of its own (as
+each program makes its pass: a new process's pass is slower here) and a bare
+readdir pass (ls -f). The slow rows add a delay to every getdents64 call with strace.
 
     /usr/bin/python3 bench/dialog_speed.py [--sizes 1000,100000,1000000]
         [--slow 100000] [--delay-ms 10] [--exe PATH] [--programs filedlg,dialog,nnn]
@@ -62,6 +64,7 @@ NAME = re.compile(r"\d(?:prog\d+\.bas|Report \d+\.TXT|IMG_\d{7}\.jpg|data_\d+_v2
                   r"notes-\d+\.txt|Chapter\d+\.BAS)")
 SYS_GETDENTS64 = 217  # x86-64
 HOME, END = b"\x1bOH", b"\x1bOF"
+FRESH_ROW = " one, new process"
 
 
 def bench_name(i):
@@ -114,6 +117,27 @@ def getdents_floor(folder, runs=3):
         took = time.perf_counter() - start
         best = took if best is None else min(best, took)
     return best
+
+
+FRESH_PASS = """
+import ctypes, os, sys, time
+libc = ctypes.CDLL(None, use_errno=True)
+buffer = ctypes.create_string_buffer(1 << 20)
+start = time.perf_counter()
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_DIRECTORY)
+while libc.syscall(%d, fd, buffer, len(buffer)) > 0:
+    pass
+os.close(fd)
+print(time.perf_counter() - start)
+""" % SYS_GETDENTS64
+
+
+def fresh_floor(folder):
+    """Seconds for one bare getdents64 pass made by a process of its own, as
+    a program under test makes it: not warmed by the passes before it."""
+    out = subprocess.run([sys.executable, "-c", FRESH_PASS, folder], capture_output=True,
+                         text=True, check=True).stdout
+    return float(out)
 
 
 def run_ls(folder, slow):
@@ -495,18 +519,25 @@ def run(args, exe, places, roots):
 
     rows = []
     unsteady = []
+    fresh_rows = []
     for place in places:
         for files in (int(s) for s in args.sizes.split(",") if s):
             folder = shuffled_folder(roots[place], files)
             runs = []
             for _ in range(max(1, args.runs)):
                 floor = getdents_floor(folder)
-                each = {"getdents64 1 MiB": {"first": floor}, "readdir (ls -f)": run_ls(folder, [])}
+                each = {"getdents64 1 MiB": {"first": floor},
+                        FRESH_ROW: {"first": fresh_floor(folder)},
+                        "readdir (ls -f)": run_ls(folder, [])}
                 floors = {name: floor for name in each}
                 for program in programs(exe, args.programs):
                     each[program.name], floors[program.name], floor = measure_steady(
                         program, folder, floor, args.steady, unsteady)
                 runs.append((floors, each))
+            fresh_ratio = median(each["filedlg"]["first"] / each[FRESH_ROW]["first"]
+                                 for _, each in runs if each.get("filedlg", {}).get("first"))
+            if fresh_ratio is not None:
+                fresh_rows.append((place, files, fresh_ratio))
             for name in runs[0][1]:
                 keys = {key for _, each in runs for key in each[name]}
                 merged = {key: median(each[name].get(key) for _, each in runs) for key in keys}
@@ -532,6 +563,9 @@ def run(args, exe, places, roots):
               f"{fmt_time(r.get('first'))} {fmt(ratio, 7, 2)} {fmt_time(r.get('end'))} "
               f"{fmt_time(r.get('key'))} {fmt_time(r.get('narrow'))} {fmt_time(r.get('date'))} "
               f"{fmt(r.get('peak'), 8)}")
+    for place, files, ratio in fresh_rows:
+        print(f"filedlg's first sorted screen over one pass in a new process, {place} {files}: "
+              f"{ratio:.2f}")
     for name, before, after in unsteady:
         print(f"run again: {name}, its floor went from {before * 1000:.1f} to "
               f"{after * 1000:.1f} ms during it")

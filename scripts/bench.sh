@@ -21,5 +21,6 @@ if ! mountpoint -q "$bench_tmpfs"; then
   trap 'exit 130' INT TERM HUP
 fi
 # Debian's python, which python3-pyte is for.
-/usr/bin/python3 bench/dialog_speed.py --exe build/native/filedlg
+# Three runs of each, medians: this machine's speed drifts within seconds.
+/usr/bin/python3 bench/dialog_speed.py --exe build/native/filedlg --runs 3
 python3 bench/desktop_speed.py --exe build/native/filedlg
