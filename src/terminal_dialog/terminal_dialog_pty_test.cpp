@@ -474,6 +474,50 @@ TEST_F(DialogPty, MouseReportsInFlightAtTheCloseAreNotTypedIntoTheConsole) {
   EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
 }
 
+// The same on a stop: a shell gets the terminal while the dialog waits, and
+// reports still on their way as tracking went off must not reach it, neither
+// shown nor waiting to be read at its prompt.
+TEST_F(DialogPty, MouseReportsInFlightAtAStopNeverReachTheShell) {
+  folder.File("plain.bas");
+  PtyOptions options;
+  options.job_control = true;
+  Start("plain.bas", options);
+  const std::string reports = "\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M";
+  OpenDialog("load");
+  struct Stop {
+    const char* name;
+    int signal;  // 0: Ctrl-Z typed
+  };
+  for (const Stop& stop : {Stop{"Ctrl-Z", 0}, Stop{"SIGTSTP", SIGTSTP}, Stop{"Ctrl-Z again", 0}}) {
+    SCOPED_TRACE(stop.name);
+    ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse != 0; }, "mouse reporting on"));
+    pty->SendAtMouseOff(reports);
+    if (stop.signal == 0) {
+      pty->Ctrl('z');
+    } else {
+      pty->Signal(stop.signal);
+    }
+    ASSERT_TRUE(pty->WaitUntil([&] { return pty->ProcessState() == 'T'; }, "the stop"));
+    ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse == 0; }, "mouse reporting off"));
+    // What the shell reads up to a line typed after the stop is all that
+    // came before it.
+    pty->Type("fg\r");
+    std::string shell;
+    ASSERT_TRUE(pty->WaitUntil(
+        [&] {
+          shell += pty->ShellReads();
+          return shell.find_first_of("\r\n") != std::string::npos;
+        },
+        "the shell reading its line"));
+    EXPECT_EQ(shell.substr(0, shell.size() - 1), "fg");  // the line end as the settings make it
+    EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
+    pty->Foreground();
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
+  }
+  pty->Press(PtyKey::Enter);
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("plain.bas")));
+}
+
 // What a person switches holds for the rest of the run: hidden names, the mouse.
 TEST_F(DialogPty, HiddenNamesAndTheMouseStayAsSetForTheNextDialogs) {
   folder.File(".secret.bas");

@@ -5,9 +5,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "testing/process_stat.h"
@@ -219,6 +221,31 @@ void PtySession::Foreground() {
   if (impl_->options.job_control && impl_->child.pid > 0 && !impl_->exit) {
     kill(impl_->child.pid, SIGUSR1);
   }
+}
+
+std::string PtySession::ShellReads() {
+  std::string read_now;
+  const char* name = impl_->master >= 0 ? ptsname(impl_->master) : nullptr;
+  const int fd = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  termios before{};
+  if (fd < 0 || tcgetattr(fd, &before) != 0) {
+    if (fd >= 0) close(fd);
+    ADD_FAILURE() << "could not open the terminal as the shell: " << strerror(errno);
+    return read_now;
+  }
+  // As a line editor reads: byte by byte, not a line at a time.
+  termios raw = before;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+  char buffer[512];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    read_now.append(buffer, static_cast<std::size_t>(n));
+  }
+  tcsetattr(fd, TCSANOW, &before);
+  close(fd);
+  return read_now;
 }
 
 char PtySession::ProcessState() {

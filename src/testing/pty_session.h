@@ -98,6 +98,10 @@ class PtySession {
   // With job_control: hands the terminal to the program's group and
   // continues it, as "fg" does.
   void Foreground();
+  // What a shell at its prompt would read now (the program stopped): the
+  // bytes waiting on the terminal, taken without waiting for a line end.
+  // The terminal's settings are left as they were.
+  std::string ShellReads();
   // The program's process state letter from /proc ('R', 'S', 'T', ...), or
   // 0 once it has been reaped.
   char ProcessState();

@@ -224,12 +224,7 @@ void TerminalGuard::EnterCursesModes() {
 }
 
 TerminalGuard::~TerminalGuard() {
-  if (screen_ != nullptr && mouse_on_) {
-    mousemask(0, nullptr);
-    DrainMouseReports(fd_, Capability("u7"));
-    flushinp();
-    DropPendingInput();
-  }
+  EndMouseReports();
   GiveScreenBack();
   if (in_ != nullptr) std::fclose(in_);
   if (out_ != nullptr) std::fclose(out_);
@@ -299,7 +294,18 @@ void TerminalGuard::DropTypedAhead() {
 
 void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 
+// Whoever gets the terminal next (the console, or a shell on a stop) must not
+// be handed reports that were on their way.
+void TerminalGuard::EndMouseReports() {
+  if (screen_ == nullptr || !mouse_on_) return;
+  mousemask(0, nullptr);
+  DrainMouseReports(fd_, Capability("u7"));
+  flushinp();
+  DropPendingInput();
+}
+
 void TerminalGuard::StopAndTakeBack(int stop_signal) {
+  EndMouseReports();
   GiveScreenBack();
   StopAsIfSignalled(stop_signal);
   // Continued: take the terminal again as it is now; the cursor may be

@@ -58,6 +58,7 @@ class TerminalGuard {
   bool Start();
   bool TakeScreen();
   void GiveScreenBack();
+  void EndMouseReports();
   std::optional<InlineRegion> PlaceBelowPrompt() const;
   std::string UseInlineRegion(const InlineRegion& region);
   void EnterCursesModes();
