@@ -46,8 +46,8 @@ Pressed ButtonAt(const Hit& hit) {
 bool StopsTheWork(const TerminalInput& input) {
   if (input.kind != TerminalInput::Kind::Key) return false;
   const Key& key = input.key;
-  return key.name == KeyName::Escape || (key.name == KeyName::Char && !key.alt &&
-                                         (key.ch == 0x1B || key.ch == 0x03 || key.ch == 0x07));
+  return key.name == KeyName::Escape ||
+         (key.name == KeyName::Char && !key.alt && (key.ch == 0x03 || key.ch == 0x07));
 }
 
 }  // namespace

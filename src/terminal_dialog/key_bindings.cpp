@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "terminal_dialog/terminal/named_keys.h"
+
 namespace terminal_dialog {
 namespace {
 
@@ -41,10 +43,7 @@ constexpr std::array kBindings{
     B(Ch(U'n'), kQuestion, Action::No, "no", "N:no"),
     B(Alt('n'), kQuestion, Action::No, "no"),
     B(Named(KeyName::Enter), kQuestion, Action::Answer, "the button chosen", "Enter:answer"),
-    B(Ch(U'\r'), kQuestion, Action::Answer, "the button chosen"),
-    B(Ch(U'\n'), kQuestion, Action::Answer, "the button chosen"),
     B(Named(KeyName::Escape), kQuestion, Action::No, "no", "Esc:no"),
-    B(Ch(0x1B), kQuestion, Action::No, "no"),
     B(Ctrl('c'), kQuestion, Action::No, "no"),
     B(Ctrl('g'), kQuestion, Action::No, "no"),
     B(Alt('c'), kQuestion, Action::No, "no"),
@@ -53,19 +52,15 @@ constexpr std::array kBindings{
     B(Ctrl('b'), kQuestion, Action::OtherAnswer, "the other button"),
     B(Ctrl('f'), kQuestion, Action::OtherAnswer, "the other button"),
     B(Named(KeyName::Tab), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Ch(U'\t'), kQuestion, Action::OtherAnswer, "the other button"),
     B(Named(KeyName::BackTab), kQuestion, Action::OtherAnswer, "the other button"),
 
     // Messages: the OK button.
     B(Named(KeyName::Enter), kMessage, Action::Close, "close", "Enter:close"),
-    B(Ch(U'\r'), kMessage, Action::Close, "close"),
-    B(Ch(U'\n'), kMessage, Action::Close, "close"),
     B(Ch(U'o'), kMessage, Action::Close, "close"),
     B(Alt('o'), kMessage, Action::Close, "close"),
     B(Ch(U' '), kMessage, Action::Close, "close"),
     B(Key::Char(U' ', true), kMessage, Action::Close, "close"),
     B(Named(KeyName::Escape), kMessage, Action::Close, "close"),
-    B(Ch(0x1B), kMessage, Action::Close, "close"),
     B(Ctrl('c'), kMessage, Action::Close, "close"),
     B(Ctrl('g'), kMessage, Action::Close, "close"),
     B(Alt('c'), kMessage, Action::Close, "close"),
@@ -78,17 +73,13 @@ constexpr std::array kBindings{
 
     // A drop-down list: the types, or the places to look in.
     B(Named(KeyName::Enter), kChoice, Action::Choose, "choose", "Enter:choose"),
-    B(Ch(U'\r'), kChoice, Action::Choose, "choose"),
-    B(Ch(U'\n'), kChoice, Action::Choose, "choose"),
     B(Ch(U' '), kChoice, Action::Choose, "choose"),
     B(Named(KeyName::Escape), kChoice, Action::CloseChoice, "close, nothing chosen", "Esc:close"),
-    B(Ch(0x1B), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(Ctrl('c'), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(Ctrl('g'), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(Named(KeyName::F4), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(AltNamed(KeyName::Up), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(Named(KeyName::Tab), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(Ch(U'\t'), kChoice, Action::CloseChoice, "close, nothing chosen"),
     B(Named(KeyName::Up), kChoice, Action::Up, "move", "Up/Down:move"),
     B(Ctrl('p'), kChoice, Action::Up, "move"),
     B(Named(KeyName::Down), kChoice, Action::Down, "move"),
@@ -100,21 +91,14 @@ constexpr std::array kBindings{
 
     // The line for a new folder's name.
     B(Named(KeyName::Enter), kInput, Action::MakeFolder, "make the folder", "Enter:make"),
-    B(Ch(U'\r'), kInput, Action::MakeFolder, "make the folder"),
-    B(Ch(U'\n'), kInput, Action::MakeFolder, "make the folder"),
     B(Named(KeyName::Escape), kInput, Action::CloseChoice, "make none", "Esc:cancel"),
-    B(Ch(0x1B), kInput, Action::CloseChoice, "make none"),
     B(Ctrl('c'), kInput, Action::CloseChoice, "make none"),
     B(Ctrl('g'), kInput, Action::CloseChoice, "make none"),
 
     // The filter line: what is typed narrows the list to the names holding it.
     B(Named(KeyName::Enter), kFilter, Action::KeepFilter, "to the list, narrowed", "Enter:keep"),
-    B(Ch(U'\r'), kFilter, Action::KeepFilter, "to the list, narrowed"),
-    B(Ch(U'\n'), kFilter, Action::KeepFilter, "to the list, narrowed"),
     B(Named(KeyName::Tab), kFilter, Action::KeepFilter, "to the list, narrowed"),
-    B(Ch(U'\t'), kFilter, Action::KeepFilter, "to the list, narrowed"),
     B(Named(KeyName::Escape), kFilter, Action::EndFilter, "end the filter", "Esc:all"),
-    B(Ch(0x1B), kFilter, Action::EndFilter, "end the filter"),
     B(Ctrl('c'), kFilter, Action::EndFilter, "end the filter"),
     B(Ctrl('g'), kFilter, Action::EndFilter, "end the filter"),
     B(Named(KeyName::Up), kFilter, Action::Up, "move in the list", "Up/Down:move"),
@@ -136,10 +120,7 @@ constexpr std::array kBindings{
     B(Named(KeyName::End), kList, Action::End, "move"),
     B(Ctrl('e'), kList, Action::End, "move"),
     B(Named(KeyName::Enter), kList, Action::Activate, "open or take", "Enter:", true),
-    B(Ch(U'\r'), kList, Action::Activate, "open or take"),
-    B(Ch(U'\n'), kList, Action::Activate, "open or take"),
     B(Named(KeyName::Backspace), kList, Action::GoUp, "up one folder", "Bksp:up"),
-    B(Ch(0x7F), kList, Action::GoUp, "up one folder"),
     B(Ctrl('h'), kList, Action::GoUp, "up one folder"),
     B(Named(KeyName::Left), kList, Action::GoUp, "up one folder"),
     B(Named(KeyName::Right), kList, Action::OpenFolder, "open the folder"),
@@ -157,10 +138,7 @@ constexpr std::array kBindings{
     B(Named(KeyName::Down), kField, Action::ToList, "to the list"),
     B(Ctrl('n'), kField, Action::ToList, "to the list"),
     B(Named(KeyName::Enter), kField, Action::TakeName, "take the name", "Enter:", true),
-    B(Ch(U'\r'), kField, Action::TakeName, "take the name"),
-    B(Ch(U'\n'), kField, Action::TakeName, "take the name"),
     B(Named(KeyName::Tab), kField, Action::Complete, "complete, then next control", "Tab:complete"),
-    B(Ch(U'\t'), kField, Action::Complete, "complete, then next control"),
 
     // Typing in a line: the file name, the filter, a new folder's name.
     B(Named(KeyName::Left), kLines, Action::CursorLeft, "move"),
@@ -168,7 +146,6 @@ constexpr std::array kBindings{
     B(Named(KeyName::Home), kLines, Action::CursorHome, "move"),
     B(Named(KeyName::End), kLines, Action::CursorEnd, "move"),
     B(Named(KeyName::Backspace), kLines, Action::DeleteBack, "delete back"),
-    B(Ch(0x7F), kLines, Action::DeleteBack, "delete back"),
     B(Ctrl('h'), kLines, Action::DeleteBack, "delete back"),
     B(Named(KeyName::Delete), kLines, Action::DeleteForward, "delete"),
     B(Ctrl('u'), kLines, Action::ClearField, "clear"),
@@ -177,8 +154,6 @@ constexpr std::array kBindings{
 
     // The type list.
     B(Named(KeyName::Enter), kTypes, Action::OpenTypes, "the list of types", "Enter:list"),
-    B(Ch(U'\r'), kTypes, Action::OpenTypes, "the list of types"),
-    B(Ch(U'\n'), kTypes, Action::OpenTypes, "the list of types"),
     B(AltNamed(KeyName::Down), kTypes, Action::OpenTypes, "the list of types"),
     B(Named(KeyName::F4), kTypes, Action::OpenTypes, "the list of types"),
     B(Named(KeyName::Up), kTypes, Action::PreviousType, "previous type", "Up/Down:type"),
@@ -196,8 +171,6 @@ constexpr std::array kBindings{
 
     // The Open or Save button and Cancel.
     B(Named(KeyName::Enter), kButtons, Action::PressButton, "press", "Enter:press"),
-    B(Ch(U'\r'), kButtons, Action::PressButton, "press"),
-    B(Ch(U'\n'), kButtons, Action::PressButton, "press"),
     B(Ch(U' '), kButtons, Action::PressButton, "press"),
     B(Named(KeyName::Left), kButtons, Action::OtherButton, "the other button"),
     B(Named(KeyName::Right), kButtons, Action::OtherButton, "the other button"),
@@ -209,10 +182,8 @@ constexpr std::array kBindings{
 
     // Anywhere in the dialog.
     B(Named(KeyName::Tab), kDialog, Action::NextFocus, "next control", "Tab:next"),
-    B(Ch(U'\t'), kDialog, Action::NextFocus, "next control"),
     B(Named(KeyName::BackTab), kDialog, Action::PreviousFocus, "previous control"),
     B(Named(KeyName::Escape), kDialog, Action::Cancel, "cancel", "Esc:cancel"),
-    B(Ch(0x1B), kDialog, Action::Cancel, "cancel"),
     B(Ctrl('c'), kDialog, Action::Cancel, "cancel"),
     B(Ctrl('g'), kDialog, Action::Cancel, "cancel"),
     B(Alt('c'), kDialog, Action::Cancel, "cancel"),
@@ -267,68 +238,10 @@ bool Shadowed(const Binding& binding, Place place) {
   return false;
 }
 
-std::string_view NamedLabel(KeyName name) {
-  switch (name) {
-    case KeyName::Up:
-      return "Up";
-    case KeyName::Down:
-      return "Down";
-    case KeyName::Left:
-      return "Left";
-    case KeyName::Right:
-      return "Right";
-    case KeyName::PageUp:
-      return "PgUp";
-    case KeyName::PageDown:
-      return "PgDn";
-    case KeyName::Home:
-      return "Home";
-    case KeyName::End:
-      return "End";
-    case KeyName::Backspace:
-      return "Backspace";
-    case KeyName::Delete:
-      return "Del";
-    case KeyName::Enter:
-      return "Enter";
-    case KeyName::Tab:
-      return "Tab";
-    case KeyName::BackTab:
-      return "Shift-Tab";
-    case KeyName::Escape:
-      return "Esc";
-    case KeyName::F1:
-      return "F1";
-    case KeyName::F3:
-      return "F3";
-    case KeyName::F4:
-      return "F4";
-    case KeyName::F5:
-      return "F5";
-    case KeyName::F7:
-      return "F7";
-    case KeyName::Char:
-    case KeyName::Mouse:
-    case KeyName::Resize:
-    case KeyName::None:
-      break;
-  }
-  return "";
-}
-
 std::string CharLabel(char32_t ch) {
   switch (ch) {
     case kAnyPrintable:
       return "letters";
-    case U'\r':
-    case U'\n':
-      return "Enter";
-    case U'\t':
-      return "Tab";
-    case 0x1B:
-      return "Esc";
-    case 0x7F:
-      return "Backspace";
     case U' ':
       return "Space";
     default:
@@ -396,7 +309,10 @@ KeyAction ActionFor(const Key& key, Place place) {
 }
 
 std::string KeyLabel(const Key& key) {
-  if (key.name != KeyName::Char) return (key.alt ? "Alt-" : "") + std::string(NamedLabel(key.name));
+  if (key.name != KeyName::Char) {
+    const NamedKey* named = FindNamedKey(key.name);
+    return (key.alt ? "Alt-" : "") + std::string(named != nullptr ? named->label : "");
+  }
   if (key.alt) return "Alt-" + CharLabel(key.ch);
   return CharLabel(key.ch);
 }
@@ -418,10 +334,10 @@ std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width)
 std::string AllKeysHelp() {
   return HelpLine("Anywhere", kDialog) + "\n" + HelpLine("List", kList) + "\n" +
          HelpLine("Typing", kLines) + "\n" + HelpLine("File name", kField) + "\n" +
-         HelpLine("Files of type", kTypes) + "\n" +
-         HelpLine("Buttons", kButtons) + "\n" + HelpLine("Filter line", kFilter) + "\n" +
-         HelpLine("Drop-down lists", kChoice) + "\n" + HelpLine("New folder's name", kInput) +
-         "\n" + HelpLine("Questions", kQuestion) + "\n" + HelpLine("Messages", kMessage);
+         HelpLine("Files of type", kTypes) + "\n" + HelpLine("Buttons", kButtons) + "\n" +
+         HelpLine("Filter line", kFilter) + "\n" + HelpLine("Drop-down lists", kChoice) + "\n" +
+         HelpLine("New folder's name", kInput) + "\n" + HelpLine("Questions", kQuestion) + "\n" +
+         HelpLine("Messages", kMessage);
 }
 
 }  // namespace terminal_dialog

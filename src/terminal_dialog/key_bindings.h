@@ -13,7 +13,8 @@
 namespace terminal_dialog {
 
 enum class KeyName {
-  Char,  // ch holds the character; control characters too
+  Char,  // ch holds the character; control characters too, but for those a named
+         // key stands for (CR and LF are Enter, and Tab, Esc, DEL)
   Up,
   Down,
   Left,
@@ -131,7 +132,7 @@ enum class Action {
   UpFolder,
   LookIn,     // the drop-down of places
   NewFolder,  // Save As
-  Redraw,  // and read the folder again
+  Redraw,     // and read the folder again
   Suspend,
   Resize,
   Help,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -23,17 +24,16 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
   };
   const Case cases[] = {
       {Key::Named(KeyName::Enter), Place::List, Action::Activate},
-      {Key::Char(U'\r'), Place::List, Action::Activate},
       {Key::Named(KeyName::Enter), Place::Field, Action::TakeName},
       {Key::Named(KeyName::Enter), Place::Buttons, Action::PressButton},
       {Key::Char(U' '), Place::Buttons, Action::PressButton},
       {Key::Named(KeyName::Backspace), Place::List, Action::GoUp},
-      {Key::Char(0x7F), Place::List, Action::GoUp},
       {Key::Char(0x08), Place::List, Action::GoUp},
       {Key::Named(KeyName::Backspace), Place::Field, Action::DeleteBack},
-      {Key::Char(0x7F), Place::Field, Action::DeleteBack},
-      {Key::Char(U'\t'), Place::List, Action::NextFocus},
-      {Key::Char(U'\t'), Place::Field, Action::Complete},
+      {Key::Named(KeyName::Tab), Place::List, Action::NextFocus},
+      {Key::Named(KeyName::Tab), Place::Field, Action::Complete},
+      {Key::Named(KeyName::Tab), Place::Filter, Action::KeepFilter},
+      {Key::Named(KeyName::Tab), Place::Choice, Action::CloseChoice},
       {Key::Named(KeyName::BackTab), Place::Types, Action::PreviousFocus},
       {Key::Named(KeyName::Up), Place::List, Action::Up},
       {Key::Named(KeyName::Up), Place::Field, Action::ToList},
@@ -208,6 +208,18 @@ TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
             std::string::npos);
   EXPECT_NE(HelpSection("Anywhere").find("Esc/Ctrl-C/G/Alt-C cancel"), std::string::npos)
       << HelpSection("Anywhere");
+}
+
+// F1 tells the keys apart by their labels, so two keys never share one.
+TEST(KeyBindings, EachBoundKeyHasALabelOfItsOwn) {
+  std::map<std::string, Key> by_label;
+  for (const Binding& binding : KeyBindings()) {
+    if (binding.help.empty()) continue;  // an event, not a key
+    const std::string label = KeyLabel(binding.key);
+    EXPECT_FALSE(label.empty());
+    const auto [known, added] = by_label.emplace(label, binding.key);
+    EXPECT_TRUE(added || known->second == binding.key) << label << " names two keys";
+  }
 }
 
 // The key a row entry names: "Up/Down:type" names Up.

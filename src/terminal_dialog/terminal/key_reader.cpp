@@ -12,6 +12,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "terminal_dialog/terminal/named_keys.h"
+
 namespace terminal_dialog {
 namespace {
 
@@ -70,7 +72,7 @@ constexpr char32_t kRawByte = 0xDC00;  // + the byte, for 0x80 to 0xFF
 // behind them, so bytes are read one by one and kept.
 Key KeyFromByte(int code) {
   if (code >= KEY_MIN) return KeyFromCurses(KEY_CODE_YES, static_cast<std::uint32_t>(code));
-  if (code < 0x80) return Key::Char(static_cast<char32_t>(code));
+  if (code < 0x80) return KeyFromCurses(OK, static_cast<std::uint32_t>(code));
   const wint_t wide = btowc(code);
   if (wide != WEOF && std::iswprint(wide)) return Key::Char(static_cast<char32_t>(wide));
   return Key::Char(kRawByte + static_cast<char32_t>(code));
@@ -95,6 +97,15 @@ Key ModifiedArrow(std::uint32_t code) {
     if (named == label) return Key::Named(key, true);
   }
   return Key{};
+}
+
+// Whether what curses returned is the named key: one of its bytes, or its
+// key code.
+bool Stands(const NamedKey& named, int status, std::uint32_t code) {
+  if (status == OK) {
+    return code < 0x80 && named.bytes.find(static_cast<char>(code)) != std::string_view::npos;
+  }
+  return named.curses_code != 0 && code == static_cast<std::uint32_t>(named.curses_code);
 }
 
 // What curses can give at once: nothing, a key, or a mouse event. Escape
@@ -140,14 +151,11 @@ std::optional<TerminalInput> ReadTerminalInput() {
     if (read == Read::Nothing) return std::nullopt;
     if (read == Read::Skipped) continue;
     bool alt = false;
-    if (input.key.name == KeyName::Char && input.key.ch == 0x1B) {
+    if (input.key == Key::Named(KeyName::Escape)) {
       // Escape with a key right behind it is that key with Alt.
       Key next;
       const Read behind = ReadOne(next);
-      if (behind == Read::Nothing) {
-        input.key = Key::Named(KeyName::Escape);
-        return input;
-      }
+      if (behind == Read::Nothing) return input;
       if (behind == Read::Skipped) continue;
       input.key = next;
       alt = true;
@@ -176,53 +184,14 @@ std::string TypedText(char32_t ch) {
 }
 
 Key KeyFromCurses(int status, std::uint32_t code) {
-  if (status == OK) return Key::Char(static_cast<char32_t>(code));
-  if (status != KEY_CODE_YES) return Key{};
-  switch (code) {
-    case KEY_UP:
-      return Key::Named(KeyName::Up);
-    case KEY_DOWN:
-      return Key::Named(KeyName::Down);
-    case KEY_LEFT:
-      return Key::Named(KeyName::Left);
-    case KEY_RIGHT:
-      return Key::Named(KeyName::Right);
-    case KEY_PPAGE:
-      return Key::Named(KeyName::PageUp);
-    case KEY_NPAGE:
-      return Key::Named(KeyName::PageDown);
-    case KEY_HOME:
-      return Key::Named(KeyName::Home);
-    case KEY_END:
-      return Key::Named(KeyName::End);
-    case KEY_BACKSPACE:
-      return Key::Named(KeyName::Backspace);
-    case KEY_DC:
-      return Key::Named(KeyName::Delete);
-    case KEY_ENTER:
-      return Key::Named(KeyName::Enter);
-    case KEY_BTAB:
-      return Key::Named(KeyName::BackTab);
-    case KEY_F(1):
-      return Key::Named(KeyName::F1);
-    case KEY_F(3):
-      return Key::Named(KeyName::F3);
-    case KEY_F(4):
-      return Key::Named(KeyName::F4);
-    case KEY_F(5):
-      return Key::Named(KeyName::F5);
-    case KEY_SUSPEND:
-      // The Linux console's terminfo names Ctrl-Z itself as its suspend key.
-      return Key::Char(0x1A);
-    case KEY_MOUSE:
-      return Key::Named(KeyName::Mouse);
-    case KEY_F(7):
-      return Key::Named(KeyName::F7);
-    case KEY_RESIZE:
-      return Key::Named(KeyName::Resize);
-    default:
-      return ModifiedArrow(code);
+  if (status != OK && status != KEY_CODE_YES) return Key{};
+  // The Linux console's terminfo names Ctrl-Z itself as its suspend key.
+  if (status == KEY_CODE_YES && code == KEY_SUSPEND) return Key::Char(0x1A);
+  for (const NamedKey& named : NamedKeys()) {
+    if (Stands(named, status, code)) return Key::Named(named.name);
   }
+  if (status == OK) return Key::Char(static_cast<char32_t>(code));
+  return ModifiedArrow(code);
 }
 
 }  // namespace terminal_dialog

@@ -57,7 +57,8 @@ std::optional<TerminalInput> ReadTerminalInput();
 std::string TypedText(char32_t ch);
 
 // Turns what ncurses' wget_wch returned into a Key; status is its return
-// value (OK or KEY_CODE_YES), code the character or key code.
+// value (OK or KEY_CODE_YES), code the character or key code. A byte that
+// stands for a named key alone (Enter's CR, Tab, DEL) comes as that key.
 Key KeyFromCurses(int status, std::uint32_t code);
 
 }  // namespace terminal_dialog
