@@ -1,11 +1,11 @@
 #include "file_dialog/case_matches.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "file_dialog/path_checks.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 
@@ -15,6 +15,10 @@ namespace {
 constexpr std::size_t kNamesShown = 4;
 
 bool Matches(std::string_view candidate, std::string_view wanted, CaseRule rule) {
+  if (rule == CaseRule::BeyondExtension) {
+    return Matches(candidate, wanted, CaseRule::WholeName) &&
+           !Matches(candidate, wanted, CaseRule::Extension);
+  }
   if (candidate.size() != wanted.size()) return false;
   std::size_t exact = 0;
   if (rule == CaseRule::Extension) {
@@ -23,15 +27,6 @@ bool Matches(std::string_view candidate, std::string_view wanted, CaseRule rule)
     if (candidate.substr(0, exact) != wanted.substr(0, exact)) return false;
   }
   return text::EqualIgnoringAsciiCase(candidate.substr(exact), wanted.substr(exact));
-}
-
-// An entry that is no folder, as a listing tells them: a link that leads
-// nowhere counts.
-bool IsFileEntry(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  if (!S_ISLNK(st.st_mode)) return !S_ISDIR(st.st_mode);
-  return stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
 // Without the folder's listing, the case variants are looked up one by one:
@@ -59,7 +54,9 @@ bool TryVariants(const std::string& folder, std::string_view wanted, CaseRule ru
       const char folded = text::FoldAscii(wanted[letters[bit]]);
       name[letters[bit]] = (mask >> bit & 1) != 0 ? static_cast<char>(folded - 'a' + 'A') : folded;
     }
-    if (name != wanted && IsFileEntry(folder + name)) matches.push_back(name);
+    if (name != wanted && Matches(name, wanted, rule) && IsFileEntry(folder + name)) {
+      matches.push_back(name);
+    }
   }
   return true;
 }

@@ -343,24 +343,12 @@ SubmitOutcome FolderBrowser::Activate(std::size_t row) {
 SubmitOutcome FolderBrowser::Submit(std::string_view typed) {
   const TypedText text = ReadTyped(typed);
   if (text.name.empty()) return {};
-  TypedName name = ClassifyTyped(state_->folder, text.name, text.quoted);
-  switch (name.kind) {
-    case TypedName::Kind::Invalid:
-      if (name.message.empty()) return {};
-      return {SubmitOutcome::Kind::Refused, {}, name.message};
-    case TypedName::Kind::Folder:
-      return OpenFolderOutcome(name.path);
-    case TypedName::Kind::Wildcard:
-      return ApplyWildcard(name);
-    case TypedName::Kind::File:
-      break;
-  }
-  // A quoted name is the whole name.
-  if (text.quoted) return DecideTypedFile(Rules(), name.path, {});
-  std::string_view type_patterns;
-  if (!request_.filters.empty()) type_patterns = request_.filters[request_.filter_index].patterns;
-  return DecideTypedFile(Rules(), name.path,
-                         ExtensionToAdd(type_patterns, request_.default_extension));
+  const TypedName name = ClassifyTyped(state_->folder, text.name, text.quoted);
+  SubmitOutcome outcome =
+      DecideTypedName(Rules(), name, text.quoted, ExtensionToAdd(request_, request_.filter_index));
+  if (outcome.kind == SubmitOutcome::Kind::FolderOpened) return OpenFolderOutcome(name.path);
+  if (outcome.kind == SubmitOutcome::Kind::FilterChanged) return ApplyWildcard(name);
+  return outcome;
 }
 
 SubmitOutcome FolderBrowser::ConfirmOverwrite(const std::string& path) {
@@ -511,14 +499,11 @@ FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
 
 FileRules FolderBrowser::Rules() const {
   // A listing still being read cannot tell that a name is missing.
-  const FolderListing* listing = reading() ? nullptr : &state_->listing;
-  return {request_.kind,
-          request_.must_exist,
-          request_.ask_before_replacing,
-          request_.path_limit,
-          listing,
-          state_->folder,
-          reading()};
+  FileRules rules = RulesOf(request_);
+  rules.listing = reading() ? nullptr : &state_->listing;
+  rules.listing_folder = state_->folder;
+  rules.folder_being_read = reading();
+  return rules;
 }
 
 SubmitOutcome FolderBrowser::OpenFolderOutcome(const std::string& path) {

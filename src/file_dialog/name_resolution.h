@@ -10,6 +10,7 @@
 
 #include "file_dialog/file_dialog_request.h"
 #include "file_dialog/folder_listing.h"
+#include "file_dialog/path_checks.h"
 #include "file_dialog/submit_outcome.h"
 
 namespace file_dialog {
@@ -33,6 +34,7 @@ struct TypedName {
   std::string path;     // full path; for Wildcard the folder, ending with "/"
   std::string pattern;  // Wildcard: the last part
   std::string message;  // Invalid: why
+  PathState state;      // File: what the disk said of path, asked once
 };
 
 // folder ends with "/"; typed may be relative, absolute, or hold "." and "..";
@@ -42,6 +44,8 @@ TypedName ClassifyTyped(const std::string& folder, std::string_view typed, bool 
 // The extension a name without one gets: the filter's first pattern's, when
 // that has no wildcard, else the request's default. Empty: none.
 std::string ExtensionToAdd(std::string_view filter_patterns, std::string_view default_extension);
+// The same under the request's type filter_index (out of range: none).
+std::string ExtensionToAdd(const FileDialogRequest& request, std::size_t filter_index);
 
 // True when the last part of path has no dot.
 bool LacksExtension(std::string_view path);
@@ -60,11 +64,16 @@ struct FileRules {
   bool folder_being_read = false;
 };
 
-// A typed file name (path is full): adds the extension and decides. Open
-// takes the one file whose name differs only in letter case when none is
-// spelled so; Save makes the name as typed, but for the case of the
-// extension added.
-SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
+// The rules the request sets; the listing is the dialog's to add.
+FileRules RulesOf(const FileDialogRequest& request);
+
+// What a name from ClassifyTyped comes to, the same in every dialog: a
+// folder is FolderOpened and a wildcard FilterChanged, with the name's path,
+// for the dialog to show. A file gets the extension, unless the name was
+// quoted, and is decided: Open takes the one file whose name differs only in
+// letter case when none is spelled so; Save makes the name as typed, but for
+// the case of the extension added.
+SubmitOutcome DecideTypedName(const FileRules& rules, const TypedName& name, bool quoted,
                               std::string_view extension);
 
 // A file picked from the list, or confirmed after the overwrite question

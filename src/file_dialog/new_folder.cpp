@@ -1,12 +1,10 @@
 #include "file_dialog/new_folder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "file_dialog/path_checks.h"
 #include "text/name_display.h"
 
 namespace file_dialog {
@@ -20,13 +18,6 @@ std::string_view Trimmed(std::string_view name) {
 
 std::string Shown(std::string_view name) { return text::DisplayName(name).text; }
 
-std::size_t NameLimit(const std::string& folder) {
-  long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
-}
-
-std::string Reason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 std::optional<std::string> NewFolderRefusal(const std::string& folder, std::string_view typed,
@@ -36,21 +27,15 @@ std::optional<std::string> NewFolderRefusal(const std::string& folder, std::stri
   if (name.find('\0') != std::string_view::npos) return "A name cannot hold a NUL byte.";
   if (name.find('/') != std::string_view::npos) return "A folder's name cannot hold \"/\".";
   if (name == "." || name == "..") return Shown(name) + " cannot be a folder's name.";
-  if (std::size_t limit = NameLimit(folder); name.size() > limit) {
-    return "The name is too long: " + std::to_string(name.size()) + " bytes, room for " +
-           std::to_string(limit) + ".";
+  if (std::optional<NameRoom::LongPart> part = NameRoom(folder).TooLong(name)) {
+    return TooLongMessage("The name is", part->part.size(), part->room);
   }
   std::string path = folder + std::string(name);
   if (path_limit != 0 && path.size() > path_limit) {
-    return "The path is too long: " + std::to_string(path.size()) + " bytes, room for " +
-           std::to_string(path_limit) + ".";
+    return TooLongMessage("The path is", path.size(), path_limit);
   }
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0) return Shown(name) + " already exists.";
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return "Cannot make a folder in " + Shown(folder) + ": " + Reason(errno) + ".";
-  }
-  return std::nullopt;
+  if (EntryExists(path)) return Shown(name) + " already exists.";
+  return CannotCreateIn(folder, "make a folder");
 }
 
 NewFolder MakeNewFolder(const std::string& folder, std::string_view typed, std::size_t path_limit) {
@@ -59,7 +44,7 @@ NewFolder MakeNewFolder(const std::string& folder, std::string_view typed, std::
   std::string path = folder + std::string(name);
   // Checked a moment ago, but the disk may have changed since.
   if (mkdir(path.c_str(), 0777) != 0) {
-    return {{}, Shown(name) + ": cannot make the folder: " + Reason(errno) + "."};
+    return {{}, Shown(name) + ": cannot make the folder: " + ErrorReason(errno) + "."};
   }
   return {path + "/", {}};
 }

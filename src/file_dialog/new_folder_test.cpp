@@ -66,7 +66,7 @@ TEST(NewFolderTest, AFolderThatMayNotBeWritten) {
   const std::string folder = t.Folder("locked") + "/";
   chmod(t.path().c_str(), 0755);
   chmod(folder.c_str(), 0555);
-  const std::string want = "Cannot make a folder in " + folder + ": Permission denied.";
+  const std::string want = "Cannot make a folder in " + folder + ": permission denied.";
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,21 +14,16 @@
 namespace file_dialog {
 namespace {
 
+std::atomic<DiskLookWatcher> Watcher{nullptr};
+
+void Tell(std::string_view call, const std::string& path) {
+  if (DiskLookWatcher watcher = Watcher.load(std::memory_order_relaxed)) watcher(call, path);
+}
+
 std::string Shown(std::string_view name) { return text::DisplayName(name).text; }
 
-// strerror's text inside a sentence: "permission denied".
-std::string Reason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-  return reason;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 std::size_t NameLimit(const std::string& folder) {
+  Tell("pathconf", folder);
   errno = 0;
   const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
   // -1 without errno: no limit; with one, the common limit is the best guess.
@@ -37,13 +33,37 @@ std::size_t NameLimit(const std::string& folder) {
 
 }  // namespace
 
+void WatchDiskLooks(DiskLookWatcher watcher) { Watcher.store(watcher); }
+
 PathState InspectPath(const std::string& path) {
+  Tell("stat", path);
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
     return {S_ISDIR(st.st_mode) ? PathState::Kind::Folder : PathState::Kind::File, 0};
   }
   if (errno == ENOENT || errno == ENOTDIR) return {PathState::Kind::Missing, errno};
   return {PathState::Kind::Unusable, errno};
+}
+
+bool EntryExists(const std::string& path) {
+  Tell("lstat", path);
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFileEntry(const std::string& path) {
+  Tell("lstat", path);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return !S_ISDIR(st.st_mode);
+  Tell("stat", path);
+  return stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+std::string ErrorReason(int error) {
+  std::string reason = std::strerror(error);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
+  return reason;
 }
 
 std::string UnusableMessage(std::string_view shown, int error) {
@@ -55,35 +75,50 @@ std::string UnusableMessage(std::string_view shown, int error) {
     case ENAMETOOLONG:
       return std::string(shown) + ": the name is too long.";
     default:
-      return std::string(shown) + ": " + Reason(error) + ".";
+      return std::string(shown) + ": " + ErrorReason(error) + ".";
   }
 }
 
-std::optional<std::string> NameTooLong(const std::string& path) {
+std::string TooLongMessage(std::string_view what, std::size_t size, std::size_t room) {
+  return std::string(what) + " too long: " + std::to_string(size) + " bytes, room for " +
+         std::to_string(room) + ".";
+}
+
+NameRoom::NameRoom(std::string folder) : folder_(std::move(folder)) {
   // Parts that exist fit; the first that does not, and all after it, go in
   // the file system of the folder before it.
-  bool new_part = false;
-  std::size_t limit = 0;
-  for (std::size_t start = 1; start < path.size();) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (!new_part && !Exists(path.substr(0, end))) {
-      new_part = true;
-      limit = NameLimit(path.substr(0, start));
+  for (std::size_t start = 1; start < folder_.size();) {
+    const std::size_t end = std::min(folder_.find('/', start), folder_.size());
+    if (folder_there_ && !EntryExists(folder_.substr(0, end))) {
+      folder_there_ = false;
+      room_ = NameLimit(folder_.substr(0, start));
     }
-    if (new_part && end - start > limit) {
-      return Shown(std::string_view(path).substr(start, end - start)) +
-             ": the name is too long: " + std::to_string(end - start) + " bytes, room for " +
-             std::to_string(limit) + ".";
+    if (!folder_there_ && end - start > *room_) {
+      long_folder_part_ = LongPart{folder_.substr(start, end - start), *room_};
+      return;
     }
     start = end + 1;
   }
-  return std::nullopt;
 }
 
-std::optional<std::string> CannotCreateIn(const std::string& folder) {
+std::size_t NameRoom::Room() {
+  if (!room_) room_ = NameLimit(folder_);
+  return *room_;
+}
+
+std::optional<NameRoom::LongPart> NameRoom::TooLong(std::string_view name) {
+  if (long_folder_part_) return long_folder_part_;
+  if (name.size() <= Room()) return std::nullopt;
+  // A name that is there fits, whatever the file system says of its room.
+  if (folder_there_ && EntryExists(folder_ + std::string(name))) return std::nullopt;
+  return LongPart{std::string(name), Room()};
+}
+
+std::optional<std::string> CannotCreateIn(const std::string& folder, std::string_view make) {
+  Tell("access", folder);
   // The effective ids, as open() would use them.
   if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
-  return "Cannot create files in " + Shown(folder) + ": " + Reason(errno) + ".";
+  return "Cannot " + std::string(make) + " in " + Shown(folder) + ": " + ErrorReason(errno) + ".";
 }
 
 }  // namespace file_dialog

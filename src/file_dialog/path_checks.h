@@ -3,6 +3,7 @@
 // the file system's name limit, and whether a file may be made in a folder.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,15 +21,53 @@ struct PathState {
 // Follows links, as opening the path would.
 PathState InspectPath(const std::string& path);
 
+// Whether there is an entry of that name at all, a link to nothing included.
+bool EntryExists(const std::string& path);
+
+// An entry that is no folder, as a listing tells them: a link that leads
+// nowhere counts.
+bool IsFileEntry(const std::string& path);
+
 // One line that names what cannot be used and why; shown is already safe.
 std::string UnusableMessage(std::string_view shown, int error);
 
-// A part of path longer than its file system takes (pathconf's
-// _PC_NAME_MAX where the path leaves the folders that exist): the message.
-std::optional<std::string> NameTooLong(const std::string& path);
+// strerror's text inside a sentence: "permission denied".
+std::string ErrorReason(int error);
 
-// Why no file can be made in folder (ending with "/") by this process, if it
-// cannot; nothing is made to find out.
-std::optional<std::string> CannotCreateIn(const std::string& folder);
+// "<what> too long: <size> bytes, room for <room>."
+std::string TooLongMessage(std::string_view what, std::size_t size, std::size_t room);
+
+// The limits of the names in one folder (ending with "/"), found by one walk
+// from "/" (pathconf's _PC_NAME_MAX where the path leaves the folders that
+// exist) and kept for every name looked at there.
+class NameRoom {
+ public:
+  explicit NameRoom(std::string folder);
+
+  struct LongPart {
+    std::string part;
+    std::size_t room = 0;
+  };
+  // The part of folder + name longer than its file system takes.
+  std::optional<LongPart> TooLong(std::string_view name);
+
+ private:
+  std::size_t Room();
+
+  std::string folder_;
+  std::optional<LongPart> long_folder_part_;
+  bool folder_there_ = true;
+  std::optional<std::size_t> room_;
+};
+
+// Why this process cannot make an entry in folder (ending with "/"): "Cannot
+// <make> in <folder>: <reason>."; nothing is made to find out.
+std::optional<std::string> CannotCreateIn(const std::string& folder,
+                                          std::string_view make = "create files");
+
+// Every look at the disk made here is told to the watcher first, so that a
+// test can see what one decision asks of the disk. Null: none.
+using DiskLookWatcher = void (*)(std::string_view call, const std::string& path);
+void WatchDiskLooks(DiskLookWatcher watcher);
 
 }  // namespace file_dialog
