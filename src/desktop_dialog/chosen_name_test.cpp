@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "testing/disk_looks.h"
 #include "testing/temp_folder.h"
 
 namespace desktop_dialog {
@@ -81,6 +82,35 @@ TEST(ChosenNameTest, YesToReplacingConfirmsWhatIsStillThere) {
   // Made a folder meanwhile: no file to replace any more.
   const std::string folder = work.Folder("then.BAS");
   EXPECT_EQ(DecideReplaceAgreed(save, folder).kind, Kind::Refused);
+}
+
+// No listing here: names in other letter case are looked up one by one, and
+// still none twice, nor the name GTK gave, nor its folder.
+TEST(ChosenNameTest, EachPathIsLookedAtOnce) {
+  testing_support::TempFolder work;
+  work.File("Mixed.BAS");
+  work.File("\"quoted\"");
+  const std::string w = work.path() + "/";
+  const struct {
+    DialogKind kind;
+    std::string name;
+    Kind outcome;
+  } cases[] = {
+      {DialogKind::Open, "mixed", Kind::Confirmed},
+      {DialogKind::Open, "absent", Kind::Refused},
+      {DialogKind::Open, "\"mixed.BAS\"", Kind::Confirmed},
+      {DialogKind::Open, "\"quoted\"", Kind::Confirmed},
+      {DialogKind::Save, "Mixed", Kind::AskOverwrite},
+      {DialogKind::Save, "\"fresh\"", Kind::Confirmed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DiskLooks looks;
+    EXPECT_EQ(DecideChosenName(Request(c.kind), 0, w + c.name).kind, c.outcome);
+    EXPECT_EQ(looks.Count("stat", w + c.name), 1u);
+    EXPECT_EQ(looks.Count("stat", w), 1u);
+    EXPECT_EQ(looks.Repeated(), std::vector<std::string>());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "testing/disk_looks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "file_dialog/path_checks.h"
+
+namespace testing_support {
+namespace {
+
+std::mutex Lock;
+std::vector<std::string> Looks;
+bool Watching = false;
+
+void Note(std::string_view call, const std::string& path) {
+  const std::lock_guard<std::mutex> hold(Lock);
+  Looks.push_back(std::string(call) + " " + path);
+}
+
+}  // namespace
+
+DiskLooks::DiskLooks() {
+  const std::lock_guard<std::mutex> hold(Lock);
+  if (Watching) ADD_FAILURE() << "two DiskLooks at once";
+  Watching = true;
+  Looks.clear();
+  file_dialog::WatchDiskLooks(Note);
+}
+
+DiskLooks::~DiskLooks() {
+  file_dialog::WatchDiskLooks(nullptr);
+  const std::lock_guard<std::mutex> hold(Lock);
+  Watching = false;
+  Looks.clear();
+}
+
+std::vector<std::string> DiskLooks::looks() const {
+  const std::lock_guard<std::mutex> hold(Lock);
+  return Looks;
+}
+
+std::size_t DiskLooks::Count(std::string_view call, std::string_view path) const {
+  const std::lock_guard<std::mutex> hold(Lock);
+  const std::string look = std::string(call) + " " + std::string(path);
+  return static_cast<std::size_t>(std::count(Looks.begin(), Looks.end(), look));
+}
+
+std::vector<std::string> DiskLooks::Repeated() const {
+  std::vector<std::string> sorted = looks();
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> repeated;
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i])) {
+      repeated.push_back(sorted[i]);
+    }
+  }
+  return repeated;
+}
+
+void DiskLooks::Clear() {
+  const std::lock_guard<std::mutex> hold(Lock);
+  Looks.clear();
+}
+
+}  // namespace testing_support
