@@ -12,12 +12,6 @@ namespace {
 
 using Kind = SubmitOutcome::Kind;
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 // One submission asks the disk each thing once: the typed path, the name
 // with the extension added, the walk from "/" for the room of their names,
 // the folder, the right to create there, the names in other letter case.
@@ -54,9 +48,7 @@ TEST(NameResolutionTest, ASubmissionLooksAtEachPathOnce) {
     FolderBrowser browser(request);
     testing_support::DiskLooks looks;
     EXPECT_EQ(browser.Submit(c.typed).kind, c.outcome);
-    const std::string typed = ReadTyped(c.typed).quoted ? "fresh" : c.typed;
-    EXPECT_EQ(looks.Count("stat", t / typed), 1u) << Lines(looks.looks());
-    EXPECT_EQ(looks.Repeated(), std::vector<std::string>()) << Lines(looks.looks());
+    EXPECT_TRUE(testing_support::EachLookOnce(looks, {t / std::string(ReadTyped(c.typed).name)}));
   }
 }
 

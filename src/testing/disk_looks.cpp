@@ -64,4 +64,18 @@ void DiskLooks::Clear() {
   Looks.clear();
 }
 
+::testing::AssertionResult EachLookOnce(const DiskLooks& looks,
+                                        const std::vector<std::string>& paths) {
+  std::string wrong;
+  for (const std::string& path : paths) {
+    const std::size_t count = looks.Count("stat", path);
+    if (count != 1) wrong += "stat " + path + ": " + std::to_string(count) + " times\n";
+  }
+  for (const std::string& look : looks.Repeated()) wrong += look + ": more than once\n";
+  if (wrong.empty()) return ::testing::AssertionSuccess();
+  std::string all;
+  for (const std::string& look : looks.looks()) all += "  " + look + "\n";
+  return ::testing::AssertionFailure() << wrong << "looks:\n" << all;
+}
+
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 // stat, lstat, pathconf and access check, with its path, in order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,5 +25,10 @@ class DiskLooks {
   std::vector<std::string> Repeated() const;
   void Clear();
 };
+
+// Each path among paths stat'ed once, and nothing looked at twice; else
+// every look, in order.
+::testing::AssertionResult EachLookOnce(const DiskLooks& looks,
+                                        const std::vector<std::string>& paths);
 
 }  // namespace testing_support
