@@ -15,8 +15,8 @@ namespace file_dialog {
 enum class CaseRule {
   Extension,  // the same up to the last dot byte for byte, the extension in any case
   WholeName,  // the whole name in any case
-  // As WholeName, but for those Extension takes: asked once that found none,
-  // so that no name is looked up twice.
+  // As WholeName, leaving out what Extension takes: asked after Extension
+  // found none, so that no name is looked up twice.
   BeyondExtension,
 };
 

@@ -44,7 +44,8 @@ TypedName ClassifyTyped(const std::string& folder, std::string_view typed, bool 
 // The extension a name without one gets: the filter's first pattern's, when
 // that has no wildcard, else the request's default. Empty: none.
 std::string ExtensionToAdd(std::string_view filter_patterns, std::string_view default_extension);
-// The same under the request's type filter_index (out of range: none).
+// The same under the request's type filter_index (out of range: the
+// request's default).
 std::string ExtensionToAdd(const FileDialogRequest& request, std::size_t filter_index);
 
 // True when the last part of path has no dot.
