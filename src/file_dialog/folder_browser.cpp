@@ -51,6 +51,8 @@ std::string ParentOf(const std::string& folder) {
 }  // namespace
 
 struct FolderBrowser::State {
+  explicit State(FolderReading how) : reading(std::move(how)), details(reading.look_up) {}
+
   FolderReading reading;
   std::string folder;
   std::string field_text;
@@ -115,8 +117,8 @@ struct FolderBrowser::State {
         to_files.Add(index, name);
       }
     }
-    if (!to_folders.ReadDetails(details.folder_fd(), listing, folders_before) ||
-        !to_files.ReadDetails(details.folder_fd(), listing, files_before, progress, pacing)) {
+    if (!to_folders.ReadDetails(details, listing, folders_before) ||
+        !to_files.ReadDetails(details, listing, files_before, progress, pacing)) {
       return false;
     }
     to_folders.Settle(folders_before, listing);
@@ -125,15 +127,18 @@ struct FolderBrowser::State {
   }
 
   // The rows under the current filter, hidden setting and order, not yet
-  // sorted.
-  void Rebuild() {
+  // sorted. The old rows go first: two orders of a million rows at once
+  // would double the memory. False when progress stopped the look-up.
+  bool Rebuild(const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
+    held_folders = held_files = EntryOrder();
     all_folders = EntryOrder(FolderOrder(sort));
     all_files = EntryOrder(sort);
     all_folders.Clear(listing.size());
     all_files.Clear(listing.size());
     details.Grow(listing.size());
-    AddRowsTo(all_folders, all_files, 0);
+    if (!AddRowsTo(all_folders, all_files, 0, {}, progress, pacing)) return false;
     Narrow();
+    return true;
   }
 
   // The held rows again, from all rows as they stand.
@@ -161,7 +166,8 @@ struct FolderBrowser::State {
   // Takes what the read has brought; false when there is no read.
   bool Take(ReadProgress& progress) {
     if (!read) return false;
-    progress = read->Take(arrived);
+    std::vector<LookedUp> looked_up;
+    progress = read->Take(arrived, &looked_up);
     names_read = progress.names;
     if (!read_opened && progress.opened >= 0) {
       read_opened = true;
@@ -173,6 +179,13 @@ struct FolderBrowser::State {
       if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
         progress.done = true;
         progress.error = EOVERFLOW;
+        looked_up.clear();
+      }
+      details.Grow(listing.size());
+      for (const LookedUp& piece : looked_up) {
+        for (std::size_t i = 0; i < piece.details.size(); ++i) {
+          details.Put(static_cast<std::uint32_t>(first + piece.first + i), piece.details[i]);
+        }
       }
       AddRows(first);
     } catch (const std::bad_alloc&) {
@@ -209,7 +222,8 @@ struct FolderBrowser::State {
   // opened is shown as the folder meanwhile, empty.
   int Open(std::vector<std::string> candidates) {
     for (std::string& candidate : candidates) candidate = WithSlash(candidate);
-    auto next = std::make_unique<FolderReadThread>(candidates, reading.source());
+    auto next = std::make_unique<FolderReadThread>(candidates, reading.source(), reading.look_up,
+                                                   sort.needs_details());
     std::swap(read, next);
     std::swap(read_candidates, candidates);
     const bool was_opened = read_opened;
@@ -263,9 +277,8 @@ struct FolderBrowser::State {
 };
 
 FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
-    : request_(std::move(request)), state_(std::make_shared<State>()) {
+    : request_(std::move(request)), state_(std::make_shared<State>(std::move(reading))) {
   State& s = *state_;
-  s.reading = std::move(reading);
   if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
   StartPlace place = FindStartPlace(request_.initial_name, request_.start_folder,
                                     WithSlash(platform::CurrentDirectory()));
@@ -441,22 +454,15 @@ bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress
                                  ProgressPacing pacing) {
   State& s = *state_;
   if (order == s.sort) return true;
-  // The rows in the old order go first: two orders of a million rows at
-  // once would double the memory. Stopped, the old order is made again.
   const SortOrder before = s.sort;
   s.sort = order;
-  s.held_folders = s.held_files = EntryOrder();
-  s.all_folders = EntryOrder(FolderOrder(order));
-  s.all_files = EntryOrder(order);
-  s.all_folders.Clear(s.listing.size());
-  s.all_files.Clear(s.listing.size());
-  if (!s.AddRowsTo(s.all_folders, s.all_files, 0, {}, progress, pacing)) {
-    s.sort = before;
-    s.Rebuild();
-    return false;
-  }
-  s.Narrow();
-  return true;
+  if (s.read) s.read->WantDetails(order.needs_details());
+  if (s.Rebuild(progress, pacing)) return true;
+  // Stopped: the old order is made again, from what is known.
+  s.sort = before;
+  if (s.read) s.read->WantDetails(before.needs_details());
+  s.Rebuild();
+  return false;
 }
 
 void FolderBrowser::SetNarrowing(std::string_view text) {
@@ -482,10 +488,11 @@ std::size_t FolderBrowser::unnarrowed_count() const {
 
 EntryDetails FolderBrowser::Details(std::size_t row) const {
   State& s = *state_;
-  // Not while the folder is read: a slow disk would hold the dialog up.
-  if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
+  // Not looked up while the folder is read: a slow disk would hold the
+  // dialog up.
+  if (s.read) return s.details.Known(*entry).value_or(EntryDetails{});
   return s.details.Get(*entry, s.listing.name(*entry));
 }
 
@@ -494,7 +501,10 @@ FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
   if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
-  return LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));
+  FullDetails full = LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));
+  // As the order and the columns have it, looked up once with the listing.
+  if (full.error == 0) full.entry = s.details.Get(*entry, s.listing.name(*entry));
+  return full;
 }
 
 FileRules FolderBrowser::Rules() const {

@@ -38,6 +38,8 @@ struct FolderReading {
   bool in_background = false;
   // Where the names come from: the disk, or what a test makes.
   std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
+  // How an entry's kind, size and date are looked up, on any thread.
+  EntryLookUp look_up = LookUpEntry;
 };
 
 class FolderBrowser {
@@ -78,7 +80,8 @@ class FolderBrowser {
   // The order of the folders and of the files; it holds for other folders.
   SortOrder sort_order() const;
   // Size and date look up every entry first, spread over the cores, with
-  // progress that may stop it: false, and the order stays as it was.
+  // progress that may stop it: false, and the order stays as it was. What is
+  // looked up is kept with the listing, for the details and the other orders.
   bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
                     ProgressPacing pacing = {});
 
@@ -90,7 +93,8 @@ class FolderBrowser {
   std::size_t unnarrowed_count() const;
 
   // A row's kind, size and date, looked up the first time it is asked for;
-  // nothing for the ".." row, nor while the folder is still being read.
+  // nothing for the ".." row. While the folder is still being read, only
+  // what is known already.
   EntryDetails Details(std::size_t row) const;
   FullDetails FullDetailsOf(std::size_t row) const;
 
