@@ -51,7 +51,8 @@ std::string ParentOf(const std::string& folder) {
 }  // namespace
 
 struct FolderBrowser::State {
-  explicit State(FolderReading how) : reading(std::move(how)), details(reading.look_up) {}
+  explicit State(FolderReading how)
+      : reading(std::move(how)), sort(reading.order), details(reading.look_up) {}
 
   FolderReading reading;
   std::string folder;

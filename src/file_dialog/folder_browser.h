@@ -38,6 +38,9 @@ struct FolderReading {
   bool in_background = false;
   // Where the names come from: the disk, or what a test makes.
   std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
+  // The order the rows start in: by size or date, the read looks each piece
+  // up as it comes.
+  SortOrder order;
   // How an entry's kind, size and date are looked up, on any thread.
   EntryLookUp look_up = LookUpEntry;
 };
