@@ -106,6 +106,14 @@ struct FolderBrowser::State {
   bool AddRowsTo(EntryOrder& to_folders, EntryOrder& to_files, std::size_t first,
                  const std::function<bool(std::uint32_t)>& keep = {},
                  const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
+    // Every entry, shown or not: the hidden names or another type shown later
+    // then cost a sort, not a look-up.
+    if (sort.needs_details()) {
+      auto index_of = [first](std::size_t i) { return static_cast<std::uint32_t>(first + i); };
+      if (!details.LookUpAll(listing.size() - first, index_of, listing, progress, pacing)) {
+        return false;
+      }
+    }
     const std::size_t folders_before = to_folders.size(), files_before = to_files.size();
     for (std::size_t i = first; i < listing.size(); ++i) {
       std::string_view name = listing.name(i);

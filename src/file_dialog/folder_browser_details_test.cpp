@@ -197,8 +197,8 @@ class BrowserKeysTest : public ::testing::Test {
   std::shared_ptr<LookUpLog> log = std::make_shared<LookUpLog>();
 };
 
-// Whatever the rows become, an entry is looked up the first time it is
-// shown in an order by size or date, or beside a row, and never again.
+// An order by size or date looks every entry up, shown or not, once: then
+// whatever the rows become, and beside them, nothing is looked up again.
 TEST_F(BrowserKeysTest, EachEntryIsLookedUpOncePerListingWhateverTheRowsShow) {
   FolderBrowser browser = Browser();
   ASSERT_TRUE(browser.SetSortOrder({SortKey::Date, false}));
@@ -249,9 +249,8 @@ TEST_F(BrowserKeysTest, EachEntryIsLookedUpOncePerListingWhateverTheRowsShow) {
   for (const auto& step : steps) {
     step.act(browser);
     EXPECT_EQ(Rows(browser), step.rows) << step.what;
-    EXPECT_LE(log->Calls(), kEntries) << step.what;
+    EXPECT_EQ(log->Calls(), kEntries) << step.what;
   }
-  EXPECT_EQ(log->Calls(), kEntries);
 }
 
 // A new listing looks its entries up anew: a date changed meanwhile shows,
@@ -267,7 +266,6 @@ TEST_F(BrowserKeysTest, TheKeysGoWithTheListing) {
     // Returns the look-ups made before the folder is listed again.
     std::function<std::size_t(FolderBrowser&)> new_listing;
     std::vector<std::string> rows;
-    std::size_t looked_up = kEntries;  // by the read: hidden names too
   } cases[] = {
       {"F5",
        9000,
@@ -286,7 +284,7 @@ TEST_F(BrowserKeysTest, TheKeysGoWithTheListing) {
          return calls;
        },
        {"..", "sub", "zdir", "mid.txt", "old.bas", "new.bas"}},
-      // Read by name, nothing is looked up; then by date, what is shown.
+      // Read by name, nothing is looked up; then by date, all of them.
       {"F5 by name, then by date",
        3500,
        [this](FolderBrowser& b) {
@@ -297,8 +295,7 @@ TEST_F(BrowserKeysTest, TheKeysGoWithTheListing) {
          EXPECT_TRUE(b.SetSortOrder({SortKey::Date, false}));
          return calls;
        },
-       {"..", "sub", "zdir", "mid.txt", "new.bas", "old.bas"},
-       kEntries - 1},
+       {"..", "sub", "zdir", "mid.txt", "new.bas", "old.bas"}},
   };
   std::vector<std::string> before = Rows(browser);
   for (const auto& c : cases) {
@@ -312,7 +309,8 @@ TEST_F(BrowserKeysTest, TheKeysGoWithTheListing) {
     const std::size_t calls = c.new_listing(browser);
     EXPECT_EQ(Rows(browser), c.rows);
     ExpectDetailsInDateOrder(browser);
-    EXPECT_EQ(log->Calls(), calls + c.looked_up);
+    // Each once, hidden names too.
+    EXPECT_EQ(log->Calls(), calls + kEntries);
     before = c.rows;
   }
 }
