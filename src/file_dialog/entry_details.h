@@ -78,7 +78,6 @@ class DetailsCache {
   // More entries were listed after the first count.
   void Grow(std::size_t count) { count_ = std::max(count_, count); }
   int folder_fd() const { return fd_; }
-  const EntryLookUp& look_up() const { return look_up_; }
   EntryDetails Get(std::uint32_t index, std::string_view name);
   // How many entries are known.
   std::size_t looked_up() const { return known_.load(std::memory_order_relaxed); }
