@@ -3,6 +3,8 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal_dialog/key_bindings.h"
@@ -58,7 +60,7 @@ void DrawTitle(const DialogModel& model, const Layout& layout) {
 void DrawFolder(const DialogModel& model, const Layout& layout) {
   PutLabel(1, 1, IsOpen(model) ? "Look in:" : "Save in:", 5);
   const int room = layout.cols - 11 - (IsSave(model) ? kNewFolderWidth + 1 : 0);
-  Put(1, 10, FitName(model.browser().folder(), room));
+  Put(1, 10, FitName(model.browser().folder(), room).text);
   if (IsSave(model)) {
     Put(1, NewFolderCol(layout), kNewFolderLabel,
         ButtonAttributes(false, model.pressed == Pressed::NewFolder));
@@ -69,11 +71,9 @@ void DrawField(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.field_row, 1, "File name:", 5);
   const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
-  const FieldWindow window = FieldWindowFor(field.text(), field.cursor(), inner);
-  std::string visible = window.text;
-  visible.append(static_cast<std::size_t>(std::max(0, inner - window.cells)), ' ');
+  FieldWindow window = FieldWindowFor(field.text(), field.cursor(), inner);
   Put(layout.field_row, layout.input_col, "[");
-  Put(layout.field_row, layout.input_col + 1, visible,
+  Put(layout.field_row, layout.input_col + 1, Padded({std::move(window.text), window.cells}, inner),
       field.all_selected() ? A_REVERSE : A_UNDERLINE);
   Put(layout.field_row, layout.input_col + inner + 1, "]");
 }
@@ -89,8 +89,7 @@ void DrawTypes(const DialogModel& model, const Layout& layout) {
   } else if (browser.filter_index() < filters.size()) {
     text = SafeText(filters[browser.filter_index()].label);
   }
-  text = CutToWidth(text, inner - 2);
-  text.append(static_cast<std::size_t>(std::max(0, inner - 2 - ShownWidth(text))), ' ');
+  text = Padded(CutToWidth(text, inner - 2), inner - 2);
   text += filters.size() > 1 ? " v" : "  ";
   Put(layout.types_row, layout.input_col, "[");
   Put(layout.types_row, layout.input_col + 1, text,
@@ -108,14 +107,14 @@ void DrawButtons(const DialogModel& model, const Layout& layout) {
 
 void DrawMessageAndHelp(const DialogModel& model, const Layout& layout) {
   std::string message = model.message.empty() ? model.browser().notice() : model.message;
-  Put(layout.rows - 2, 1, CutToWidth(message, layout.cols - 2), A_BOLD);
+  Put(layout.rows - 2, 1, CutToWidth(message, layout.cols - 2).text, A_BOLD);
   constexpr std::string_view kMouseOff = "  (mouse off)";
   const std::size_t room = static_cast<std::size_t>(std::max(0, layout.cols - 2));
   const std::size_t mark = model.mouse_on ? 0 : kMouseOff.size();
   std::string help =
       KeyRow(model.key_place(), model.browser().request().kind, room > mark ? room - mark : 0);
   if (!model.mouse_on) help += kMouseOff;
-  Put(layout.rows - 1, 1, CutToWidth(help, layout.cols - 2), A_DIM);
+  Put(layout.rows - 1, 1, CutToWidth(help, layout.cols - 2).text, A_DIM);
 }
 
 struct OverlayBox {
@@ -125,41 +124,33 @@ struct OverlayBox {
   int input_row = 0;  // a new folder's name
 };
 
-std::vector<std::string> WrapText(std::string_view text, int width) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string rest(text.substr(start, end - start));
-    do {
-      std::string line = CutToWidth(rest, width);
-      if (line.empty() && !rest.empty()) line = rest.substr(0, 1);
-      // Break at the last blank when the line is full, so words stay whole.
-      const std::size_t blank = line.rfind(' ');
-      const bool full = line.size() < rest.size();
-      if (full && blank != std::string::npos && blank > 0) line.resize(blank + 1);
-      rest.erase(0, line.size());
-      if (full && !line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(line);
-    } while (!rest.empty());
-    start = end + 1;
+// Wrapped once for each text and width: a long message is drawn again on
+// every key that scrolls it.
+const std::vector<std::string>& WrappedLines(std::string_view text, int width) {
+  static std::string wrapped;
+  static int wrapped_width = -1;
+  static std::vector<std::string> lines;
+  if (text != wrapped || width != wrapped_width) {
+    lines = WrapText(text, width);
+    wrapped = text;
+    wrapped_width = width;
   }
   return lines;
 }
 
 OverlayBox BoxFor(const DialogModel& model, const Layout& layout) {
   OverlayBox box;
-  box.lines = WrapText(model.overlay.text, layout.cols - 8);
+  const std::vector<std::string>& lines = WrappedLines(model.overlay.text, layout.cols - 8);
   const bool input = model.overlay.kind == Overlay::Kind::Input;
   int widest = input ? layout.cols : 20;
-  for (const std::string& line : box.lines) widest = std::max(widest, ShownWidth(line));
+  for (const std::string& line : lines) widest = std::max(widest, ShownWidth(line));
   box.width = std::min(layout.cols - 2, widest + 4);
   const auto most_lines = static_cast<std::size_t>(std::max(1, layout.rows - 6 - (input ? 1 : 0)));
-  if (box.lines.size() > most_lines) {
-    const std::size_t first = std::min(model.overlay.first_line, box.lines.size() - most_lines);
-    box.lines.erase(box.lines.begin(), box.lines.begin() + static_cast<std::ptrdiff_t>(first));
-    box.lines.resize(most_lines);
-  }
+  const std::size_t first =
+      lines.size() > most_lines ? std::min(model.overlay.first_line, lines.size() - most_lines) : 0;
+  const auto shown = static_cast<std::ptrdiff_t>(std::min(lines.size(), most_lines));
+  box.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                   lines.begin() + static_cast<std::ptrdiff_t>(first) + shown);
   box.height = static_cast<int>(box.lines.size()) + 4 + (input ? 1 : 0);
   box.top = std::max(1, (layout.rows - box.height) / 2);
   box.left = (layout.cols - box.width) / 2;
@@ -187,11 +178,9 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
       break;
     case Overlay::Kind::Input: {
       const int inner = box.width - 6;
-      const FieldWindow window = FieldWindowFor(model.input.text(), model.input.cursor(), inner);
-      std::string visible = window.text;
-      visible.append(static_cast<std::size_t>(std::max(0, inner - window.cells)), ' ');
+      FieldWindow window = FieldWindowFor(model.input.text(), model.input.cursor(), inner);
       Put(box.input_row, box.left + 2, "[");
-      Put(box.input_row, box.left + 3, visible,
+      Put(box.input_row, box.left + 3, Padded({std::move(window.text), window.cells}, inner),
           model.input.all_selected() ? A_REVERSE : A_UNDERLINE);
       Put(box.input_row, box.left + 3 + inner, "]");
       PutLabel(box.button_row, box.yes_col, kOkLabel, 3,
@@ -270,7 +259,7 @@ void DrawTooSmall(const Layout& layout) {
 }  // namespace
 
 MessageLines MessageLinesFor(const DialogModel& model, const Layout& layout) {
-  const std::size_t lines = WrapText(model.overlay.text, layout.cols - 8).size();
+  const std::size_t lines = WrappedLines(model.overlay.text, layout.cols - 8).size();
   const auto most = static_cast<std::size_t>(std::max(1, layout.rows - 6));
   return {lines > most ? lines - most : 0, std::min(lines, most)};
 }

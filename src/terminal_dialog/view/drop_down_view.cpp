@@ -41,10 +41,9 @@ void DrawDropDown(const DialogModel& model, const Layout& layout) {
   for (int i = 0; i < box.shown; ++i) {
     const std::size_t line = box.first + static_cast<std::size_t>(i);
     if (line >= choice.lines.size()) break;
-    std::string text = (line == choice.marked ? "* " : "  ") + choice.lines[line];
-    text = CutToWidth(text, inner);
-    text.append(static_cast<std::size_t>(std::max(0, inner - ShownWidth(text))), ' ');
-    Put(box.top + 1 + i, box.left + 2, text, line == choice.selected ? A_REVERSE : A_NORMAL);
+    const std::string text = (line == choice.marked ? "* " : "  ") + choice.lines[line];
+    Put(box.top + 1 + i, box.left + 2, Padded(CutToWidth(text, inner), inner),
+        line == choice.selected ? A_REVERSE : A_NORMAL);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "terminal_dialog/view/list_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terminal_dialog/view/details_text.h"
 #include "terminal_dialog/view/screen_draw.h"
@@ -16,9 +17,9 @@ constexpr std::string_view kFilterLabel = " Filter: ";
 constexpr int kGap = 2;  // between columns
 constexpr int kSize = static_cast<int>(kSizeWidth), kDate = static_cast<int>(kDateWidth);
 
-std::string Padded(std::string text, int width) {
-  text.append(static_cast<std::size_t>(std::max(0, width - ShownWidth(text))), ' ');
-  return text;
+std::string MeasuredAndPadded(std::string text, int width) {
+  const int cells = ShownWidth(text);
+  return Padded({std::move(text), cells}, width);
 }
 
 // The mark after a name: its kind, or a folder's "/" where the kind could
@@ -42,21 +43,22 @@ void DrawRow(const DialogModel& model, const Layout& layout, const ListColumns& 
   }
   const std::string_view mark = MarkOf(entry, details);
   const int mark_width = static_cast<int>(mark.size());
-  const std::string name =
-      entry.is_parent ? ".." : FitName(entry.name, columns.name_width - mark_width);
+  const ShownText name =
+      entry.is_parent ? ShownText{"..", 2} : FitName(entry.name, columns.name_width - mark_width);
   const EntryKind kind = entry.is_parent ? EntryKind::Folder : details.kind;
   const int y = layout.list_top + static_cast<int>(index - model.top);
   int x = columns.name_col;
-  Put(y, x, name, selection | style.AttributesOf(kind, entry.name));
-  x += ShownWidth(name);
-  std::string rest = Padded(std::string(mark), columns.name_width - (x - columns.name_col));
+  Put(y, x, name.text, selection | style.AttributesOf(kind, entry.name));
+  x += name.cells;
+  std::string rest =
+      Padded({std::string(mark), mark_width}, columns.name_width - (x - columns.name_col));
   const bool known = !entry.is_parent && details.kind != EntryKind::Unknown;
   if (columns.size) rest += std::string(kGap, ' ') + SizeColumn(details);
   if (columns.date) {
     rest += std::string(kGap, ' ') +
             (known ? DateText(details.modified_ns) : std::string(kDateWidth, ' '));
   }
-  Put(y, x, Padded(rest, layout.cols - 2 - x), selection);
+  Put(y, x, MeasuredAndPadded(rest, layout.cols - 2 - x), selection);
 }
 
 void DrawHeadings(const DialogModel& model, const Layout& layout, const ListColumns& columns) {
@@ -84,15 +86,15 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
   if (model.filtering || !browser.narrowing().empty()) {
     Put(y, 2, kFilterLabel, A_BOLD);
     const int text_width = FilterTextWidth(layout);
-    const FieldWindow window =
-        FieldWindowFor(model.filter.text(), model.filter.cursor(), text_width);
-    Put(y, FilterTextCol(), Padded(window.text, text_width), A_UNDERLINE);
+    FieldWindow window = FieldWindowFor(model.filter.text(), model.filter.cursor(), text_width);
+    Put(y, FilterTextCol(), Padded({std::move(window.text), window.cells}, text_width),
+        A_UNDERLINE);
     const std::string counted =
         " " +
         CountText(count - (browser.folder() == "/" || !browser.narrowing().empty() ? 0 : 1),
                   browser.unnarrowed_count()) +
         " ";
-    Put(y, FilterTextCol() + text_width + 1, CutToWidth(counted, room - text_width - 9));
+    Put(y, FilterTextCol() + text_width + 1, CutToWidth(counted, room - text_width - 9).text);
     return;
   }
   if (browser.reading()) {
@@ -100,7 +102,7 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
     return;
   }
   if (model.details_on && !model.details_line.empty() && room > 4) {
-    Put(y, 2, " " + CutToWidth(model.details_line, room - 2) + " ");
+    Put(y, 2, " " + CutToWidth(model.details_line, room - 2).text + " ");
   }
 }
 
@@ -121,7 +123,7 @@ void DrawNoFiles(const DialogModel& model, const Layout& layout, const ListColum
     return;
   }
   Put(layout.list_top + static_cast<int>(drawn), columns.name_col,
-      CutToWidth(none, layout.cols - 2 - columns.name_col), A_DIM);
+      CutToWidth(none, layout.cols - 2 - columns.name_col).text, A_DIM);
 }
 
 }  // namespace

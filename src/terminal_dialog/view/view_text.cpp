@@ -2,7 +2,7 @@
 
 #include <wchar.h>
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "text/name_display.h"
 #include "text/utf8.h"
@@ -10,21 +10,34 @@
 namespace terminal_dialog {
 namespace {
 
+// What the terminal draws as one unit of a safe text.
 struct Piece {
-  std::size_t begin, end;
+  std::size_t length;
   int width;
 };
 
-// The safe text split into what the terminal draws as one unit.
-std::vector<Piece> Pieces(std::string_view safe) {
-  std::vector<Piece> pieces;
-  for (std::size_t at = 0; at < safe.size();) {
-    const text::Utf8Unit unit = text::DecodeUtf8(safe, at);
-    const int width = wcwidth(static_cast<wchar_t>(unit.code));
-    pieces.push_back({at, at + unit.length, width < 0 ? 1 : width});
-    at += unit.length;
+Piece PieceAt(std::string_view safe, std::size_t at) {
+  const text::Utf8Unit unit = text::DecodeUtf8(safe, at);
+  const int width = wcwidth(static_cast<wchar_t>(unit.code));
+  return {unit.length, width < 0 ? 1 : width};
+}
+
+struct Prefix {
+  std::size_t bytes = 0;
+  int cells = 0;
+};
+
+// The longest start of the text that fits in width columns; a mark of no
+// width after it goes with it.
+Prefix FittingPrefix(std::string_view safe, int width) {
+  Prefix prefix;
+  while (prefix.bytes < safe.size()) {
+    const Piece piece = PieceAt(safe, prefix.bytes);
+    if (prefix.cells + piece.width > width) break;
+    prefix.cells += piece.width;
+    prefix.bytes += piece.length;
   }
-  return pieces;
+  return prefix;
 }
 
 }  // namespace
@@ -33,19 +46,49 @@ std::string SafeText(std::string_view bytes) { return text::DisplayName(bytes).t
 
 int ShownWidth(std::string_view safe) {
   int width = 0;
-  for (const Piece& piece : Pieces(safe)) width += piece.width;
+  for (std::size_t at = 0; at < safe.size();) {
+    const Piece piece = PieceAt(safe, at);
+    width += piece.width;
+    at += piece.length;
+  }
   return width;
 }
 
-std::string CutToWidth(std::string_view safe, int width) {
-  int used = 0;
-  std::size_t end = 0;
-  for (const Piece& piece : Pieces(safe)) {
-    if (used + piece.width > width) break;
-    used += piece.width;
-    end = piece.end;
+ShownText CutToWidth(std::string_view safe, int width) {
+  const Prefix prefix = FittingPrefix(safe, width);
+  return {std::string(safe.substr(0, prefix.bytes)), prefix.cells};
+}
+
+std::string Padded(ShownText shown, int width) {
+  shown.text.append(static_cast<std::size_t>(std::max(0, width - shown.cells)), ' ');
+  return std::move(shown.text);
+}
+
+std::vector<std::string> WrapText(std::string_view safe, int width) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= safe.size();) {
+    const std::size_t end = std::min(safe.find('\n', start), safe.size());
+    std::string_view rest = safe.substr(start, end - start);
+    do {
+      std::size_t taken = FittingPrefix(rest, width).bytes;
+      // Too narrow for even one: that one alone.
+      if (taken == 0 && !rest.empty()) taken = PieceAt(rest, 0).length;
+      std::string_view line = rest.substr(0, taken);
+      std::size_t next = taken;
+      // A full line ends at a blank, which goes, so words stay whole.
+      if (taken < rest.size()) {
+        const std::size_t blank = rest[taken] == ' ' ? taken : line.rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) {
+          line = line.substr(0, blank);
+          next = blank + 1;
+        }
+      }
+      lines.emplace_back(line);
+      rest.remove_prefix(next);
+    } while (!rest.empty());
+    start = end + 1;
   }
-  return std::string(safe.substr(0, end));
+  return lines;
 }
 
 FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width) {
@@ -70,8 +113,9 @@ std::size_t FieldOffsetAt(std::string_view bytes, std::size_t cursor, int width,
   return bytes.size();
 }
 
-std::string FitName(std::string_view bytes, int width) {
-  return text::DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1))).text;
+ShownText FitName(std::string_view bytes, int width) {
+  text::DisplayText shown = text::DisplayName(bytes, static_cast<std::size_t>(std::max(width, 1)));
+  return {std::move(shown.text), static_cast<int>(shown.cells)};
 }
 
 }  // namespace terminal_dialog

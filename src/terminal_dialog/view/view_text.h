@@ -5,8 +5,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminal_dialog {
+
+// A text to draw and the columns it takes, measured once.
+struct ShownText {
+  std::string text;
+  int cells = 0;
+};
 
 // Control bytes and invalid UTF-8 become visible escapes (\x1b, \n).
 std::string SafeText(std::string_view bytes);
@@ -14,9 +21,15 @@ std::string SafeText(std::string_view bytes);
 int ShownWidth(std::string_view safe);
 // A name made safe and shortened in the middle to fit width columns, so
 // that its end (the extension) stays visible.
-std::string FitName(std::string_view bytes, int width);
-// A safe text cut at the end to fit width columns.
-std::string CutToWidth(std::string_view safe, int width);
+ShownText FitName(std::string_view bytes, int width);
+// A safe text cut at the end to fit width columns; reads only what fits.
+ShownText CutToWidth(std::string_view safe, int width);
+// The text with blanks after it up to width columns.
+std::string Padded(ShownText shown, int width);
+// A safe text in lines of at most width columns, broken at its line ends
+// and, where a line is full, after its last blank; a word longer than a
+// line is cut.
+std::vector<std::string> WrapText(std::string_view safe, int width);
 // What the file-name field shows in width columns: the part of its text
 // around the cursor, with a column left for the cursor after it.
 struct FieldWindow {

@@ -93,5 +93,92 @@ TEST_F(FieldWindowTest, AgreesWithABruteForceSearchOnEveryShortText) {
   }
 }
 
+// On safe texts: ASCII, a wide character, a combining mark, an escape and a
+// blank.
+class ShownTextTest : public FieldWindowTest {};
+
+// By brute force: the longest run of whole characters from the start whose
+// columns, measured whole, fit.
+ShownText LongestFittingStart(std::string_view safe, int width) {
+  ShownText best;
+  for (std::size_t end = 0;; end += Utf8Length(safe, end)) {
+    const int cells = ShownWidth(safe.substr(0, end));
+    if (cells <= width) best = {std::string(safe.substr(0, end)), cells};
+    if (end >= safe.size()) break;
+  }
+  return best;
+}
+
+TEST_F(ShownTextTest, CutsAtTheLastWholeCharacterThatFits) {
+  const std::vector<std::string> pieces = {"a", "\xE4\xB8\xAD", "\xCC\x81", "\\x1b", " "};
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 0; length < 4; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
+    }
+    from = to;
+  }
+  for (const std::string& text : texts) {
+    for (int width : {0, 1, 2, 3, 5, 40}) {
+      const ShownText got = CutToWidth(text, width);
+      const ShownText want = LongestFittingStart(text, width);
+      ASSERT_EQ(got.text, want.text) << testing::PrintToString(text) << " in " << width;
+      ASSERT_EQ(got.cells, want.cells) << testing::PrintToString(text) << " in " << width;
+    }
+  }
+}
+
+TEST_F(ShownTextTest, NamesAndPaddingKeepTheirMeasure) {
+  const struct {
+    std::string name;
+    int width;
+    std::string shown;
+    int cells;
+  } cases[] = {
+      {"short.bas", 20, "short.bas", 9},
+      {"\xE4\xB8\xAD\xE4\xB8\xAD.bas", 20, "\xE4\xB8\xAD\xE4\xB8\xAD.bas", 8},
+      {"a long name.bas", 9,
+       "a lo\xE2\x80\xA6"
+       ".bas",
+       9},  // the end stays
+      {"esc\x1b", 20, "esc\\x1b", 7},
+  };
+  for (const auto& c : cases) {
+    const ShownText fitted = FitName(c.name, c.width);
+    EXPECT_EQ(fitted.text, c.shown) << c.name;
+    EXPECT_EQ(fitted.cells, c.cells) << c.name;
+    EXPECT_EQ(fitted.cells, ShownWidth(fitted.text)) << c.name;
+    const std::string padded = Padded(fitted, c.width);
+    EXPECT_EQ(ShownWidth(padded), c.width) << c.name;
+    EXPECT_TRUE(padded.starts_with(c.shown)) << c.name;
+  }
+  EXPECT_EQ(Padded({"too wide", 8}, 3), "too wide");
+}
+
+TEST_F(ShownTextTest, WrapsAtBlanksAndLineEnds) {
+  const struct {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one two three", 7, {"one two", "three"}},
+      {"one two three", 6, {"one", "two", "three"}},
+      {"abcd efgh", 4, {"abcd", "efgh"}},  // no blank at a line's start
+      {"one two", 7, {"one two"}},
+      {"a\n\nb", 7, {"a", "", "b"}},
+      {"", 7, {""}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word longer than a line
+      {"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", 5, {"\xE4\xB8\xAD\xE4\xB8\xAD", "\xE4\xB8\xAD"}},
+      // Narrower than one character: that character alone, not a byte of it.
+      {"\xE4\xB8\xAD", 1, {"\xE4\xB8\xAD"}},
+      {"e\xCC\x81 x", 1, {"e\xCC\x81", "x"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapText(c.text, c.width), c.lines)
+        << testing::PrintToString(c.text) << " in " << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace terminal_dialog
