@@ -27,14 +27,13 @@ Remembered& Settings() {
 }  // namespace
 
 file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
+  const line_dialog::TerminalDescription& terminal =
+      line_dialog::TerminalDescriptionFor(std::getenv("TERM"));
   // Drawn blind, such a dialog could not be used: asked line by line instead.
-  if (const std::optional<std::string> why =
-          line_dialog::WhyCursesCannotDraw(std::getenv("TERM"))) {
-    return line_dialog::RunLineDialog(request, *why);
-  }
+  if (terminal.cannot_draw) return line_dialog::RunLineDialog(request, *terminal.cannot_draw);
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
-  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows);
+  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows, terminal);
   if (guard == nullptr) return result;
   Remembered& settings = Settings();
   if (!settings.mouse_on) guard->SetMouse(false);

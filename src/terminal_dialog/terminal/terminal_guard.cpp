@@ -106,15 +106,17 @@ std::string RestoreSequence() {
 
 }  // namespace
 
-TerminalGuard::TerminalGuard(int fd, int min_rows) : fd_(fd), min_rows_(min_rows) {}
+TerminalGuard::TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal)
+    : fd_(fd), min_rows_(min_rows), terminal_(terminal) {}
 
-std::unique_ptr<TerminalGuard> TerminalGuard::Open(int min_rows) {
+std::unique_ptr<TerminalGuard> TerminalGuard::Open(
+    int min_rows, const line_dialog::TerminalDescription& terminal) {
   UseLocaleOnce();
   // The controlling terminal, never standard input or output: those may be
   // pipes or files.
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<TerminalGuard> guard(new TerminalGuard(fd, min_rows));
+  std::unique_ptr<TerminalGuard> guard(new TerminalGuard(fd, min_rows, terminal));
   if (!guard->Start()) return nullptr;
   return guard;
 }
@@ -167,18 +169,15 @@ void TerminalGuard::GiveScreenBack() {
 // Where the terminal has an alternate screen, nothing: the dialog takes
 // the whole screen there, and where the cursor cannot be found, too.
 std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
-  int error = 0;
-  if (setupterm(nullptr, fd_, &error) != OK) return std::nullopt;
-  const bool alternate_screen = !Capability("smcup").empty();
   // A clear of the whole display would wipe the text above the region.
-  const std::string clear = Capability("clear");
-  const bool regions =
-      !Capability("csr").empty() && !Capability("cup").empty() && clear.starts_with("\x1b[H\x1b[J");
-  const std::string ask = Capability("u7");
-  del_curterm(cur_term);
+  const bool regions = !terminal_.scroll_region.empty() && !terminal_.move_cursor.empty() &&
+                       terminal_.clear.starts_with("\x1b[H\x1b[J");
   const std::optional<int> rows = ScreenRows(fd_);
-  if (alternate_screen || !regions || ask.empty() || !rows) return std::nullopt;
-  const std::optional<CursorPosition> cursor = AskCursorPosition(fd_, ask, kCursorAnswerMs);
+  if (terminal_.alternate_screen || !regions || terminal_.ask_cursor.empty() || !rows) {
+    return std::nullopt;
+  }
+  const std::optional<CursorPosition> cursor =
+      AskCursorPosition(fd_, terminal_.ask_cursor, kCursorAnswerMs);
   if (!cursor) return std::nullopt;
   return PlaceInlineRegion(*rows, *cursor, min_rows_);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "line_dialog/curses_support.h"
 #include "terminal_dialog/terminal/inline_region.h"
 #include "terminal_dialog/terminal/key_reader.h"
 
@@ -21,8 +22,10 @@ namespace terminal_dialog {
 class TerminalGuard {
  public:
   // Null without a controlling terminal, or when curses cannot drive it.
-  // min_rows: what the dialog needs where it shares the screen.
-  static std::unique_ptr<TerminalGuard> Open(int min_rows);
+  // min_rows: what the dialog needs where it shares the screen; terminal:
+  // what TERM's description says, already read.
+  static std::unique_ptr<TerminalGuard> Open(int min_rows,
+                                             const line_dialog::TerminalDescription& terminal);
   // Restores the terminal; then a terminating signal that arrived while the
   // dialog was up takes its usual effect.
   ~TerminalGuard();
@@ -54,7 +57,7 @@ class TerminalGuard {
   bool mouse() const { return mouse_on_; }
 
  private:
-  TerminalGuard(int fd, int min_rows);
+  TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal);
   bool Start();
   bool TakeScreen();
   void GiveScreenBack();
@@ -67,6 +70,7 @@ class TerminalGuard {
 
   int fd_;
   int min_rows_;
+  line_dialog::TerminalDescription terminal_;
   struct ::screen* screen_ = nullptr;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
