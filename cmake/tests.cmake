@@ -17,9 +17,8 @@ gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PRO
 
 # Loaded into the desktop dialog's GTK under test, to show its file
 # chooser's state on the X window.
-pkg_check_modules(GTK3_MODULE REQUIRED IMPORTED_TARGET gtk+-3.0)
 add_library(filedlg_chooser_state MODULE src/testing/chooser_state_gtkmodule.cpp)
-target_link_libraries(filedlg_chooser_state PRIVATE PkgConfig::GTK3_MODULE)
+target_link_libraries(filedlg_chooser_state PRIVATE PkgConfig::GTK3)
 add_dependencies(filedlg_tests filedlg_chooser_state)
 target_compile_definitions(filedlg_tests PRIVATE
   FILEDLG_CHOOSER_STATE_MODULE="$<TARGET_FILE:filedlg_chooser_state>")

@@ -46,13 +46,16 @@ bool IsNameField(GObject* object) {
   return std::strcmp(G_OBJECT_TYPE_NAME(object), "GtkFileChooserEntry") == 0;
 }
 
+void PublishText(GtkWidget* field) {
+  GtkWidget* window = gtk_widget_get_toplevel(field);
+  if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
+    Publish(window, "_FILEDLG_CHOOSER_TEXT", gtk_entry_get_text(GTK_ENTRY(field)));
+  }
+}
+
 gboolean OnEntryChanged(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* object = G_OBJECT(g_value_get_object(&values[0]));
-  if (!IsNameField(object)) return TRUE;
-  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(object));
-  if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
-    Publish(window, "_FILEDLG_CHOOSER_TEXT", gtk_entry_get_text(GTK_ENTRY(object)));
-  }
+  if (IsNameField(object)) PublishText(GTK_WIDGET(object));
   return TRUE;
 }
 
@@ -66,6 +69,9 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
     if (completion != nullptr) {
       g_signal_connect(completion, "insert-prefix", G_CALLBACK(KeepTypedText), nullptr);
     }
+    // A name given before the dialog was shown changed the field when its
+    // window had no X window yet to tell.
+    PublishText(GTK_WIDGET(object));
   }
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
