@@ -43,6 +43,19 @@ TEST_F(FieldWindowTest, ShowsTheTextAroundTheCursor) {
   }
 }
 
+// Every text of up to four of the pieces.
+std::vector<std::string> EveryText(const std::vector<std::string>& pieces) {
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 0; length < 4; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
+    }
+    from = to;
+  }
+  return texts;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -67,17 +80,8 @@ FieldWindow Expected(std::string_view text, std::size_t cursor, int width) {
 // a wide character, a combining mark, a control, an invalid byte, a hidden
 // character, a blank and a backslash.
 TEST_F(FieldWindowTest, AgreesWithABruteForceSearchOnEveryShortText) {
-  const std::vector<std::string> pieces = {"a",    "\xE4\xB8\xAD", "\xCC\x81", "\x1b",
-                                           "\xFF", "\xE2\x80\x8B", " ",        "\\"};
-  std::vector<std::string> texts = {""};
-  for (std::size_t from = 0, length = 0; length < 4; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
-    }
-    from = to;
-  }
-  for (const std::string& text : texts) {
+  for (const std::string& text :
+       EveryText({"a", "\xE4\xB8\xAD", "\xCC\x81", "\x1b", "\xFF", "\xE2\x80\x8B", " ", "\\"})) {
     for (std::size_t cursor = 0;; cursor += Utf8Length(text, cursor)) {
       for (int width : {1, 2, 3, 5, 8}) {
         const FieldWindow got = FieldWindowFor(text, cursor, width);
@@ -110,16 +114,7 @@ ShownText LongestFittingStart(std::string_view safe, int width) {
 }
 
 TEST_F(ShownTextTest, CutsAtTheLastWholeCharacterThatFits) {
-  const std::vector<std::string> pieces = {"a", "\xE4\xB8\xAD", "\xCC\x81", "\\x1b", " "};
-  std::vector<std::string> texts = {""};
-  for (std::size_t from = 0, length = 0; length < 4; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i) {
-      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
-    }
-    from = to;
-  }
-  for (const std::string& text : texts) {
+  for (const std::string& text : EveryText({"a", "\xE4\xB8\xAD", "\xCC\x81", "\\x1b", " "})) {
     for (int width : {0, 1, 2, 3, 5, 40}) {
       const ShownText got = CutToWidth(text, width);
       const ShownText want = LongestFittingStart(text, width);
