@@ -476,22 +476,32 @@ TEST_F(DialogPty, MouseReportsInFlightAtTheCloseAreNotTypedIntoTheConsole) {
 
 // The same on a stop: a shell gets the terminal while the dialog waits, and
 // reports still on their way as tracking went off must not reach it, neither
-// shown nor waiting to be read at its prompt.
+// shown nor waiting to be read at its prompt. A key typed among them was
+// meant for the dialog, which has it once continued.
 TEST_F(DialogPty, MouseReportsInFlightAtAStopNeverReachTheShell) {
   folder.File("plain.bas");
   PtyOptions options;
   options.job_control = true;
   Start("plain.bas", options);
-  const std::string reports = "\x1b[<0;3;1M\x1b[<0;3;1m\x1b[<64;3;1M";
   OpenDialog("load");
+  pty->Ctrl('u');
+  // A click on Cancel, which the dialog must not take up as one once back.
+  const auto cancel = pty->Find("Cancel");
+  ASSERT_TRUE(cancel);
+  const std::string at =
+      std::to_string(cancel->second + 2) + ";" + std::to_string(cancel->first + 1);
+  const std::string reports = "\x1b[<0;" + at + "M\x1b[<0;" + at + "m\x1b[<64;3;1M";
   struct Stop {
     const char* name;
     int signal;  // 0: Ctrl-Z typed
+    const char* typed;
   };
-  for (const Stop& stop : {Stop{"Ctrl-Z", 0}, Stop{"SIGTSTP", SIGTSTP}, Stop{"Ctrl-Z again", 0}}) {
+  std::string field = "[";
+  for (const Stop& stop :
+       {Stop{"Ctrl-Z", 0, "a"}, Stop{"SIGTSTP", SIGTSTP, "b"}, Stop{"Ctrl-Z again", 0, "c"}}) {
     SCOPED_TRACE(stop.name);
     ASSERT_TRUE(pty->WaitUntil([&] { return pty->Modes().mouse != 0; }, "mouse reporting on"));
-    pty->SendAtMouseOff(reports);
+    pty->SendAtMouseOff(reports + stop.typed + reports);
     if (stop.signal == 0) {
       pty->Ctrl('z');
     } else {
@@ -512,10 +522,12 @@ TEST_F(DialogPty, MouseReportsInFlightAtAStopNeverReachTheShell) {
     EXPECT_EQ(shell.substr(0, shell.size() - 1), "fg");  // the line end as the settings make it
     EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
     pty->Foreground();
-    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
+    field += stop.typed;
+    ASSERT_TRUE(pty->WaitForText("File name:     " + field));
   }
-  pty->Press(PtyKey::Enter);
-  EXPECT_TRUE(pty->WaitForText("FN = " + In("plain.bas")));
+  EXPECT_EQ(pty->Screen().find("[<"), std::string::npos) << pty->Screen();
+  pty->Press(PtyKey::Escape);
+  EXPECT_TRUE(pty->WaitForText("cancel pressed"));
 }
 
 // What a person switches holds for the rest of the run: hidden names, the mouse.

@@ -25,7 +25,7 @@ std::optional<int> Number(std::string_view bytes, std::size_t& at) {
 
 }  // namespace
 
-std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes) {
+std::optional<CursorAnswer> FindCursorAnswer(std::string_view bytes) {
   for (std::size_t start = 0; start < bytes.size(); ++start) {
     std::size_t at = start;
     if (bytes.substr(at, 2) == "\x1b[") {
@@ -40,12 +40,19 @@ std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes) {
     ++at;
     const std::optional<int> col = Number(bytes, at);
     if (!col || at >= bytes.size() || bytes[at] != 'R' || *row < 1 || *col < 1) continue;
-    return CursorPosition{*row - 1, *col - 1};
+    return CursorAnswer{{*row - 1, *col - 1}, start, at + 1};
   }
   return std::nullopt;
 }
 
-std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms) {
+std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes) {
+  const std::optional<CursorAnswer> answer = FindCursorAnswer(bytes);
+  if (!answer) return std::nullopt;
+  return answer->position;
+}
+
+std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms,
+                                                std::string* typed) {
   termios before{};
   if (tcgetattr(fd, &before) != 0) return std::nullopt;
   // The answer must be neither echoed nor held back for a line end.
@@ -54,13 +61,13 @@ std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSANOW, &quiet) != 0) return std::nullopt;
-  tcflush(fd, TCIFLUSH);
-  std::optional<CursorPosition> position;
+  if (typed == nullptr) tcflush(fd, TCIFLUSH);
+  std::optional<CursorAnswer> found;
+  std::string answer;
   if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(deadline_ms);
-    std::string answer;
-    while (!position && answer.size() < 4096) {
+    while (!found && answer.size() < 4096) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
       pollfd entry{fd, POLLIN, 0};
@@ -69,11 +76,16 @@ std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request
       const ssize_t got = read(fd, buffer, sizeof buffer);
       if (got <= 0) break;
       answer.append(buffer, static_cast<std::size_t>(got));
-      position = ParseCursorAnswer(answer);
+      found = FindCursorAnswer(answer);
     }
   }
   tcsetattr(fd, TCSANOW, &before);
-  return position;
+  if (typed != nullptr) {
+    if (found) answer.erase(found->start, found->end - found->start);
+    *typed += answer;
+  }
+  if (!found) return std::nullopt;
+  return found->position;
 }
 
 InlineRegion PlaceInlineRegion(int rows, CursorPosition cursor, int min_rows) {

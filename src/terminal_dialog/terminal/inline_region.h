@@ -4,7 +4,9 @@
 // the lines are given back cleared, with the cursor where it was.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace terminal_dialog {
@@ -16,11 +18,22 @@ struct CursorPosition {
 
 // Asks the terminal where its cursor is (request: its "u7" query), waiting
 // up to deadline_ms for the answer. What is typed meanwhile is dropped, as
-// it came before the dialog. The terminal's settings are left as they were.
-std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms);
+// it came before the dialog, unless typed is given: then nothing is dropped
+// and what came around the answer is put there. The terminal's settings are
+// left as they were.
+std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms,
+                                                std::string* typed = nullptr);
 
-// The position in the answer ("ESC [ row ; col R", or with a C1 CSI), if
-// the bytes hold one; what comes around it is ignored.
+// The answer ("ESC [ row ; col R", or with a C1 CSI) in bytes, if they hold
+// one: the position, and where the answer starts and ends.
+struct CursorAnswer {
+  CursorPosition position;
+  std::size_t start = 0, end = 0;
+};
+std::optional<CursorAnswer> FindCursorAnswer(std::string_view bytes);
+
+// The position in the answer, if the bytes hold one; what comes around it
+// is ignored.
 std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes);
 
 struct InlineRegion {

@@ -137,6 +137,28 @@ void DefineKeySequences() {
 
 void DropPendingInput() { PendingMouse().clear(); }
 
+std::string WithoutMouseReports(std::string_view bytes) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::string_view rest = bytes.substr(at);
+    if (rest.starts_with("\x1b[<")) {
+      const std::size_t end = rest.find_first_not_of("0123456789;", 3);
+      if (end == std::string_view::npos) break;
+      if (rest[end] == 'M' || rest[end] == 'm') {
+        at += end + 1;
+        continue;
+      }
+    } else if (rest.starts_with("\x1b[M")) {
+      if (rest.size() < 6) break;
+      at += 6;
+      continue;
+    }
+    kept += bytes[at++];
+  }
+  return kept;
+}
+
 std::optional<TerminalInput> ReadTerminalInput() {
   if (!PendingMouse().empty()) {
     TerminalInput input = TerminalInput::Of(TerminalInput::Kind::Mouse);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "terminal_dialog/key_bindings.h"
 
@@ -47,6 +48,11 @@ void DefineKeySequences();
 // Forgets mouse events read but not yet handed out (a dialog that ended
 // between a press and its release leaves them).
 void DropPendingInput();
+
+// The bytes as typed, without the mouse reports among them (ESC [ < ... M
+// or m, and ESC [ M with its three bytes); a report cut short at the end
+// goes too.
+std::string WithoutMouseReports(std::string_view bytes);
 
 // The next key or mouse event that curses holds or can read now, if any.
 std::optional<TerminalInput> ReadTerminalInput();

@@ -53,6 +53,26 @@ TEST(KeyReader, CursesCodesAndBytesBecomeKeys) {
   }
 }
 
+TEST(KeyReader, MouseReportsAreTakenOutOfWhatWasTyped) {
+  struct Case {
+    std::string_view bytes;
+    std::string_view kept;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;3;1M\x1b[<0;3;1m", ""},
+      {"a\x1b[<64;10;20Mb\x1b[<65;1;1Mc", "abc"},
+      {"\x1b[M #!x\x1b[M`$%", "x"},            // the older form: three bytes after ESC [ M
+      {"\x1bOA\x1b[5~\r", "\x1bOA\x1b[5~\r"},  // keys' sequences stay
+      {"x\x1b[<0;3", "x"},                     // cut short at the end
+      {"x\x1b[M #", "x"},
+      {"\x1b[<0;3;1Zy", "\x1b[<0;3;1Zy"},  // not a report
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithoutMouseReports(c.bytes), c.kept)
+        << ::testing::PrintToString(std::string(c.bytes));
+  }
+}
+
 // Each named key once, known by a label of its own and made from something
 // a terminal sends; no byte or key code stands for two keys.
 TEST(KeyReader, EveryNamedKeyIsListedOnceWithItsLabelAndCodes) {

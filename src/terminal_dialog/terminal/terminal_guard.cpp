@@ -71,25 +71,27 @@ std::optional<int> ScreenRows(int fd) {
 }
 
 // Reports the terminal sent before it saw tracking turned off would reach the
-// console as typed text. They are read while echo is still off: up to the
-// answer to a question asked after tracking went off, which the terminal
-// sends after them, so it takes one round trip however far the terminal
-// is; or, where it cannot be asked, until the input has been quiet a
-// moment. Keys typed meanwhile go with them: a terminal's queue cannot be
-// handed back to the console's line reading.
-void DrainMouseReports(int fd, std::string_view ask_cursor) {
+// console or a shell as typed text. They are read while echo is still off:
+// up to the answer to a question asked after tracking went off, which the
+// terminal sends after them, so it takes one round trip however far the
+// terminal is; or, where it cannot be asked, until the input has been quiet
+// a moment. Keys typed meanwhile go with them, unless typed is given: then
+// all that came is put there.
+void DrainMouseReports(int fd, std::string_view ask_cursor, std::string* typed) {
   constexpr int kQuietMs = 30;
   constexpr int kLongestMs = 300;
   if (!ask_cursor.empty()) {
     // Unanswered, it has read for as long as the quiet rule would at most.
-    AskCursorPosition(fd, ask_cursor, kLongestMs);
+    AskCursorPosition(fd, ask_cursor, kLongestMs, typed);
     return;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestMs);
   char bytes[256];
   pollfd ready{fd, POLLIN, 0};
   while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
-    if (read(fd, bytes, sizeof bytes) <= 0) break;
+    const ssize_t got = read(fd, bytes, sizeof bytes);
+    if (got <= 0) break;
+    if (typed != nullptr) typed->append(bytes, static_cast<std::size_t>(got));
   }
 }
 
@@ -223,7 +225,7 @@ void TerminalGuard::EnterCursesModes() {
 }
 
 TerminalGuard::~TerminalGuard() {
-  EndMouseReports();
+  EndMouseReports(nullptr);
   GiveScreenBack();
   if (in_ != nullptr) std::fclose(in_);
   if (out_ != nullptr) std::fclose(out_);
@@ -295,21 +297,29 @@ void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 
 // Whoever gets the terminal next (the console, or a shell on a stop) must not
 // be handed reports that were on their way.
-void TerminalGuard::EndMouseReports() {
+void TerminalGuard::EndMouseReports(std::string* typed) {
   if (screen_ == nullptr || !mouse_on_) return;
   mousemask(0, nullptr);
-  DrainMouseReports(fd_, Capability("u7"));
+  DrainMouseReports(fd_, Capability("u7"), typed);
   flushinp();
   DropPendingInput();
 }
 
 void TerminalGuard::StopAndTakeBack(int stop_signal) {
-  EndMouseReports();
+  // Keys typed as the stop came were meant for the dialog: it takes them up
+  // once continued, and the shell never sees them.
+  std::string typed;
+  EndMouseReports(&typed);
   GiveScreenBack();
   StopAsIfSignalled(stop_signal);
   // Continued: take the terminal again as it is now; the cursor may be
   // elsewhere and the size another.
-  TakeScreen();
+  if (!TakeScreen()) return;
+  typed = WithoutMouseReports(typed);
+  // Pushed back last first; what does not fit in curses' queue is lost.
+  for (auto byte = typed.rbegin(); byte != typed.rend(); ++byte) {
+    if (ungetch(static_cast<unsigned char>(*byte)) == ERR) break;
+  }
 }
 
 void TerminalGuard::Resize() {

@@ -61,7 +61,8 @@ class TerminalGuard {
   bool Start();
   bool TakeScreen();
   void GiveScreenBack();
-  void EndMouseReports();
+  // With typed, the keys read meanwhile are put there instead of dropped.
+  void EndMouseReports(std::string* typed);
   std::optional<InlineRegion> PlaceBelowPrompt() const;
   std::string UseInlineRegion(const InlineRegion& region);
   void EnterCursesModes();
