@@ -168,23 +168,6 @@ void BM_KeyAfterEnd(benchmark::State& state) {
   }
 }
 
-// In date order, once every entry is looked up: hidden names shown or
-// hidden again, as Alt-H does, to the first screen.
-void BM_RebuildInDateOrder(benchmark::State& state) {
-  std::string folder;
-  SetUp(state, folder);
-  BenchRequest request(folder);
-  DialogModel model = request.Model();
-  model.SortBy(file_dialog::SortKey::Date);
-  DrawRows(model);
-  bool show = false;
-  for (auto _ : state) {
-    show = !show;
-    model.SetShowHidden(show);
-    DrawRows(model);
-  }
-}
-
 long PeakKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -244,7 +227,6 @@ BENCHMARK(BM_KeyAfterEnd)
     ->ArgNames({"files", "jump"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_RebuildInDateOrder)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelPeakMemory)
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"files", "details"})

@@ -146,82 +146,26 @@ DetailsCache::~DetailsCache() {
 
 int DetailsCache::Reset(const std::string& folder, std::size_t count) {
   if (fd_ >= 0) close(fd_);
-  chunks_.clear();
-  chunks_.shrink_to_fit();
+  slots_.clear();
+  details_.clear();
   count_ = 0;
-  known_ = 0;
   fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return errno;
   count_ = count;
   return 0;
 }
 
-DetailsCache::Chunk& DetailsCache::ChunkOf(std::uint32_t index) {
-  const std::size_t chunk = index / kSlotsPerChunk;
-  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
-  if (!chunks_[chunk]) chunks_[chunk] = std::make_unique<Chunk>();
-  return *chunks_[chunk];
-}
-
-void DetailsCache::Store(std::uint32_t index, const EntryDetails& details) {
-  Chunk& chunk = *chunks_[index / kSlotsPerChunk];
-  const std::size_t slot = index % kSlotsPerChunk;
-  if (chunk.kind[slot] == 0) known_.fetch_add(1, std::memory_order_relaxed);
-  chunk.size[slot] = details.size;
-  chunk.modified_ns[slot] = details.modified_ns;
-  chunk.kind[slot] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(details.kind) + 1);
-}
-
-std::optional<EntryDetails> DetailsCache::Known(std::uint32_t index) const {
-  const std::size_t chunk = index / kSlotsPerChunk;
-  if (index >= count_ || chunk >= chunks_.size() || !chunks_[chunk]) return std::nullopt;
-  const Chunk& known = *chunks_[chunk];
-  const std::size_t slot = index % kSlotsPerChunk;
-  if (known.kind[slot] == 0) return std::nullopt;
-  return EntryDetails{known.size[slot], known.modified_ns[slot],
-                      static_cast<EntryKind>(known.kind[slot] - 1)};
-}
-
-void DetailsCache::Put(std::uint32_t index, const EntryDetails& details) {
-  if (index >= count_) return;
-  ChunkOf(index);
-  Store(index, details);
-}
-
 EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {
   if (index >= count_) return {};
-  if (std::optional<EntryDetails> known = Known(index)) return *known;
-  ChunkOf(index);
-  const EntryDetails details = look_up_(fd_, name);
-  Store(index, details);
-  return details;
-}
-
-bool DetailsCache::LookUpAll(std::size_t count,
-                             const std::function<std::uint32_t(std::size_t)>& index_of,
-                             const FolderListing& listing, const ProgressReport& progress,
-                             ProgressPacing pacing) {
-  // The chunks are made here, so that the threads only fill slots, each its
-  // own; and when all are known there is nothing to spread.
-  std::size_t missing = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t index = index_of(i);
-    if (index >= count_ || Known(index)) continue;
-    ChunkOf(index);
-    ++missing;
+  const std::size_t chunk = index / kSlotsPerChunk;
+  if (chunk >= slots_.size()) slots_.resize(chunk + 1);
+  if (!slots_[chunk]) slots_[chunk] = std::make_unique<std::uint32_t[]>(kSlotsPerChunk);
+  std::uint32_t& slot = slots_[chunk][index % kSlotsPerChunk];
+  if (slot == 0) {
+    details_.push_back(LookUpEntry(fd_, name));
+    slot = static_cast<std::uint32_t>(details_.size());
   }
-  if (missing == 0) return true;
-  auto look_up = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::uint32_t index = index_of(i);
-      if (index >= count_ || chunks_[index / kSlotsPerChunk]->kind[index % kSlotsPerChunk] != 0) {
-        continue;
-      }
-      Store(index, look_up_(fd_, listing.name(index)));
-    }
-  };
-  constexpr std::size_t kBlock = 1024;
-  return ForEachBlock(count, kBlock, look_up, progress, pacing);
+  return details_[slot - 1];
 }
 
 }  // namespace file_dialog

@@ -23,10 +23,10 @@ std::size_t EntryOrder::size() const {
   return std::visit([](const auto& order) { return order.size(); }, order_);
 }
 
-bool EntryOrder::ReadDetails(DetailsCache& details, const FolderListing& listing, std::size_t first,
+bool EntryOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first,
                              const ProgressReport& progress, ProgressPacing pacing) {
   KeyedOrder* keyed = std::get_if<KeyedOrder>(&order_);
-  return keyed == nullptr || keyed->ReadDetails(details, listing, first, progress, pacing);
+  return keyed == nullptr || keyed->ReadDetails(dir_fd, listing, first, progress, pacing);
 }
 
 std::uint32_t EntryOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {

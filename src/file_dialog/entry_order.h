@@ -23,7 +23,7 @@ class EntryOrder {
   void Add(std::uint32_t index, std::string_view name);
   std::size_t size() const;
   // For an order that needs_details: looks up the rows from first on.
-  bool ReadDetails(DetailsCache& details, const FolderListing& listing, std::size_t first = 0,
+  bool ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first = 0,
                    const ProgressReport& progress = {}, ProgressPacing pacing = {});
 
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);

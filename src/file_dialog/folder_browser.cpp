@@ -51,9 +51,6 @@ std::string ParentOf(const std::string& folder) {
 }  // namespace
 
 struct FolderBrowser::State {
-  explicit State(FolderReading how)
-      : reading(std::move(how)), sort(reading.order), details(reading.look_up) {}
-
   FolderReading reading;
   std::string folder;
   std::string field_text;
@@ -106,14 +103,6 @@ struct FolderBrowser::State {
   bool AddRowsTo(EntryOrder& to_folders, EntryOrder& to_files, std::size_t first,
                  const std::function<bool(std::uint32_t)>& keep = {},
                  const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
-    // Every entry, shown or not: the hidden names or another type shown later
-    // then cost a sort, not a look-up.
-    if (sort.needs_details()) {
-      auto index_of = [first](std::size_t i) { return static_cast<std::uint32_t>(first + i); };
-      if (!details.LookUpAll(listing.size() - first, index_of, listing, progress, pacing)) {
-        return false;
-      }
-    }
     const std::size_t folders_before = to_folders.size(), files_before = to_files.size();
     for (std::size_t i = first; i < listing.size(); ++i) {
       std::string_view name = listing.name(i);
@@ -126,8 +115,8 @@ struct FolderBrowser::State {
         to_files.Add(index, name);
       }
     }
-    if (!to_folders.ReadDetails(details, listing, folders_before) ||
-        !to_files.ReadDetails(details, listing, files_before, progress, pacing)) {
+    if (!to_folders.ReadDetails(details.folder_fd(), listing, folders_before) ||
+        !to_files.ReadDetails(details.folder_fd(), listing, files_before, progress, pacing)) {
       return false;
     }
     to_folders.Settle(folders_before, listing);
@@ -136,18 +125,15 @@ struct FolderBrowser::State {
   }
 
   // The rows under the current filter, hidden setting and order, not yet
-  // sorted. The old rows go first: two orders of a million rows at once
-  // would double the memory. False when progress stopped the look-up.
-  bool Rebuild(const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
-    held_folders = held_files = EntryOrder();
+  // sorted.
+  void Rebuild() {
     all_folders = EntryOrder(FolderOrder(sort));
     all_files = EntryOrder(sort);
     all_folders.Clear(listing.size());
     all_files.Clear(listing.size());
     details.Grow(listing.size());
-    if (!AddRowsTo(all_folders, all_files, 0, {}, progress, pacing)) return false;
+    AddRowsTo(all_folders, all_files, 0);
     Narrow();
-    return true;
   }
 
   // The held rows again, from all rows as they stand.
@@ -175,8 +161,7 @@ struct FolderBrowser::State {
   // Takes what the read has brought; false when there is no read.
   bool Take(ReadProgress& progress) {
     if (!read) return false;
-    std::vector<LookedUp> looked_up;
-    progress = read->Take(arrived, &looked_up);
+    progress = read->Take(arrived);
     names_read = progress.names;
     if (!read_opened && progress.opened >= 0) {
       read_opened = true;
@@ -188,13 +173,6 @@ struct FolderBrowser::State {
       if (arrived.size() > 0 && !listing.Append(std::move(arrived))) {
         progress.done = true;
         progress.error = EOVERFLOW;
-        looked_up.clear();
-      }
-      details.Grow(listing.size());
-      for (const LookedUp& piece : looked_up) {
-        for (std::size_t i = 0; i < piece.details.size(); ++i) {
-          details.Put(static_cast<std::uint32_t>(first + piece.first + i), piece.details[i]);
-        }
       }
       AddRows(first);
     } catch (const std::bad_alloc&) {
@@ -231,8 +209,7 @@ struct FolderBrowser::State {
   // opened is shown as the folder meanwhile, empty.
   int Open(std::vector<std::string> candidates) {
     for (std::string& candidate : candidates) candidate = WithSlash(candidate);
-    auto next = std::make_unique<FolderReadThread>(candidates, reading.source(), reading.look_up,
-                                                   sort.needs_details());
+    auto next = std::make_unique<FolderReadThread>(candidates, reading.source());
     std::swap(read, next);
     std::swap(read_candidates, candidates);
     const bool was_opened = read_opened;
@@ -286,8 +263,9 @@ struct FolderBrowser::State {
 };
 
 FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
-    : request_(std::move(request)), state_(std::make_shared<State>(std::move(reading))) {
+    : request_(std::move(request)), state_(std::make_shared<State>()) {
   State& s = *state_;
+  s.reading = std::move(reading);
   if (!request_.filters.empty()) s.SetPatterns(request_.filters[request_.filter_index].patterns);
   StartPlace place = FindStartPlace(request_.initial_name, request_.start_folder,
                                     WithSlash(platform::CurrentDirectory()));
@@ -463,15 +441,22 @@ bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress
                                  ProgressPacing pacing) {
   State& s = *state_;
   if (order == s.sort) return true;
+  // The rows in the old order go first: two orders of a million rows at
+  // once would double the memory. Stopped, the old order is made again.
   const SortOrder before = s.sort;
   s.sort = order;
-  if (s.read) s.read->WantDetails(order.needs_details());
-  if (s.Rebuild(progress, pacing)) return true;
-  // Stopped: the old order is made again, from what is known.
-  s.sort = before;
-  if (s.read) s.read->WantDetails(before.needs_details());
-  s.Rebuild();
-  return false;
+  s.held_folders = s.held_files = EntryOrder();
+  s.all_folders = EntryOrder(FolderOrder(order));
+  s.all_files = EntryOrder(order);
+  s.all_folders.Clear(s.listing.size());
+  s.all_files.Clear(s.listing.size());
+  if (!s.AddRowsTo(s.all_folders, s.all_files, 0, {}, progress, pacing)) {
+    s.sort = before;
+    s.Rebuild();
+    return false;
+  }
+  s.Narrow();
+  return true;
 }
 
 void FolderBrowser::SetNarrowing(std::string_view text) {
@@ -497,11 +482,10 @@ std::size_t FolderBrowser::unnarrowed_count() const {
 
 EntryDetails FolderBrowser::Details(std::size_t row) const {
   State& s = *state_;
+  // Not while the folder is read: a slow disk would hold the dialog up.
+  if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
-  // Not looked up while the folder is read: a slow disk would hold the
-  // dialog up.
-  if (s.read) return s.details.Known(*entry).value_or(EntryDetails{});
   return s.details.Get(*entry, s.listing.name(*entry));
 }
 
@@ -510,10 +494,7 @@ FullDetails FolderBrowser::FullDetailsOf(std::size_t row) const {
   if (s.read) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
-  FullDetails full = LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));
-  // As the order and the columns have it, looked up once with the listing.
-  if (full.error == 0) full.entry = s.details.Get(*entry, s.listing.name(*entry));
-  return full;
+  return LookUpFullDetails(s.details.folder_fd(), s.listing.name(*entry));
 }
 
 FileRules FolderBrowser::Rules() const {

@@ -38,11 +38,6 @@ struct FolderReading {
   bool in_background = false;
   // Where the names come from: the disk, or what a test makes.
   std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
-  // The order the rows start in: by size or date, the read looks each piece
-  // up as it comes.
-  SortOrder order;
-  // How an entry's kind, size and date are looked up, on any thread.
-  EntryLookUp look_up = LookUpEntry;
 };
 
 class FolderBrowser {
@@ -83,8 +78,7 @@ class FolderBrowser {
   // The order of the folders and of the files; it holds for other folders.
   SortOrder sort_order() const;
   // Size and date look up every entry first, spread over the cores, with
-  // progress that may stop it: false, and the order stays as it was. What is
-  // looked up is kept with the listing, for the details and the other orders.
+  // progress that may stop it: false, and the order stays as it was.
   bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
                     ProgressPacing pacing = {});
 
@@ -96,8 +90,7 @@ class FolderBrowser {
   std::size_t unnarrowed_count() const;
 
   // A row's kind, size and date, looked up the first time it is asked for;
-  // nothing for the ".." row. While the folder is still being read, only
-  // what is known already.
+  // nothing for the ".." row, nor while the folder is still being read.
   EntryDetails Details(std::size_t row) const;
   FullDetails FullDetailsOf(std::size_t row) const;
 

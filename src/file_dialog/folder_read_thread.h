@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/entry_details.h"
 #include "file_dialog/folder_listing.h"
 
 namespace file_dialog {
@@ -40,32 +39,19 @@ struct ReadProgress {
   bool big = false;       // the folder opened looks big
 };
 
-// Entries looked up on the read's threads, from first on among those taken.
-struct LookedUp {
-  std::size_t first = 0;
-  std::vector<EntryDetails> details;
-};
-
 class FolderReadThread {
  public:
-  // Opens the first of candidates that opens and reads it; while details
-  // are wanted, each piece's entries are looked up with look_up before it is
-  // handed over, so that an order by size or date costs the dialog nothing
-  // (and cannot hang it on a stuck mount).
+  // Opens the first of candidates that opens and reads it.
   explicit FolderReadThread(std::vector<std::string> candidates,
-                            std::unique_ptr<FolderSource> source = DiskFolderSource(),
-                            EntryLookUp look_up = {}, bool want_details = false);
+                            std::unique_ptr<FolderSource> source = DiskFolderSource());
   ~FolderReadThread();
   FolderReadThread(const FolderReadThread&) = delete;
   FolderReadThread& operator=(const FolderReadThread&) = delete;
 
   // Readable whenever something has come since the last Take: for poll.
   int wake_fd() const;
-  // For the pieces read from now on.
-  void WantDetails(bool want);
-  // Appends the entries read since the last call to listing, and what was
-  // looked up of them to looked_up.
-  ReadProgress Take(FolderListing& listing, std::vector<LookedUp>* looked_up = nullptr);
+  // Appends the entries read since the last call to listing.
+  ReadProgress Take(FolderListing& listing);
 
   struct Shared;
 

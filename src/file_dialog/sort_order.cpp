@@ -100,25 +100,25 @@ void KeyedOrder::Add(std::uint32_t index, std::string_view name) {
   rows_.push_back({key, NameSortPrefix(name), index});
 }
 
-bool KeyedOrder::ReadDetails(DetailsCache& details, const FolderListing& listing, std::size_t first,
+bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first,
                              const ProgressReport& progress, ProgressPacing pacing) {
   if (!order_.needs_details() || first >= rows_.size()) return true;
-  auto index_of = [&](std::size_t i) { return rows_[first + i].index; };
-  if (!details.LookUpAll(rows_.size() - first, index_of, listing, progress, pacing)) {
-    for (std::size_t i = first; i < rows_.size(); ++i) rows_[i].key = {};
-    return false;
-  }
   const bool by_size = order_.key == SortKey::Size;
-  for (std::size_t i = first; i < rows_.size(); ++i) {
-    Row& row = rows_[i];
-    const EntryDetails entry = details.Known(row.index).value_or(EntryDetails{});
-    if (by_size) {
-      row.key = FromNumber(KindHasSize(entry.kind) ? entry.size : 0);
-    } else {
-      row.key = FromNumber(entry.kind == EntryKind::Unknown ? 0 : DateKey(entry.modified_ns));
+  auto look_up = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = first + begin; i < first + end; ++i) {
+      Row& row = rows_[i];
+      EntryDetails entry = LookUpEntry(dir_fd, listing.name(row.index));
+      if (by_size) {
+        row.key = FromNumber(KindHasSize(entry.kind) ? entry.size : 0);
+      } else {
+        row.key = FromNumber(entry.kind == EntryKind::Unknown ? 0 : DateKey(entry.modified_ns));
+      }
     }
-  }
-  return true;
+  };
+  constexpr std::size_t kBlock = 1024;
+  if (ForEachBlock(rows_.size() - first, kBlock, look_up, progress, pacing)) return true;
+  for (std::size_t i = first; i < rows_.size(); ++i) rows_[i].key = {};
+  return false;
 }
 
 std::uint32_t KeyedOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {

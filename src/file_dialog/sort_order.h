@@ -1,8 +1,7 @@
 // The list's orders other than the plain one (by name, rising, which
 // LazyOrder keeps in less memory): name falling, size, date and type
 // (extension), either way; ties go by name the same way. Size and date come
-// from each entry's details, looked up once per listing for all rows at once
-// across the cores.
+// from each entry's details, read for all rows at once across the cores.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +14,6 @@
 #include "file_dialog/parallel_blocks.h"
 
 namespace file_dialog {
-
-class DetailsCache;
 
 enum class SortKey : std::uint8_t { Name, Size, Date, Type };
 
@@ -48,10 +45,9 @@ class KeyedOrder {
   std::size_t sorted() const { return sorted_; }
 
   // For an order that needs_details, before the rows from first on are
-  // asked for: their keys from details, which looks up those it does not
-  // know yet. False if progress stopped it; those rows then go by name until
-  // this is done again.
-  bool ReadDetails(DetailsCache& details, const FolderListing& listing, std::size_t first = 0,
+  // asked for: looks up their entries in dir_fd. False if progress stopped
+  // it; those rows then go by name until this is done again.
+  bool ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first = 0,
                    const ProgressReport& progress = {}, ProgressPacing pacing = {});
 
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 
-#include "file_dialog/entry_details.h"
 #include "file_dialog/folder_listing.h"
 #include "file_dialog/parallel_blocks.h"
 #include "file_dialog/sort_order.h"
@@ -74,9 +73,7 @@ void SortFirstScreen(benchmark::State& state, SortKey key) {
     for (std::size_t i = 0; i < folder.listing.size(); ++i) {
       order.Add(static_cast<std::uint32_t>(i), folder.listing.name(i));
     }
-    file_dialog::DetailsCache details;
-    details.Reset(folder.path, folder.listing.size());
-    order.ReadDetails(details, folder.listing);
+    order.ReadDetails(folder.fd, folder.listing);
     for (std::size_t pos = 0; pos < kScreenRows; ++pos) {
       benchmark::DoNotOptimize(order.At(pos, folder.listing, kScreenRows));
     }

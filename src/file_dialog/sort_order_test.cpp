@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/entry_details.h"
 #include "testing/temp_folder.h"
 #include "text/ascii_case.h"
 
@@ -44,7 +43,9 @@ class SortOrderTest : public ::testing::Test {
       ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
     ASSERT_EQ(listing_.Read(folder_.path()), 0);
+    fd_ = open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY);
   }
+  void TearDown() override { close(fd_); }
 
   std::vector<std::string> Sorted(SortOrder order) {
     KeyedOrder keyed(order);
@@ -52,9 +53,7 @@ class SortOrderTest : public ::testing::Test {
     for (std::size_t i = 0; i < listing_.size(); ++i) {
       keyed.Add(static_cast<std::uint32_t>(i), listing_.name(i));
     }
-    DetailsCache details;
-    EXPECT_EQ(details.Reset(folder_.path(), listing_.size()), 0);
-    EXPECT_TRUE(keyed.ReadDetails(details, listing_));
+    EXPECT_TRUE(keyed.ReadDetails(fd_, listing_));
     std::vector<std::string> names;
     for (std::size_t pos = 0; pos < keyed.size(); ++pos) {
       names.emplace_back(listing_.name(keyed.At(pos, listing_, 3)));
@@ -64,6 +63,7 @@ class SortOrderTest : public ::testing::Test {
 
   TempFolder folder_;
   FolderListing listing_;
+  int fd_ = -1;
 };
 
 TEST_F(SortOrderTest, EachOrderWithItsTies) {
@@ -170,14 +170,14 @@ TEST(KeyedOrderTest, SizesReadAcrossTheCores) {
   }
   FolderListing listing;
   ASSERT_EQ(listing.Read(folder.path()), 0);
-  DetailsCache details;
-  ASSERT_EQ(details.Reset(folder.path(), listing.size()), 0);
+  int fd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
   KeyedOrder keyed({SortKey::Size, true});
   keyed.Clear(listing.size());
   for (std::size_t i = 0; i < listing.size(); ++i) {
     keyed.Add(static_cast<std::uint32_t>(i), listing.name(i));
   }
-  ASSERT_TRUE(keyed.ReadDetails(details, listing));
+  ASSERT_TRUE(keyed.ReadDetails(fd, listing));
+  close(fd);
   auto size_of = [](std::string_view name) {
     return std::stoi(std::string(name.substr(1))) * 7919 % 13;
   };

@@ -40,7 +40,6 @@ file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogReq
   // The folder is read behind the dialog, which is drawn and answers at once.
   file_dialog::FolderReading reading;
   reading.in_background = true;
-  reading.order = settings.dialog.sort;
   DialogModel model(request, reading);
   model.SetShowHidden(settings.show_hidden);
   model.Use(settings.dialog);
