@@ -75,22 +75,26 @@ void PtySession::Impl::ReapIfEnded() {
   if (!exit) exit = testing_support::ReapIfEnded(child.pid);
 }
 
-void PtySession::Impl::Pump(int timeout_ms) {
+bool PtySession::Impl::Pump(int timeout_ms) {
   // With the terminal gone only the stdout pipe is left to wait on.
   pollfd entries[2] = {{master, POLLIN, 0}, {child.output_pipe, POLLIN, 0}};
   if (master < 0) entries[0].events = 0;
-  if (poll(entries, 2, timeout_ms) <= 0) return;
+  if (poll(entries, 2, timeout_ms) <= 0) return false;
+  bool came = false;
   char buffer[8192];
   for (; master >= 0;) {
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     terminal.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    came = true;
   }
   while (child.output_pipe >= 0) {
     const ssize_t n = read(child.output_pipe, buffer, sizeof buffer);
     if (n <= 0) break;
     output.append(buffer, static_cast<std::size_t>(n));
+    came = true;
   }
+  return came;
 }
 
 PtySession::PtySession(PtyOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {

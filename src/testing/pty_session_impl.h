@@ -1,6 +1,8 @@
 // What a PtySession holds, shared by the files that make it up.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,9 +17,11 @@ struct PtySession::Impl {
   ~Impl();
 
   bool Start();
-  // Takes in what the program wrote, waiting up to timeout_ms for some.
-  void Pump(int timeout_ms);
+  // Takes in what the program wrote, waiting up to timeout_ms for some;
+  // false when nothing came.
+  bool Pump(int timeout_ms);
   void ReapIfEnded();
+  bool Settled(const std::function<bool()>& condition, std::chrono::steady_clock::time_point end);
   ::testing::AssertionResult Wait(const std::function<bool()>& condition, std::string_view what,
                                   std::chrono::milliseconds deadline);
 

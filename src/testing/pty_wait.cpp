@@ -7,6 +7,18 @@
 
 namespace testing_support {
 
+// A frame can reach the terminal in more than one read, and a test goes on to
+// look at the rest of it: a condition counts once the output has paused with
+// it still holding.
+bool PtySession::Impl::Settled(const std::function<bool()>& condition,
+                               std::chrono::steady_clock::time_point end) {
+  constexpr int kPauseMs = 10;
+  while (Pump(kPauseMs) && std::chrono::steady_clock::now() < end) {
+  }
+  ReapIfEnded();
+  return condition();
+}
+
 ::testing::AssertionResult PtySession::Impl::Wait(const std::function<bool()>& condition,
                                                   std::string_view what,
                                                   std::chrono::milliseconds deadline) {
@@ -15,7 +27,7 @@ namespace testing_support {
   for (;;) {
     Pump(0);
     ReapIfEnded();
-    if (condition()) return ::testing::AssertionSuccess();
+    if (condition() && Settled(condition, end)) return ::testing::AssertionSuccess();
     if (Clock::now() >= end) break;
     Pump(50);
   }
