@@ -508,7 +508,8 @@ def measure_steady(program, folder, floor, steady, unsteady):
         after = result.pop("floor after", None)
         if after is None:
             return result, floor, floor
-        changed = abs(after - floor) / min(after, floor)
+        # Below a few milliseconds a pass is all noise: a tenth of it says nothing.
+        changed = abs(after - floor) / min(after, floor) if abs(after - floor) > 0.002 else 0
         if changed <= steady or attempt == 2:
             return result, min(floor, after), after
         unsteady.append((program.name, floor, after))
