@@ -145,14 +145,18 @@ DetailsCache::~DetailsCache() {
 }
 
 int DetailsCache::Reset(const std::string& folder, std::size_t count) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = fd < 0 ? errno : 0;
+  Reset(fd, count);
+  return error;
+}
+
+void DetailsCache::Reset(int folder_fd, std::size_t count) {
   if (fd_ >= 0) close(fd_);
   slots_.clear();
   details_.clear();
-  count_ = 0;
-  fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return errno;
-  count_ = count;
-  return 0;
+  fd_ = folder_fd;
+  count_ = fd_ < 0 ? 0 : count;
 }
 
 EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {

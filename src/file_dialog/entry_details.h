@@ -64,6 +64,9 @@ class DetailsCache {
 
   // Starts over for a folder listed with count entries; 0 or the errno.
   int Reset(const std::string& folder, std::size_t count);
+  // The same with the folder already open (the cache closes folder_fd);
+  // -1: no folder, nothing can be looked up.
+  void Reset(int folder_fd, std::size_t count);
   // More entries were listed after the first count.
   void Grow(std::size_t count) { count_ = std::max(count_, count); }
   int folder_fd() const { return fd_; }

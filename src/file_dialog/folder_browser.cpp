@@ -149,12 +149,13 @@ struct FolderBrowser::State {
   }
 
   // Another folder's listing begins, or a read failed: no narrowing, details
-  // looked up anew, and the memory of what was read let go.
-  void NewListing() {
+  // looked up anew (in folder_fd, the folder opened for it, if any), and the
+  // memory of what was read let go.
+  void NewListing(int folder_fd = -1) {
     listing.Clear();
     held_folders = held_files = EntryOrder();
     narrowing.Reset(0);
-    details.Reset(folder, 0);
+    details.Reset(folder_fd, 0);
     Rebuild();
   }
 
@@ -166,7 +167,7 @@ struct FolderBrowser::State {
     if (!read_opened && progress.opened >= 0) {
       read_opened = true;
       folder = read_candidates[static_cast<std::size_t>(progress.opened)];
-      NewListing();
+      NewListing(read->TakeFolderFd());
     }
     const std::size_t first = listing.size();
     try {

@@ -126,6 +126,8 @@ int FolderReadAhead::Open(const std::string& path) {
   return 0;
 }
 
+int FolderReadAhead::folder_fd() const { return ahead_ ? ahead_->fd : -1; }
+
 bool FolderReadAhead::ReadPiece(FolderListing& piece) {
   if (!ahead_) return false;
   if (!threaded_) ahead_->ReadOne();

@@ -27,6 +27,7 @@ class FolderReadAhead : public FolderSource {
   // entries on ext4, 50,000 on tmpfs) it takes longer to read than the
   // dialog waits before it is shown.
   bool looks_big() const override { return big_; }
+  int folder_fd() const override;
 
   struct Ahead;
 

@@ -1,5 +1,6 @@
 #include "file_dialog/folder_read_thread.h"
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "file_dialog/folder_read_ahead.h"
 
@@ -21,6 +23,7 @@ struct FolderReadThread::Shared {
   Shared() : wake_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
   ~Shared() {
     if (wake_fd >= 0) close(wake_fd);
+    if (folder_fd >= 0) close(folder_fd);
   }
 
   void Wake() const {
@@ -72,6 +75,7 @@ struct FolderReadThread::Shared {
       Hand({}, now);
       return;
     }
+    KeepFolderFd(candidates[static_cast<std::size_t>(now.opened)]);
     Hand({}, now);
     for (bool more = true; more;) {
       FolderListing piece;
@@ -85,6 +89,16 @@ struct FolderReadThread::Shared {
     }
   }
 
+  // Here, not on the dialog's thread: the folder opened once, but a mount
+  // can stop answering at any time.
+  void KeepFolderFd(const std::string& path) {
+    const int own = source->folder_fd();
+    const int fd = own >= 0 ? fcntl(own, F_DUPFD_CLOEXEC, 0)
+                            : open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::lock_guard lock(mutex);
+    folder_fd = fd;
+  }
+
   const int wake_fd;
   std::vector<std::string> candidates;
   std::unique_ptr<FolderSource> source;
@@ -92,6 +106,7 @@ struct FolderReadThread::Shared {
   std::mutex mutex;
   std::vector<FolderListing> pieces;
   ReadProgress progress;
+  int folder_fd = -1;
 };
 
 FolderReadThread::FolderReadThread(std::vector<std::string> candidates,
@@ -110,6 +125,11 @@ FolderReadThread::FolderReadThread(std::vector<std::string> candidates,
 FolderReadThread::~FolderReadThread() { shared_->stop = true; }
 
 int FolderReadThread::wake_fd() const { return shared_->wake_fd; }
+
+int FolderReadThread::TakeFolderFd() {
+  std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->folder_fd, -1);
+}
 
 ReadProgress FolderReadThread::Take(FolderListing& listing) {
   std::uint64_t count = 0;

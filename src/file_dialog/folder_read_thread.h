@@ -24,6 +24,8 @@ class FolderSource {
   virtual int error() const = 0;  // 0 at the end, or the errno
   // Whether the folder opened is, by its size, one whose read takes a while.
   virtual bool looks_big() const { return false; }
+  // The folder opened, while it is being read; -1 when the source has none.
+  virtual int folder_fd() const { return -1; }
 };
 
 std::unique_ptr<FolderSource> DiskFolderSource();
@@ -52,6 +54,10 @@ class FolderReadThread {
   int wake_fd() const;
   // Appends the entries read since the last call to listing.
   ReadProgress Take(FolderListing& listing);
+  // Once a candidate has opened: a descriptor of that folder of its own, for
+  // looking its entries up, else -1. Opening it again on the dialog's thread
+  // could hang there, on a mount that no longer answers.
+  int TakeFolderFd();
 
   struct Shared;
 

@@ -106,6 +106,19 @@ TEST_F(ReadingDialog, AFolderThatNeverAnswersIsLeftByCancel) {
   EXPECT_TRUE(pty->WaitForText("cancel pressed"));
 }
 
+// Not even opened: the dialog must not open it again itself, which would
+// hang it before its frame.
+TEST_F(ReadingDialog, AFolderThatCannotEvenBeOpenedStillGivesTheDialog) {
+  OpenOn(*mount / "frozen/start.bas");
+  ASSERT_TRUE(pty->WaitForText("Look in: " + *mount / "frozen/"));
+  EXPECT_TRUE(pty->WaitForText(" reading... 0 names "));
+  pty->Ctrl('u');
+  pty->Type(*mount / "fast\r");
+  ASSERT_TRUE(pty->WaitForText("alpha.bas"));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+}
+
 TEST_F(ReadingDialog, AFolderThatNeverAnswersIsLeftForATypedOne) {
   OpenOn(*mount / "stuck/start.bas");
   ASSERT_TRUE(pty->WaitForText(" reading... 0 names "));

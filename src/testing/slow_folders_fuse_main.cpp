@@ -2,6 +2,8 @@
 //
 //   slow/   `names` files slow<N>.bas, each read of the folder held `delay_ms`
 //   stuck/  its reads never come back (until the file system is unmounted)
+//   frozen/ even opening it never comes back, as on a mount whose server is
+//           gone but whose names the kernel still knows
 //   fast/   a few files, at once
 //
 //   filedlg_slow_folders MOUNTPOINT NAMES DELAY_MS
@@ -29,12 +31,13 @@ int g_names = 0;
 int g_delay_ms = 0;
 const char* const kFastNames[] = {"alpha.bas", "beta.bas", "notes.txt"};
 
-enum class Folder { None, Root, Slow, Stuck, Fast };
+enum class Folder { None, Root, Slow, Stuck, Frozen, Fast };
 
 Folder FolderOf(std::string_view path) {
   if (path == "/") return Folder::Root;
   if (path == "/slow") return Folder::Slow;
   if (path == "/stuck") return Folder::Stuck;
+  if (path == "/frozen") return Folder::Frozen;
   if (path == "/fast") return Folder::Fast;
   return Folder::None;
 }
@@ -72,28 +75,37 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
   return 0;
 }
 
+// Until the file system is told to end: then the caller hears EIO.
+int NeverAnswer() {
+  fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+  while (!fuse_session_exited(session)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -EIO;
+}
+
+int OpenDir(const char* path, fuse_file_info*) {
+  const Folder folder = FolderOf(path);
+  if (folder == Folder::None) return -ENOENT;
+  return folder == Folder::Frozen ? NeverAnswer() : 0;
+}
+
 // Offsets are entry numbers plus one, so a read can go on where the last
 // one stopped.
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, fuse_file_info*,
             fuse_readdir_flags) {
   const Folder folder = FolderOf(path);
   if (folder == Folder::None) return -ENOENT;
-  if (folder == Folder::Stuck) {
-    // Until the file system is told to end: then the reader hears EIO.
-    fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
-    while (!fuse_session_exited(session)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -EIO;
-  }
+  if (folder == Folder::Stuck || folder == Folder::Frozen) return NeverAnswer();
   if (folder == Folder::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(g_delay_ms));
   int count = 0;
-  if (folder == Folder::Root) count = 3;
+  if (folder == Folder::Root) count = 4;
   if (folder == Folder::Slow) count = g_names;
   if (folder == Folder::Fast) count = 3;
   for (off_t i = offset; i < count; ++i) {
     std::string name;
-    if (folder == Folder::Root) name = i == 0 ? "slow" : i == 1 ? "stuck" : "fast";
+    if (folder == Folder::Root)
+      name = i == 0 ? "slow" : i == 1 ? "stuck" : i == 2 ? "frozen" : "fast";
     if (folder == Folder::Slow) name = "slow" + std::to_string(i + 1) + ".bas";
     if (folder == Folder::Fast) name = kFastNames[i];
     struct stat st {};
@@ -123,6 +135,7 @@ int main(int argc, char** argv) {
   g_delay_ms = std::atoi(argv[3]);
   fuse_operations operations{};
   operations.getattr = GetAttr;
+  operations.opendir = OpenDir;
   operations.readdir = ReadDir;
   operations.init = Init;
   // auto_unmount: the mount goes with the process, however it ends.

@@ -1,5 +1,6 @@
 // The slow folders' file system (slow_folders_fuse_main.cpp) mounted for a
-// test: slow/ answers each read late, stuck/ never, fast/ at once. Taken
+// test: slow/ answers each read late, stuck/ never, frozen/ not even its
+// opening, fast/ at once. Taken
 // down, with whatever waits on it, when the object goes.
 #pragma once
 
