@@ -49,20 +49,6 @@ TEST(FolderReadAheadTest, AFolderOfManyBuffersComesWholeThenEnds) {
   EXPECT_EQ(after.size(), 0u);
 }
 
-TEST(FolderReadAheadTest, OpenTellsWhyAndTheSameSourceGoesOn) {
-  TempFolder t;
-  t.File("file");
-  FolderReadAhead source;
-  EXPECT_EQ(source.Open(t / "missing"), ENOENT);
-  EXPECT_EQ(source.Open(t / "file"), ENOTDIR);
-  FolderListing listing;
-  EXPECT_FALSE(source.ReadPiece(listing));
-  ASSERT_EQ(source.Open(t.path()), 0);
-  while (source.ReadPiece(listing)) {
-  }
-  EXPECT_EQ(Entries(listing), (std::map<std::string, bool>{{"file", false}}));
-}
-
 // Dropped part way, with reads still ahead: nothing waits or leaks (the
 // sanitizers tell).
 TEST(FolderReadAheadTest, DroppedPartWayLetsGo) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "file_dialog/folder_read_ahead.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
@@ -43,20 +44,27 @@ TEST(FolderReaderTest, AFolderBiggerThanTheBufferComesInSeveralWholePieces) {
   EXPECT_EQ(listing.size(), expected.size());
 }
 
-TEST(FolderReaderTest, OpenTellsWhyAFolderCannotBeRead) {
+// Both ways of reading a folder, the one here and the one that reads ahead
+// on a thread, tell why a folder cannot be read and go on to one that can.
+template <class Reader>
+class FolderSourcesTest : public ::testing::Test {};
+using Readers = ::testing::Types<FolderReader, FolderReadAhead>;
+TYPED_TEST_SUITE(FolderSourcesTest, Readers);
+
+TYPED_TEST(FolderSourcesTest, OpenTellsWhyAFolderCannotBeReadAndTheSameReaderGoesOn) {
   TempFolder t;
   t.File("file");
-  FolderReader reader;
+  TypeParam reader;
   EXPECT_EQ(reader.Open(t / "missing"), ENOENT);
   EXPECT_EQ(reader.Open(t / "file"), ENOTDIR);
   FolderListing listing;
   EXPECT_FALSE(reader.ReadPiece(listing));
   EXPECT_EQ(listing.size(), 0u);
-  // The same reader goes on to a folder that opens.
   ASSERT_EQ(reader.Open(t.path()), 0);
   while (reader.ReadPiece(listing)) {
   }
   EXPECT_EQ(Names(listing), std::multiset<std::string>{"file"});
+  EXPECT_FALSE(listing.is_folder(0));
 }
 
 TEST(FolderListingAppendTest, PiecesTakenOverKeepTheirNamesAndKinds) {
