@@ -153,6 +153,7 @@ struct FolderBrowser::State {
   // memory of what was read let go.
   void NewListing(int folder_fd = -1) {
     listing.Clear();
+    // The held rows go before the new ones are made.
     held_folders = held_files = EntryOrder();
     narrowing.Reset(0);
     details.Reset(folder_fd, 0);
@@ -178,12 +179,17 @@ struct FolderBrowser::State {
       AddRows(first);
     } catch (const std::bad_alloc&) {
       // Failed as a read that fails part way: the listing is emptied.
-      arrived.Clear();
       progress.done = true;
       progress.error = ENOMEM;
     }
-    if (progress.done) read.reset();
+    if (progress.done) EndRead();
     return true;
+  }
+
+  // What a piece that could not be taken left is no part of the next folder.
+  void EndRead() {
+    read.reset();
+    arrived.Clear();
   }
 
   // Takes what the read brings until it ends, or until the deadline.
@@ -387,8 +393,7 @@ std::string FolderBrowser::Refresh() {
 
 void FolderBrowser::ForgetListing() {
   State& s = *state_;
-  s.read.reset();
-  s.arrived.Clear();
+  s.EndRead();
   s.NewListing();
   s.notice = FolderError(s.folder, ENOMEM);
 }
