@@ -332,9 +332,9 @@ class Program:
         return session.wait(lambda entry: self.frame in entry[3], opened)
 
 
-def measure(program, folder, floor_pass=None):
-    """Its cells; with floor_pass, also "floor after": that pass, made as soon
-    as the first screen has settled, while the program waits for a key."""
+def measure(program, folder, floor_pass):
+    """Its cells, and "floor after": floor_pass's pass, made as soon as the
+    first screen has settled, while the program waits for a key."""
     session, opened = program.start(folder, [])
     result = {}
     try:
@@ -342,8 +342,7 @@ def measure(program, folder, floor_pass=None):
         if not session.settle():
             return result
         result["first"] = session.first_showing(opened, session.log[-1][1])
-        if floor_pass is not None:
-            result["floor after"] = floor_pass()
+        result["floor after"] = floor_pass()
         result["peak"] = peak_mb(session.pid)
         if program.to_list is not None:
             session.write(program.to_list)

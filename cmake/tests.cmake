@@ -19,6 +19,7 @@ gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PRO
 # chooser's state on the X window.
 add_library(filedlg_chooser_state MODULE src/testing/chooser_state_gtkmodule.cpp)
 target_link_libraries(filedlg_chooser_state PRIVATE PkgConfig::GTK3)
+target_include_directories(filedlg_chooser_state PRIVATE src)
 add_dependencies(filedlg_tests filedlg_chooser_state)
 target_compile_definitions(filedlg_tests PRIVATE
   FILEDLG_CHOOSER_STATE_MODULE="$<TARGET_FILE:filedlg_chooser_state>")

@@ -6,19 +6,14 @@
 #include <filesystem>
 #include <map>
 
+#include "testing/listing_entries.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
 namespace {
 
+using testing_support::Entries;
 using testing_support::TempFolder;
-
-std::map<std::string, bool> Entries(const FolderListing& listing) {
-  std::map<std::string, bool> out;
-  for (std::size_t i = 0; i < listing.size(); ++i)
-    out[std::string(listing.name(i))] = listing.is_folder(i);
-  return out;
-}
 
 TEST(FolderListingTest, ReadsNamesAndKindsFollowingLinks) {
   TempFolder t;

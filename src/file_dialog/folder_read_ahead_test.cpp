@@ -7,20 +7,14 @@
 #include <string>
 
 #include "file_dialog/folder_listing.h"
+#include "testing/listing_entries.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
 namespace {
 
+using testing_support::Entries;
 using testing_support::TempFolder;
-
-std::map<std::string, bool> Entries(const FolderListing& listing) {
-  std::map<std::string, bool> out;
-  for (std::size_t i = 0; i < listing.size(); ++i) {
-    out[std::string(listing.name(i))] = listing.is_folder(i);
-  }
-  return out;
-}
 
 // More directory entries than the buffers read ahead hold at once, so that
 // buffers go round; every name comes once with its kind, and the end after.

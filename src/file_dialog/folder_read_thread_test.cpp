@@ -9,6 +9,7 @@
 #include <set>
 
 #include "testing/gated_folder_source.h"
+#include "testing/listing_entries.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
@@ -108,14 +109,8 @@ TEST(FolderReadThreadTest, ReadsARealFolderAsAWholeReadDoes) {
   EXPECT_EQ(progress.error, 0);
   FolderListing whole;
   ASSERT_EQ(whole.Read(t.path()), 0);
-  std::map<std::string, bool> got, expected;
-  for (std::size_t i = 0; i < listing.size(); ++i) {
-    got[std::string(listing.name(i))] = listing.is_folder(i);
-  }
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    expected[std::string(whole.name(i))] = whole.is_folder(i);
-  }
-  EXPECT_EQ(got, expected);
+  const std::map<std::string, bool> got = testing_support::Entries(listing);
+  EXPECT_EQ(got, testing_support::Entries(whole));
   EXPECT_EQ(got.size(), 301u);
 }
 

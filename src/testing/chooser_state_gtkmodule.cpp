@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include "testing/chooser_state.h"
+
 namespace {
 
 void Publish(GtkWidget* window, const char* property, const char* value) {
@@ -27,13 +29,13 @@ void Publish(GtkWidget* window, const char* property, const char* value) {
 
 void PublishFolder(GtkWidget* window) {
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
-  Publish(window, "_FILEDLG_CHOOSER_FOLDER", folder != nullptr ? folder : "");
+  Publish(window, testing_support::chooser_state::kFolder, folder != nullptr ? folder : "");
   g_free(folder);
 }
 
 void PublishFocus(GtkWidget* window) {
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-  Publish(window, "_FILEDLG_CHOOSER_FOCUS",
+  Publish(window, testing_support::chooser_state::kFocus,
           focus != nullptr && gtk_widget_get_visible(focus) ? G_OBJECT_TYPE_NAME(focus) : "");
 }
 
@@ -41,15 +43,14 @@ void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDG
 
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
-// Open's location field and Save's name field; the search field is another kind.
 bool IsNameField(GObject* object) {
-  return std::strcmp(G_OBJECT_TYPE_NAME(object), "GtkFileChooserEntry") == 0;
+  return std::strcmp(G_OBJECT_TYPE_NAME(object), testing_support::chooser_state::kNameField) == 0;
 }
 
 void PublishText(GtkWidget* field) {
   GtkWidget* window = gtk_widget_get_toplevel(field);
   if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
-    Publish(window, "_FILEDLG_CHOOSER_TEXT", gtk_entry_get_text(GTK_ENTRY(field)));
+    Publish(window, testing_support::chooser_state::kText, gtk_entry_get_text(GTK_ENTRY(field)));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "testing/desktop_driver.h"
 
+#include "testing/chooser_state.h"
+
 namespace testing_support {
 namespace {
 
@@ -9,13 +11,10 @@ std::string Title(DialogKind kind) { return kind == DialogKind::Open ? "Open" : 
 constexpr int kTypeListFromRight = 30;
 constexpr int kTypeListFromBottom = 70;
 
-// What the chooser-state module loaded into the dialog's GTK writes on its
-// window, and the widget that takes a typed name: Open's location field or
-// Save's name field.
-constexpr char kFolder[] = "_FILEDLG_CHOOSER_FOLDER";
-constexpr char kFocus[] = "_FILEDLG_CHOOSER_FOCUS";
-constexpr char kText[] = "_FILEDLG_CHOOSER_TEXT";
-constexpr char kNameField[] = "GtkFileChooserEntry";
+using chooser_state::kFocus;
+using chooser_state::kFolder;
+using chooser_state::kNameField;
+using chooser_state::kText;
 
 }  // namespace
 

@@ -59,11 +59,6 @@ std::vector<std::string> DiskLooks::Repeated() const {
   return repeated;
 }
 
-void DiskLooks::Clear() {
-  const std::lock_guard<std::mutex> hold(Lock);
-  Looks.clear();
-}
-
 ::testing::AssertionResult EachLookOnce(const DiskLooks& looks,
                                         const std::vector<std::string>& paths) {
   std::string wrong;

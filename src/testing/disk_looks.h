@@ -23,7 +23,6 @@ class DiskLooks {
   std::size_t Count(std::string_view call, std::string_view path) const;
   // The looks made more than once, each named once.
   std::vector<std::string> Repeated() const;
-  void Clear();
 };
 
 // Each path among paths stat'ed once, and nothing looked at twice; else

@@ -1,5 +1,6 @@
 // Waiting for what the program shows, writes or does: each wait polls until
 // its condition holds or the deadline passes, and a failure shows the screen.
+#include <algorithm>
 #include <sstream>
 
 #include "testing/pty_session.h"
@@ -13,7 +14,10 @@ namespace testing_support {
 bool PtySession::Impl::Settled(const std::function<bool()>& condition,
                                std::chrono::steady_clock::time_point end) {
   constexpr int kPauseMs = 10;
-  while (Pump(kPauseMs) && std::chrono::steady_clock::now() < end) {
+  // A screen that never rests (a redraw more often than the pause) is taken
+  // as it is after a second, not held to the wait's deadline.
+  const auto until = std::min(end, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+  while (Pump(kPauseMs) && std::chrono::steady_clock::now() < until) {
   }
   ReapIfEnded();
   return condition();

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +30,7 @@ namespace {
 
 int g_names = 0;
 int g_delay_ms = 0;
+const char* const kRootNames[] = {"slow", "stuck", "frozen", "fast"};
 const char* const kFastNames[] = {"alpha.bas", "beta.bas", "notes.txt"};
 
 enum class Folder { None, Root, Slow, Stuck, Frozen, Fast };
@@ -99,13 +101,12 @@ int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, 
   if (folder == Folder::Stuck || folder == Folder::Frozen) return NeverAnswer();
   if (folder == Folder::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(g_delay_ms));
   int count = 0;
-  if (folder == Folder::Root) count = 4;
+  if (folder == Folder::Root) count = static_cast<int>(std::size(kRootNames));
   if (folder == Folder::Slow) count = g_names;
-  if (folder == Folder::Fast) count = 3;
+  if (folder == Folder::Fast) count = static_cast<int>(std::size(kFastNames));
   for (off_t i = offset; i < count; ++i) {
     std::string name;
-    if (folder == Folder::Root)
-      name = i == 0 ? "slow" : i == 1 ? "stuck" : i == 2 ? "frozen" : "fast";
+    if (folder == Folder::Root) name = kRootNames[i];
     if (folder == Folder::Slow) name = "slow" + std::to_string(i + 1) + ".bas";
     if (folder == Folder::Fast) name = kFastNames[i];
     struct stat st {};

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kHelperDeadline = 20s;
 constexpr auto kPoll = 30ms;
 // Numbers tried when Xvfb ends at once on the one held.
 constexpr int kStartAttempts = 20;

@@ -6,11 +6,6 @@
 #include "testing/child_process.h"
 
 namespace testing_support {
-namespace {
-
-constexpr auto kHelperDeadline = std::chrono::seconds(20);
-
-}  // namespace
 
 std::vector<XWindow> ParseWindowIds(const std::string& text) {
   std::vector<XWindow> ids;

@@ -2,6 +2,7 @@
 // (Wine's dialogs, GTK's) find them, and focus and type into them.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace testing_support {
 
 using XWindow = unsigned long;
+
+// Far above what an X helper (xdotool, xprop) takes on a loaded machine.
+inline constexpr auto kHelperDeadline = std::chrono::seconds(20);
 
 class XTools {
  public:
