@@ -9,15 +9,11 @@
 #include "text/name_display.h"
 
 namespace line_dialog {
-namespace {
-
 std::string Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }
-
-}  // namespace
 
 TerminalDescription ReadTerminalDescription(const char* term) {
   TerminalDescription description;

@@ -21,6 +21,10 @@ struct TerminalDescription {
   std::string ask_cursor;     // u7, which the terminal answers with where its cursor is
 };
 
+// The string capability of the terminal curses has loaded now; empty where
+// it has none.
+std::string Capability(const char* name);
+
 // Read now; term is TERM's value, null when it is unset.
 TerminalDescription ReadTerminalDescription(const char* term);
 

@@ -21,6 +21,8 @@
 namespace terminal_dialog {
 namespace {
 
+using line_dialog::Capability;
+
 // Press and release each, not clicks: a button acts on a release over it.
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED |
 #if NCURSES_MOUSE_VERSION > 1
@@ -43,12 +45,6 @@ void UseLocaleOnce() {
     return true;
   }();
   (void)done;
-}
-
-std::string Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
 }
 
 // Written straight to the terminal, so without terminfo's padding ("$<5>").
@@ -190,8 +186,8 @@ std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
 // back.
 std::string TerminalGuard::UseInlineRegion(const InlineRegion& region) {
   const int rows = region.top + region.height;
-  const std::string csr = Capability("csr");
-  const std::string cup = Capability("cup");
+  const std::string& csr = terminal_.scroll_region;
+  const std::string& cup = terminal_.move_cursor;
   // What curses has not written yet resets the scroll region, so it goes out
   // first: a refresh that draws nothing, since the screen counts as clear.
   clearok(stdscr, FALSE);
@@ -300,7 +296,7 @@ void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 void TerminalGuard::EndMouseReports(std::string* typed) {
   if (screen_ == nullptr || !mouse_on_) return;
   mousemask(0, nullptr);
-  DrainMouseReports(fd_, Capability("u7"), typed);
+  DrainMouseReports(fd_, terminal_.ask_cursor, typed);
   flushinp();
   DropPendingInput();
 }
