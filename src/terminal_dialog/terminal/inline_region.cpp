@@ -45,12 +45,6 @@ std::optional<CursorAnswer> FindCursorAnswer(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes) {
-  const std::optional<CursorAnswer> answer = FindCursorAnswer(bytes);
-  if (!answer) return std::nullopt;
-  return answer->position;
-}
-
 std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms,
                                                 std::string* typed) {
   termios before{};

@@ -32,10 +32,6 @@ struct CursorAnswer {
 };
 std::optional<CursorAnswer> FindCursorAnswer(std::string_view bytes);
 
-// The position in the answer, if the bytes hold one; what comes around it
-// is ignored.
-std::optional<CursorPosition> ParseCursorAnswer(std::string_view bytes);
-
 struct InlineRegion {
   int top = 0;  // the region's first line; it reaches the screen's last
   int height = 0;

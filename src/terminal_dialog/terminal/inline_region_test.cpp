@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace terminal_dialog {
@@ -35,22 +37,29 @@ TEST(InlineRegion, ReadsTheCursorFromTheTerminalsAnswer) {
   struct Case {
     std::string bytes;
     std::optional<CursorPosition> position;
+    std::size_t start = 0, end = 0;  // where the answer lies in bytes
   };
   const Case cases[] = {
-      {"\x1b[24;1R", CursorPosition{23, 0}},
-      {"\x1b[1;80R", CursorPosition{0, 79}},
-      {"typed ahead\x1b[5;3Rmore", CursorPosition{4, 2}},  // keys around it
+      {"\x1b[24;1R", CursorPosition{23, 0}, 0, 7},
+      {"\x1b[1;80R", CursorPosition{0, 79}, 0, 7},
+      {"typed ahead\x1b[5;3Rmore", CursorPosition{4, 2}, 11, 17},  // keys around it
       {"\x9b"
        "7;9R",
-       CursorPosition{6, 8}},                        // an 8-bit CSI
-      {"\x1b[OA\x1b[12;4R", CursorPosition{11, 3}},  // a key's sequence first
-      {"\x1b[24;1", std::nullopt},                   // cut short
+       CursorPosition{6, 8}, 0, 5},                         // an 8-bit CSI
+      {"\x1b[OA\x1b[12;4R", CursorPosition{11, 3}, 4, 11},  // a key's sequence first
+      {"\x1b[24;1", std::nullopt},                          // cut short
       {"\x1b[0;0R", std::nullopt},
       {"\x1b[;5R", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseCursorAnswer(c.bytes), c.position) << ::testing::PrintToString(c.bytes);
+    const std::optional<CursorAnswer> answer = FindCursorAnswer(c.bytes);
+    const std::string shown = ::testing::PrintToString(c.bytes);
+    ASSERT_EQ(answer.has_value(), c.position.has_value()) << shown;
+    if (!answer) continue;
+    EXPECT_EQ(answer->position, *c.position) << shown;
+    EXPECT_EQ(answer->start, c.start) << shown;
+    EXPECT_EQ(answer->end, c.end) << shown;
   }
 }
 
