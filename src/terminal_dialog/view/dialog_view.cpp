@@ -71,9 +71,8 @@ void DrawField(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.field_row, 1, "File name:", 5);
   const LineEdit& field = model.field;
   const int inner = layout.input_width - 2;
-  FieldWindow window = FieldWindowFor(field.text(), field.cursor(), inner);
   Put(layout.field_row, layout.input_col, "[");
-  Put(layout.field_row, layout.input_col + 1, Padded({std::move(window.text), window.cells}, inner),
+  Put(layout.field_row, layout.input_col + 1, PaddedField(field.text(), field.cursor(), inner),
       field.all_selected() ? A_REVERSE : A_UNDERLINE);
   Put(layout.field_row, layout.input_col + inner + 1, "]");
 }
@@ -178,9 +177,8 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
       break;
     case Overlay::Kind::Input: {
       const int inner = box.width - 6;
-      FieldWindow window = FieldWindowFor(model.input.text(), model.input.cursor(), inner);
       Put(box.input_row, box.left + 2, "[");
-      Put(box.input_row, box.left + 3, Padded({std::move(window.text), window.cells}, inner),
+      Put(box.input_row, box.left + 3, PaddedField(model.input.text(), model.input.cursor(), inner),
           model.input.all_selected() ? A_REVERSE : A_UNDERLINE);
       Put(box.input_row, box.left + 3 + inner, "]");
       PutLabel(box.button_row, box.yes_col, kOkLabel, 3,

@@ -86,8 +86,7 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
   if (model.filtering || !browser.narrowing().empty()) {
     Put(y, 2, kFilterLabel, A_BOLD);
     const int text_width = FilterTextWidth(layout);
-    FieldWindow window = FieldWindowFor(model.filter.text(), model.filter.cursor(), text_width);
-    Put(y, FilterTextCol(), Padded({std::move(window.text), window.cells}, text_width),
+    Put(y, FilterTextCol(), PaddedField(model.filter.text(), model.filter.cursor(), text_width),
         A_UNDERLINE);
     const std::string counted =
         " " +

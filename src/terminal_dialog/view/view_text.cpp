@@ -100,6 +100,11 @@ FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width
   return {shown.text, static_cast<int>(shown.cells), static_cast<int>(before.cells)};
 }
 
+std::string PaddedField(std::string_view bytes, std::size_t cursor, int width) {
+  FieldWindow window = FieldWindowFor(bytes, cursor, width);
+  return Padded({std::move(window.text), window.cells}, width);
+}
+
 std::size_t FieldOffsetAt(std::string_view bytes, std::size_t cursor, int width, int column) {
   const auto cells = static_cast<std::size_t>(std::max(width, 1));
   std::size_t at = text::EditTextStart(bytes, cursor, cells - 1);

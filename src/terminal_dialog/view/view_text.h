@@ -38,6 +38,9 @@ struct FieldWindow {
   int cursor_col = 0;  // from the window's left edge
 };
 FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width);
+// That window's text with blanks after it up to width columns, as a field
+// is drawn.
+std::string PaddedField(std::string_view bytes, std::size_t cursor, int width);
 // The byte offset at a column of that window (a click in the field): before
 // the character drawn there, or the end.
 std::size_t FieldOffsetAt(std::string_view bytes, std::size_t cursor, int width, int column);
