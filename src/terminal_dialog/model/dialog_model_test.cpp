@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
@@ -128,6 +129,30 @@ TEST_F(TerminalModelTest, SelectionStaysOnARowAsTheRowsChange) {
   EXPECT_EQ(Selected(model), "Zdir");
   EXPECT_EQ(model.Submit("adir").kind, Kind::FolderOpened);
   EXPECT_EQ(model.selected(), 0u);
+}
+
+// Memory ran out outside the read: the rows go, the view is back at the
+// top following the selection, the message names the folder, and other
+// folders still open.
+TEST_F(TerminalModelTest, RunningOutOfMemoryGivesUpTheRowsAndSaysWhy) {
+  for (int i = 0; i < 30; ++i) t.File("more" + std::to_string(i) + ".bas");
+  DialogModel model = Model();
+  ASSERT_GT(model.browser().row_count(), 30u);
+  model.MoveSelection(20);
+  model.Scroll(12, 5);
+  ASSERT_EQ(model.top, 12u);
+  ASSERT_FALSE(model.view_follows_selection());
+  model.OutOfMemory();
+  ASSERT_EQ(model.browser().row_count(), 1u);
+  EXPECT_EQ(model.browser().row(0).name, "..");
+  EXPECT_EQ(model.selected(), 0u);
+  EXPECT_EQ(model.top, 0u);
+  EXPECT_TRUE(model.view_follows_selection());
+  EXPECT_EQ(model.message, t / "" + ": too many names to list in the memory there is.");
+  ASSERT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
+  EXPECT_EQ(model.browser().folder(), t / "sub/");
+  ASSERT_EQ(model.browser().row_count(), 2u);
+  EXPECT_EQ(model.browser().row(1).name, "inner.bas");
 }
 
 TEST_F(TerminalModelTest, TypeAheadJoinsKeysWithinAPause) {
