@@ -45,4 +45,25 @@ std::size_t EntryOrder::PositionOf(std::uint32_t index, const FolderListing& lis
   return std::visit([&](auto& order) { return order.PositionOf(index, listing); }, order_);
 }
 
+bool EntryOrder::CanReorderTo(SortOrder order) const {
+  const KeyedOrder* keyed = std::get_if<KeyedOrder>(&order_);
+  return keyed != nullptr && keyed->CanReorderTo(order);
+}
+
+void EntryOrder::Reorder(SortOrder order) { std::get<KeyedOrder>(order_).Reorder(order); }
+
+void EntryOrder::Refill(int dir_fd, const FolderListing& listing,
+                        const std::function<bool(std::uint32_t)>& wanted) {
+  if (KeyedOrder* keyed = std::get_if<KeyedOrder>(&order_)) {
+    keyed->Refill(dir_fd, listing, wanted);
+    return;
+  }
+  LazyOrder& plain = std::get<LazyOrder>(order_);
+  plain.Clear(listing.size());
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    if (wanted(index)) plain.Add(index, listing.name(i));
+  }
+}
+
 }  // namespace file_dialog

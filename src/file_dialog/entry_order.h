@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <variant>
 
@@ -30,6 +31,14 @@ class EntryOrder {
   void SortAll(const FolderListing& listing);
   void Settle(std::size_t first, const FolderListing& listing);
   std::size_t PositionOf(std::uint32_t index, const FolderListing& listing);
+
+  // Into another order without looking anything up again, where it can.
+  bool CanReorderTo(SortOrder order) const;
+  void Reorder(SortOrder order);
+  // The rows of the entries wanted(index) holds, in this order; a keyed
+  // order keeps what its rows hold and looks up only the entries added.
+  void Refill(int dir_fd, const FolderListing& listing,
+              const std::function<bool(std::uint32_t)>& wanted);
 
   template <class Keep>
   EntryOrder Kept(const Keep& keep) const {

@@ -80,8 +80,30 @@ struct FolderBrowser::State {
   const EntryOrder& folders() const { return narrowing.active() ? held_folders : all_folders; }
   const EntryOrder& files() const { return narrowing.active() ? held_files : all_files; }
 
+  // The rows on screen when the orders began to be made again, shown as
+  // they were until that ends: drawing meanwhile must not touch rows whose
+  // keys are still being looked up.
+  struct FrozenRows {
+    std::size_t first = 0, rows = 0, files = 0;
+    std::vector<ListEntry> shown;
+    std::vector<std::optional<std::uint32_t>> entries;
+    bool Holds(std::size_t index) const { return index >= first && index - first < shown.size(); }
+  };
+  std::optional<FrozenRows> frozen;
+
   std::size_t parent_rows() const { return folder == "/" || narrowing.active() ? 0 : 1; }
-  std::size_t rows() const { return parent_rows() + folders().size() + files().size(); }
+  std::size_t rows() const {
+    if (frozen) return frozen->rows;
+    return parent_rows() + folders().size() + files().size();
+  }
+  std::size_t file_rows() const { return frozen ? frozen->files : files().size(); }
+
+  bool Shows(std::string_view name) const { return show_hidden || name.front() != '.'; }
+  bool WantsFolder(std::uint32_t i) const { return listing.is_folder(i) && Shows(listing.name(i)); }
+  bool WantsFile(std::uint32_t i) const {
+    const std::string_view name = listing.name(i);
+    return !listing.is_folder(i) && Shows(name) && pattern.Matches(name);
+  }
 
   void SetPatterns(std::string text) {
     patterns = std::move(text);
@@ -92,48 +114,90 @@ struct FolderBrowser::State {
   // setting; those that go among the rows already ordered join them.
   void AddRows(std::size_t first) {
     details.Grow(listing.size());
-    AddRowsTo(all_folders, all_files, first);
+    AddRowsTo(&all_folders, &all_files, first);
     if (!narrowing.active()) return;
     narrowing.Extend(listing);
-    AddRowsTo(held_folders, held_files, first,
+    AddRowsTo(&held_folders, &held_files, first,
               [this](std::uint32_t index) { return narrowing.Holds(index); });
   }
 
-  // False when progress stopped the look-up of the files' details.
-  bool AddRowsTo(EntryOrder& to_folders, EntryOrder& to_files, std::size_t first,
+  // Null leaves that group out. False when progress stopped the look-up of
+  // the files' details.
+  bool AddRowsTo(EntryOrder* to_folders, EntryOrder* to_files, std::size_t first,
                  const std::function<bool(std::uint32_t)>& keep = {},
                  const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
-    const std::size_t folders_before = to_folders.size(), files_before = to_files.size();
+    const std::size_t folders_before = to_folders ? to_folders->size() : 0;
+    const std::size_t files_before = to_files ? to_files->size() : 0;
     for (std::size_t i = first; i < listing.size(); ++i) {
-      std::string_view name = listing.name(i);
-      if (!show_hidden && name.front() == '.') continue;
       auto index = static_cast<std::uint32_t>(i);
       if (keep && !keep(index)) continue;
-      if (listing.is_folder(i)) {
-        to_folders.Add(index, name);
-      } else if (pattern.Matches(name)) {
-        to_files.Add(index, name);
+      if (to_folders && WantsFolder(index)) {
+        to_folders->Add(index, listing.name(i));
+      } else if (to_files && WantsFile(index)) {
+        to_files->Add(index, listing.name(i));
       }
     }
-    if (!to_folders.ReadDetails(details.folder_fd(), listing, folders_before) ||
-        !to_files.ReadDetails(details.folder_fd(), listing, files_before, progress, pacing)) {
+    if ((to_folders && !to_folders->ReadDetails(details.folder_fd(), listing, folders_before)) ||
+        (to_files &&
+         !to_files->ReadDetails(details.folder_fd(), listing, files_before, progress, pacing))) {
       return false;
     }
-    to_folders.Settle(folders_before, listing);
-    to_files.Settle(files_before, listing);
+    if (to_folders) to_folders->Settle(folders_before, listing);
+    if (to_files) to_files->Settle(files_before, listing);
     return true;
   }
 
-  // The rows under the current filter, hidden setting and order, not yet
-  // sorted.
+  // The rows under the current filter, hidden setting and order; rows that
+  // stay keep what was looked up for them.
   void Rebuild() {
-    all_folders = EntryOrder(FolderOrder(sort));
-    all_files = EntryOrder(sort);
-    all_folders.Clear(listing.size());
-    all_files.Clear(listing.size());
+    held_folders = held_files = EntryOrder();
+    if (all_folders.order() != FolderOrder(sort)) all_folders = EntryOrder(FolderOrder(sort));
+    if (all_files.order() != sort) all_files = EntryOrder(sort);
     details.Grow(listing.size());
-    AddRowsTo(all_folders, all_files, 0);
+    all_folders.Refill(details.folder_fd(), listing,
+                       [this](std::uint32_t i) { return WantsFolder(i); });
+    all_files.Refill(details.folder_fd(), listing,
+                     [this](std::uint32_t i) { return WantsFile(i); });
     Narrow();
+  }
+
+  // The groups not kept made anew in the order in force, looking up what
+  // that needs; false, and those groups empty, when progress stopped it.
+  bool Remake(bool folders_kept, bool files_kept, const ProgressReport& progress,
+              ProgressPacing pacing, std::size_t shown_from) {
+    Freeze(shown_from);
+    // The rows in the old order go first: two orders of a million rows at
+    // once would double the memory.
+    held_folders = held_files = EntryOrder();
+    EntryOrder folders(FolderOrder(sort)), files(sort);
+    if (!folders_kept) {
+      all_folders = EntryOrder();
+      folders.Clear(listing.size());
+    }
+    if (!files_kept) {
+      all_files = EntryOrder();
+      files.Clear(listing.size());
+    }
+    const bool done = AddRowsTo(folders_kept ? nullptr : &folders, files_kept ? nullptr : &files, 0,
+                                {}, progress, pacing);
+    frozen.reset();
+    if (!done) return false;
+    if (!folders_kept) all_folders = std::move(folders);
+    if (!files_kept) all_files = std::move(files);
+    return true;
+  }
+
+  void Freeze(std::size_t shown_from) {
+    FrozenRows rows_now;
+    rows_now.first = shown_from;
+    rows_now.rows = rows();
+    rows_now.files = files().size();
+    const std::size_t shown_end = std::min(rows_now.rows, shown_from + screen_rows);
+    for (std::size_t i = shown_from; i < shown_end; ++i) {
+      rows_now.shown.push_back(Row(i));
+      rows_now.entries.push_back(EntryOf(i));
+    }
+    frozen = std::move(rows_now);
   }
 
   // The held rows again, from all rows as they stand.
@@ -153,8 +217,9 @@ struct FolderBrowser::State {
   // memory of what was read let go.
   void NewListing(int folder_fd = -1) {
     listing.Clear();
-    // The held rows go before the new ones are made.
+    // The rows go before the new ones are made.
     held_folders = held_files = EntryOrder();
+    all_folders = all_files = EntryOrder();
     narrowing.Reset(0);
     details.Reset(folder_fd, 0);
     Rebuild();
@@ -252,6 +317,7 @@ struct FolderBrowser::State {
   int Open(const std::string& path) { return Open(std::vector<std::string>{path}); }
 
   ListEntry Row(std::size_t index) {
+    if (frozen) return frozen->Holds(index) ? frozen->shown[index - frozen->first] : ListEntry{};
     if (index < parent_rows()) return {"..", true, true};
     index -= parent_rows();
     if (index < folders().size())
@@ -262,6 +328,10 @@ struct FolderBrowser::State {
 
   // The row's entry in the listing, if it is not the ".." row.
   std::optional<std::uint32_t> EntryOf(std::size_t index) {
+    if (frozen) {
+      if (!frozen->Holds(index)) return std::nullopt;
+      return frozen->entries[index - frozen->first];
+    }
     if (index < parent_rows() || index >= rows()) return std::nullopt;
     index -= parent_rows();
     if (index < folders().size()) return folders().At(index, listing, screen_rows);
@@ -326,7 +396,7 @@ void FolderBrowser::SetFilterIndex(std::size_t index) {
 
 const std::string& FolderBrowser::active_patterns() const { return state_->patterns; }
 bool FolderBrowser::typed_filter() const { return state_->typed_filter; }
-std::size_t FolderBrowser::file_row_count() const { return state_->files().size(); }
+std::size_t FolderBrowser::file_row_count() const { return state_->file_rows(); }
 bool FolderBrowser::show_hidden() const { return state_->show_hidden; }
 
 void FolderBrowser::SetShowHidden(bool show) {
@@ -444,23 +514,24 @@ const std::string& FolderBrowser::notice() const { return state_->notice; }
 SortOrder FolderBrowser::sort_order() const { return state_->sort; }
 
 bool FolderBrowser::SetSortOrder(SortOrder order, const ProgressReport& progress,
-                                 ProgressPacing pacing) {
+                                 ProgressPacing pacing, std::size_t shown_from) {
   State& s = *state_;
   if (order == s.sort) return true;
-  // The rows in the old order go first: two orders of a million rows at
-  // once would double the memory. Stopped, the old order is made again.
   const SortOrder before = s.sort;
   s.sort = order;
-  s.held_folders = s.held_files = EntryOrder();
-  s.all_folders = EntryOrder(FolderOrder(order));
-  s.all_files = EntryOrder(order);
-  s.all_folders.Clear(s.listing.size());
-  s.all_files.Clear(s.listing.size());
-  if (!s.AddRowsTo(s.all_folders, s.all_files, 0, {}, progress, pacing)) {
+  const SortOrder folder_order = FolderOrder(order);
+  const bool folders_kept =
+      s.all_folders.order() == folder_order || s.all_folders.CanReorderTo(folder_order);
+  const bool files_kept = s.all_files.CanReorderTo(order);
+  if ((!folders_kept || !files_kept) &&
+      !s.Remake(folders_kept, files_kept, progress, pacing, shown_from)) {
+    // Stopped: the old order again, from the rows kept and the listing.
     s.sort = before;
     s.Rebuild();
     return false;
   }
+  if (folders_kept && s.all_folders.order() != folder_order) s.all_folders.Reorder(folder_order);
+  if (files_kept) s.all_files.Reorder(order);
   s.Narrow();
   return true;
 }

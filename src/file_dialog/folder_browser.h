@@ -78,9 +78,12 @@ class FolderBrowser {
   // The order of the folders and of the files; it holds for other folders.
   SortOrder sort_order() const;
   // Size and date look up every entry first, spread over the cores, with
-  // progress that may stop it: false, and the order stays as it was.
+  // progress that may stop it: false, and the order stays as it was. One
+  // of them after the other, or the other way, looks nothing up again.
+  // Meanwhile the rows from shown_from on (a screen of them) are shown as
+  // they were, and no other.
   bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
-                    ProgressPacing pacing = {});
+                    ProgressPacing pacing = {}, std::size_t shown_from = 0);
 
   // Only the folders and files whose names hold text, ignoring case, and no
   // ".." row; "" shows all again, and so does another folder.

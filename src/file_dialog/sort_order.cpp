@@ -12,9 +12,13 @@ SortPrefix FromNumber(std::uint64_t value) {
   return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
 }
 
+// A failed look-up's key, which no size or date takes.
+constexpr SortPrefix kUnknown{0xFFFFFFFFu, 0xFFFFFFFFu};
+constexpr std::uint64_t kLargestKey = ~std::uint64_t{1};
+
 // Dates before 1970 are negative: shifted so that they order as unsigned.
 std::uint64_t DateKey(std::int64_t ns) {
-  return static_cast<std::uint64_t>(ns) ^ (std::uint64_t{1} << 63);
+  return std::min(static_cast<std::uint64_t>(ns) ^ (std::uint64_t{1} << 63), kLargestKey);
 }
 
 // Types go by their letters ignoring case; the first eight make the key.
@@ -54,8 +58,13 @@ struct KeyedOrder::RowLess {
   SortOrder order;
 
   bool operator()(const Row& a, const Row& b) const {
+    if (KnownFirst(a, b)) return !Known(b);
     return order.descending ? Less(b, a) : Less(a, b);
   }
+
+  bool Known(const Row& row) const { return !order.needs_details() || !(row.key == kUnknown); }
+  // True when one of the two is known and the other not: the known goes first.
+  bool KnownFirst(const Row& a, const Row& b) const { return Known(a) != Known(b); }
 
   bool Less(const Row& a, const Row& b) const {
     if (!(a.key == b.key)) return a.key < b.key;
@@ -74,6 +83,7 @@ struct KeyedOrder::RowLess {
 
   // By what the rows hold; rows whose type goes on beyond it all tie here.
   bool Coarse(const Row& a, const Row& b) const {
+    if (KnownFirst(a, b)) return !Known(b);
     const Row& x = order.descending ? b : a;
     const Row& y = order.descending ? a : b;
     if (!(x.key == y.key)) return x.key < y.key;
@@ -97,7 +107,7 @@ void KeyedOrder::Clear(std::size_t capacity) {
 void KeyedOrder::Add(std::uint32_t index, std::string_view name) {
   SortPrefix key;
   if (order_.key == SortKey::Type) key = TypeKey(TypeOf(name));
-  rows_.push_back({key, NameSortPrefix(name), index});
+  rows_.push_back({key, {}, NameSortPrefix(name), index});
 }
 
 bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first,
@@ -108,17 +118,52 @@ bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size
     for (std::size_t i = first + begin; i < first + end; ++i) {
       Row& row = rows_[i];
       EntryDetails entry = LookUpEntry(dir_fd, listing.name(row.index));
-      if (by_size) {
-        row.key = FromNumber(KindHasSize(entry.kind) ? entry.size : 0);
-      } else {
-        row.key = FromNumber(entry.kind == EntryKind::Unknown ? 0 : DateKey(entry.modified_ns));
+      if (entry.kind == EntryKind::Unknown) {
+        row.key = row.other = kUnknown;
+        continue;
       }
+      const SortPrefix size =
+          FromNumber(KindHasSize(entry.kind) ? std::min(entry.size, kLargestKey) : 0);
+      const SortPrefix date = FromNumber(DateKey(entry.modified_ns));
+      row.key = by_size ? size : date;
+      row.other = by_size ? date : size;
     }
   };
   constexpr std::size_t kBlock = 1024;
   if (ForEachBlock(rows_.size() - first, kBlock, look_up, progress, pacing)) return true;
   for (std::size_t i = first; i < rows_.size(); ++i) rows_[i].key = {};
   return false;
+}
+
+void KeyedOrder::Reorder(SortOrder order) {
+  if (order.key != order_.key) {
+    for (Row& row : rows_) std::swap(row.key, row.other);
+  }
+  order_ = order;
+  sorted_ = 0;
+}
+
+void KeyedOrder::Refill(int dir_fd, const FolderListing& listing,
+                        const std::function<bool(std::uint32_t)>& wanted) {
+  // Rows kept stay as they stand, so the ordered front stays ordered.
+  std::vector<bool> present(listing.size());
+  std::size_t kept = 0, kept_sorted = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (i == sorted_) kept_sorted = kept;
+    if (rows_[i].index >= listing.size() || !wanted(rows_[i].index)) continue;
+    present[rows_[i].index] = true;
+    rows_[kept++] = rows_[i];
+  }
+  if (sorted_ >= rows_.size()) kept_sorted = kept;
+  rows_.resize(kept);
+  sorted_ = kept_sorted;
+  rows_.reserve(listing.size());
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    if (!present[i] && wanted(index)) Add(index, listing.name(i));
+  }
+  ReadDetails(dir_fd, listing, kept);
+  Settle(kept, listing);
 }
 
 std::uint32_t KeyedOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {

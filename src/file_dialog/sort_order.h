@@ -1,10 +1,14 @@
 // The list's orders other than the plain one (by name, rising, which
 // LazyOrder keeps in less memory): name falling, size, date and type
 // (extension), either way; ties go by name the same way. Size and date come
-// from each entry's details, read for all rows at once across the cores.
+// from each entry's details, read for all rows at once across the cores and
+// kept with the rows, so that another of the two, or the other way, looks
+// nothing up again. Entries that could not be looked up come after all the
+// others either way, by name among themselves.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +61,18 @@ class KeyedOrder {
   // Where the row of entry index stands, putting it in order if it is not.
   std::size_t PositionOf(std::uint32_t index, const FolderListing& listing);
 
+  // Size and date orders change into each other in place, with the keys the
+  // rows already hold: nothing is looked up again.
+  bool CanReorderTo(SortOrder order) const {
+    return order_.needs_details() && order.needs_details();
+  }
+  void Reorder(SortOrder order);
+
+  // The rows of the entries wanted(index) holds: rows kept keep their keys
+  // and their place, entries not yet there are added and looked up.
+  void Refill(int dir_fd, const FolderListing& listing,
+              const std::function<bool(std::uint32_t)>& wanted);
+
   // The rows whose entries keep(index) holds, as they stand.
   template <class Keep>
   KeyedOrder Kept(const Keep& keep) const {
@@ -68,11 +84,12 @@ class KeyedOrder {
 
  private:
   struct Row {
-    SortPrefix key;   // size, date or the type's first letters; 0 by name
-    SortPrefix name;  // the name's sort prefix, for ties
+    SortPrefix key;    // size, date or the type's first letters; 0 by name
+    SortPrefix other;  // by size the date, by date the size
+    SortPrefix name;   // the name's sort prefix, for ties
     std::uint32_t index;
   };
-  static_assert(sizeof(Row) == 20, "a million rows in 20 MB");
+  static_assert(sizeof(Row) == 28, "a million rows in 28 MB");
   struct RowLess;
 
   SortOrder order_;

@@ -55,7 +55,7 @@ bool DialogModel::SortBy(file_dialog::SortKey key, const file_dialog::ProgressRe
   const file_dialog::SortOrder now = browser_.sort_order();
   if (now.key == key) order.descending = !now.descending;
   const file_dialog::FolderBrowser::RowKey selected = browser_.KeyOf(selected_);
-  if (!browser_.SetSortOrder(order, progress)) return false;
+  if (!browser_.SetSortOrder(order, progress, {}, top)) return false;
   Reselect(selected);
   return true;
 }
