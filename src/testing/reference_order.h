@@ -110,12 +110,21 @@ inline void ReferenceSort(std::vector<ReferenceEntry>& entries, ReferenceKey key
     return 0;
   };
   const bool looked_up = key == ReferenceKey::Size || key == ReferenceKey::Date;
-  std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-    if (looked_up && a.known != b.known) return a.known;
-    int c = looked_up && !a.known ? 0 : by_key(a, b);
-    if (c == 0) c = ReferenceCompareNames(a.name, b.name);
+  // Each name's key made once: a comparison would make both again.
+  std::vector<std::pair<std::string, ReferenceEntry>> keyed;
+  for (ReferenceEntry& entry : entries) keyed.emplace_back(ReferenceNameKey(entry.name), entry);
+  auto by_name = [](const auto& a, const auto& b) {
+    const int c = a.first.compare(b.first);
+    if (c != 0) return c;
+    return a.second.name.compare(b.second.name);
+  };
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    if (looked_up && a.second.known != b.second.known) return a.second.known;
+    int c = looked_up && !a.second.known ? 0 : by_key(a.second, b.second);
+    if (c == 0) c = by_name(a, b);
     return descending ? c > 0 : c < 0;
   });
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
 }  // namespace testing_support
