@@ -13,7 +13,12 @@ target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gte
 target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>"
   FILEDLG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(filedlg_tests filedlg)
-gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*" PROPERTIES TIMEOUT 120)
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*:*AtAMillion*"
+  PROPERTIES TIMEOUT 120)
+# Cases over a million files: making and removing them alone takes a while
+# on a loaded machine, more under the sanitizers.
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "*AtAMillion*"
+  PROPERTIES TIMEOUT 1200)
 
 # Loaded into the desktop dialog's GTK under test, to show its file
 # chooser's state on the X window.

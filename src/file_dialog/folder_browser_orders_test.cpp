@@ -228,5 +228,46 @@ TEST_F(BrowserOrdersTest, AStoppedOrderLeavesTheOneBefore) {
   EXPECT_EQ(Rows(browser), before);
 }
 
+// A million names: End, then each order both ways, each row where a plain
+// sort puts it.
+TEST(BrowserOrdersAtAMillion, EndThenEachOrderBothWays) {
+  constexpr std::size_t kMillion = 1'000'000;
+  TempFolder t{testing_support::FastScratchParent(kMillion + 10, 64 << 20)};
+  std::vector<Listed> listed;
+  listed.reserve(kMillion);
+  for (std::size_t i = 0; i < kMillion; ++i) {
+    const std::string name = NameOf(i);
+    const std::string path = t / name;
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    // Sizes and dates from a few values for one name in ten; the rest alike.
+    if (i % 10 == 0) {
+      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(i % 7) * 100), 0);
+      const struct timespec times[2] = {{static_cast<time_t>(1'000'000 + i % 13), 0},
+                                        {static_cast<time_t>(1'000'000 + i % 13), 0}};
+      ASSERT_EQ(futimens(fd, times), 0);
+    }
+    close(fd);
+    listed.push_back({name, false});
+  }
+  FolderBrowser browser = BrowserOn(t.path());
+  browser.SetShowHidden(true);
+  ASSERT_EQ(browser.row_count(), kMillion + 1);
+  for (const SortOrder order : kOrders) {
+    (void)browser.row(browser.row_count() - 1);  // End
+    int reports = 0;
+    const std::size_t top = browser.row_count() - 30;
+    ASSERT_TRUE(browser.SetSortOrder(order, Drawing(browser, top, &reports), {}, top));
+    const std::vector<std::string> want = Expected(t.path(), listed, order, true);
+    ASSERT_EQ(browser.row_count(), want.size()) << OrderName(order);
+    std::size_t wrong = 0, first_wrong = want.size();
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (browser.row(i).name == want[i]) continue;
+      if (wrong++ == 0) first_wrong = i;
+    }
+    EXPECT_EQ(wrong, 0u) << OrderName(order) << ": first at row " << first_wrong;
+  }
+}
+
 }  // namespace
 }  // namespace file_dialog
