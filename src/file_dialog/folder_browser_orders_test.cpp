@@ -102,26 +102,39 @@ std::vector<Listed> ListedNames(const std::string& folder) {
   return listed;
 }
 
-// "..", the folders, then the files, each group in the order given, looked
-// up now.
-std::vector<std::string> Expected(const std::string& folder, const std::vector<Listed>& listed,
-                                  SortOrder order, bool hidden) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+struct LookedUp {
   std::vector<ReferenceEntry> folders, files;
+};
+
+LookedUp LookUpAll(const std::string& folder, const std::vector<Listed>& listed, bool hidden) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  LookedUp looked;
   for (const Listed& entry : listed) {
     if (!hidden && entry.name.front() == '.') continue;
-    (entry.folder ? folders : files).push_back(testing_support::ReferenceLookUp(fd, entry.name));
+    (entry.folder ? looked.folders : looked.files)
+        .push_back(testing_support::ReferenceLookUp(fd, entry.name));
   }
   close(fd);
+  return looked;
+}
+
+// "..", the folders, then the files, each group in the order given.
+std::vector<std::string> Expected(LookedUp looked, SortOrder order) {
   const auto key = static_cast<ReferenceKey>(static_cast<int>(order.key));
   const bool by_date = order.key == SortKey::Date;
-  testing_support::ReferenceSort(folders, by_date ? ReferenceKey::Date : ReferenceKey::Name,
+  testing_support::ReferenceSort(looked.folders, by_date ? ReferenceKey::Date : ReferenceKey::Name,
                                  order.descending);
-  testing_support::ReferenceSort(files, key, order.descending);
+  testing_support::ReferenceSort(looked.files, key, order.descending);
   std::vector<std::string> rows{".."};
-  for (const ReferenceEntry& entry : folders) rows.push_back(entry.name);
-  for (const ReferenceEntry& entry : files) rows.push_back(entry.name);
+  for (const ReferenceEntry& entry : looked.folders) rows.push_back(entry.name);
+  for (const ReferenceEntry& entry : looked.files) rows.push_back(entry.name);
   return rows;
+}
+
+// The same with every entry looked up now.
+std::vector<std::string> Expected(const std::string& folder, const std::vector<Listed>& listed,
+                                  SortOrder order, bool hidden) {
+  return Expected(LookUpAll(folder, listed, hidden), order);
 }
 
 std::vector<std::string> Rows(const FolderBrowser& browser) {
@@ -253,12 +266,13 @@ TEST(BrowserOrdersAtAMillion, EndThenEachOrderBothWays) {
   FolderBrowser browser = BrowserOn(t.path());
   browser.SetShowHidden(true);
   ASSERT_EQ(browser.row_count(), kMillion + 1);
+  const LookedUp looked = LookUpAll(t.path(), listed, true);
   for (const SortOrder order : kOrders) {
     (void)browser.row(browser.row_count() - 1);  // End
     int reports = 0;
     const std::size_t top = browser.row_count() - 30;
     ASSERT_TRUE(browser.SetSortOrder(order, Drawing(browser, top, &reports), {}, top));
-    const std::vector<std::string> want = Expected(t.path(), listed, order, true);
+    const std::vector<std::string> want = Expected(looked, order);
     ASSERT_EQ(browser.row_count(), want.size()) << OrderName(order);
     std::size_t wrong = 0, first_wrong = want.size();
     for (std::size_t i = 0; i < want.size(); ++i) {
