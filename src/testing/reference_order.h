@@ -110,21 +110,25 @@ inline void ReferenceSort(std::vector<ReferenceEntry>& entries, ReferenceKey key
     return 0;
   };
   const bool looked_up = key == ReferenceKey::Size || key == ReferenceKey::Date;
-  // Each name's key made once: a comparison would make both again.
-  std::vector<std::pair<std::string, ReferenceEntry>> keyed;
-  for (ReferenceEntry& entry : entries) keyed.emplace_back(ReferenceNameKey(entry.name), entry);
-  auto by_name = [](const auto& a, const auto& b) {
-    const int c = a.first.compare(b.first);
-    if (c != 0) return c;
-    return a.second.name.compare(b.second.name);
-  };
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    if (looked_up && a.second.known != b.second.known) return a.second.known;
-    int c = looked_up && !a.second.known ? 0 : by_key(a.second, b.second);
-    if (c == 0) c = by_name(a, b);
+  // Each name's key made once, and places sorted: a comparison would make
+  // both keys again, and moving whole entries costs more than the sort.
+  std::vector<std::string> keys;
+  keys.reserve(entries.size());
+  for (const ReferenceEntry& entry : entries) keys.push_back(ReferenceNameKey(entry.name));
+  std::vector<std::size_t> places(entries.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+  std::stable_sort(places.begin(), places.end(), [&](std::size_t x, std::size_t y) {
+    const ReferenceEntry &a = entries[x], &b = entries[y];
+    if (looked_up && a.known != b.known) return a.known;
+    int c = looked_up && !a.known ? 0 : by_key(a, b);
+    if (c == 0) c = keys[x].compare(keys[y]);
+    if (c == 0) c = a.name.compare(b.name);
     return descending ? c > 0 : c < 0;
   });
-  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
+  std::vector<ReferenceEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::size_t place : places) sorted.push_back(std::move(entries[place]));
+  entries = std::move(sorted);
 }
 
 }  // namespace testing_support
