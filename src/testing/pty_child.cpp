@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -42,6 +43,8 @@ struct ChildPlan {
   int pid_pipe = -1;                  // job control: where the program's pid goes
   rlim_t open_files = RLIM_INFINITY;  // infinity: the limit stays as it is
   rlim_t data_bytes = RLIM_INFINITY;
+  bool pinned = false;  // to the one processor in cpus
+  cpu_set_t cpus{};
 };
 
 bool Limit(int resource, rlim_t value) {
@@ -61,6 +64,7 @@ bool Limit(int resource, rlim_t value) {
   if (plan.slave != 3) dup2(plan.slave, 3);
   close_range(4, ~0U, 0);
   if (!Limit(RLIMIT_NOFILE, plan.open_files) || !Limit(RLIMIT_DATA, plan.data_bytes)) _exit(125);
+  if (plan.pinned && sched_setaffinity(0, sizeof plan.cpus, &plan.cpus) != 0) _exit(125);
   for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
   for (std::size_t i = 0; i < plan.ignored_count; ++i) std::signal(plan.ignored[i], SIG_IGN);
   sigset_t none;
@@ -240,6 +244,20 @@ std::optional<PtyChild> StartOnPty(const PtyOptions& options, int slave) {
   if (!options.directory.empty()) plan.directory = options.directory.c_str();
   if (options.open_files) plan.open_files = static_cast<rlim_t>(*options.open_files);
   if (options.data_bytes) plan.data_bytes = static_cast<rlim_t>(*options.data_bytes);
+  if (options.one_cpu) {
+    cpu_set_t ours;
+    CPU_ZERO(&ours);
+    if (sched_getaffinity(0, sizeof ours, &ours) != 0) {
+      CloseChildEnds(*streams, slave);
+      CloseOurs(child);
+      return std::nullopt;
+    }
+    int first = 0;
+    while (first < CPU_SETSIZE - 1 && !CPU_ISSET(first, &ours)) ++first;
+    CPU_ZERO(&plan.cpus);
+    CPU_SET(first, &plan.cpus);
+    plan.pinned = true;
+  }
   int pid_pipe[2] = {-1, -1};
   if (options.job_control && pipe2(pid_pipe, O_CLOEXEC) != 0) {
     CloseChildEnds(*streams, slave);

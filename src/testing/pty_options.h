@@ -62,6 +62,9 @@ struct PtyOptions {
   // The program's limit on its data (heap and other private writable
   // memory), as "ulimit -d" sets it.
   std::optional<std::size_t> data_bytes;
+  // Run the program on one processor alone, the first of the test's: work
+  // it spreads over threads then takes as long as on the smallest machine.
+  bool one_cpu = false;
 };
 
 struct ExitStatus {
