@@ -89,9 +89,9 @@ struct Listed {
   bool folder;
 };
 
-std::vector<Listed> ListedNames(const std::string& folder) {
+std::vector<Listed> ListedNames(const std::string& folder, std::size_t count = kEntries) {
   std::vector<std::string> names(std::begin(kLinks), std::end(kLinks));
-  for (std::size_t i = 0; i < kEntries; ++i) names.push_back(NameOf(i));
+  for (std::size_t i = 0; i < count; ++i) names.push_back(NameOf(i));
   std::vector<Listed> listed;
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (const std::string& name : names) {
@@ -230,11 +230,17 @@ TEST_F(BrowserOrdersTest, AnotherOrderOfSizeAndDateLooksNothingUpAgain) {
 }
 
 TEST_F(BrowserOrdersTest, AStoppedOrderLeavesTheOneBefore) {
-  FolderBrowser browser = BrowserOn(t.path());
-  const std::vector<Listed> listed = ListedNames(t.path());
+  // A stop that comes once every block is taken leaves the work whole, and
+  // under the sanitizers fifty blocks or so are looked up while the threads
+  // start: so many blocks that some are still left then.
+  constexpr std::size_t kMany = 200'000;
+  TempFolder many{testing_support::FastScratchParent(kMany + 10, 1 << 20)};
+  MakeEntries(many, kMany);
+  FolderBrowser browser = BrowserOn(many.path());
+  const std::vector<Listed> listed = ListedNames(many.path(), kMany);
   ASSERT_TRUE(browser.SetSortOrder({SortKey::Type, true}));
   const std::vector<std::string> before = Rows(browser);
-  ASSERT_EQ(before, Expected(t.path(), listed, {SortKey::Type, true}, false));
+  ASSERT_EQ(before, Expected(many.path(), listed, {SortKey::Type, true}, false));
   auto stop = [](std::size_t, std::size_t) { return false; };
   EXPECT_FALSE(browser.SetSortOrder({SortKey::Date, false}, stop, kEveryBlock));
   EXPECT_EQ(browser.sort_order(), (SortOrder{SortKey::Type, true}));
