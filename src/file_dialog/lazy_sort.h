@@ -6,19 +6,29 @@
 #include <concepts>
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace file_dialog {
 
 // A Less that can also order rows by what they hold alone (Coarse) and give
-// the next key bytes of a row's name (Finer, in the order's direction): a
-// first screen or a full sort among many rows whose held keys tie then
-// reads each tied name once, instead of once per comparison.
+// eight key bytes of a row's name from skip on (Finer, in the order's
+// direction; the rows hold the first eight): a first screen or a full sort
+// among many rows whose held keys tie then reads each tied name once,
+// instead of once per comparison.
 template <class Less, class Row>
-concept HasFinerKeys = requires(const Less& less, const Row& row) {
+concept HasFinerKeys = requires(const Less& less, const Row& row, std::size_t skip) {
   { less.Coarse(row, row) } -> std::convertible_to<bool>;
-  less.Finer(row) < less.Finer(row);
+  less.Finer(row, skip) < less.Finer(row, skip);
+};
+
+// A Less that tells whether rows tying on Finer's bytes may still differ
+// further on: runs that tie are then told apart eight bytes deeper, level by
+// level; without it, by comparing rows in full after the first level.
+template <class Less, class Tag>
+concept KnowsKeyEnd = requires(const Less& less, const Tag& tag) {
+  { less.FinerGoesOn(tag) } -> std::convertible_to<bool>;
 };
 
 // A Less whose rows' names can be asked of the memory ahead of Finer: the
@@ -29,35 +39,101 @@ concept CanReadAhead = requires(const Less& less, const Row& row) {
   less.ReadAhead(row, 0);  // 0: where the name is; 1: the name
 };
 
-// Rows with their names' next key bytes, each read once, and their order:
-// by what they hold, then those bytes, then in full.
+// The key bytes the rows hold, and so where Finer starts.
+inline constexpr std::size_t kHeldKeyBytes = 8;
+// Runs up to this many rows are sorted by comparing them in full: their
+// names are read once and then stay in the cache.
+inline constexpr std::ptrdiff_t kFewRows = 16;
+
+// Calls each(i) for i in [0, count), having asked the memory for the name of
+// row_at(i + ahead) first: far enough for a few dozen reads at once.
+template <class Less, class RowAt, class Each>
+void WithNamesAhead(std::ptrdiff_t count, const Less& less, const RowAt& row_at, const Each& each) {
+  constexpr std::ptrdiff_t kNear = 16, kFar = 2 * kNear;
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    if constexpr (CanReadAhead<Less, std::remove_cvref_t<decltype(row_at(0))>>) {
+      if (i + kFar < count) less.ReadAhead(row_at(i + kFar), 0);
+      if (i + kNear < count) less.ReadAhead(row_at(i + kNear), 1);
+    }
+    each(i);
+  }
+}
+
+// Rows with their names' key bytes from kHeldKeyBytes on, each read once.
 template <class It, class Less>
 auto Tagged(It first, It last, const Less& less) {
   using Row = typename std::iterator_traits<It>::value_type;
-  std::vector<std::pair<decltype(less.Finer(*first)), Row>> tagged;
-  const auto count = last - first;
-  tagged.reserve(static_cast<std::size_t>(count));
-  // Far enough ahead for a few dozen reads to be under way at once.
-  constexpr std::ptrdiff_t kNear = 16, kFar = 2 * kNear;
-  for (std::ptrdiff_t i = 0; i < count; ++i) {
-    if constexpr (CanReadAhead<Less, Row>) {
-      if (i + kFar < count) less.ReadAhead(first[i + kFar], 0);
-      if (i + kNear < count) less.ReadAhead(first[i + kNear], 1);
-    }
-    tagged.emplace_back(less.Finer(first[i]), first[i]);
-  }
+  std::vector<std::pair<decltype(less.Finer(*first, kHeldKeyBytes)), Row>> tagged;
+  tagged.reserve(static_cast<std::size_t>(last - first));
+  WithNamesAhead(
+      last - first, less, [&](std::ptrdiff_t i) -> const Row& { return first[i]; },
+      [&](std::ptrdiff_t i) {
+        tagged.emplace_back(less.Finer(first[i], kHeldKeyBytes), first[i]);
+      });
   return tagged;
 }
 
+// The same rows' tags, now their key bytes from skip on.
+template <class TagIt, class Less>
+void Retag(TagIt first, TagIt last, const Less& less, std::size_t skip) {
+  WithNamesAhead(
+      last - first, less, [&](std::ptrdiff_t i) -> const auto& { return first[i].second; },
+      [&](std::ptrdiff_t i) { first[i].first = less.Finer(first[i].second, skip); });
+}
+
+// Tagged rows by what they hold, then their tags; ties go on to SortRuns.
 template <class Less>
 auto TaggedLess(const Less& less) {
   return [&less](const auto& a, const auto& b) {
     if (less.Coarse(a.second, b.second)) return true;
     if (less.Coarse(b.second, a.second)) return false;
-    if (a.first < b.first) return true;
-    if (b.first < a.first) return false;
-    return less(a.second, b.second);
+    return a.first < b.first;
   };
+}
+
+template <class Less, class Tag>
+bool FinerGoesOn(const Less& less, const Tag& tag) {
+  if constexpr (KnowsKeyEnd<Less, Tag>) {
+    return less.FinerGoesOn(tag);
+  } else {
+    return false;
+  }
+}
+
+// Tagged rows in order by tag_less, their tags the key bytes from skip on:
+// puts each run that ties there in full order. A run of many rows whose
+// keys go on is tagged with the next eight bytes and sorted by them, and so
+// on down, each name read once a level; the others are compared in full.
+template <class TagIt, class Less, class TagLess>
+void SortRuns(TagIt first, TagIt last, std::size_t skip, const Less& less,
+              const TagLess& tag_less) {
+  struct Run {
+    TagIt first, last;
+    std::size_t skip;
+  };
+  std::vector<Run> deeper;  // depth first: few are waiting at once
+  auto split = [&](TagIt from, TagIt to, std::size_t at) {
+    for (TagIt run = from; run != to;) {
+      TagIt run_end = run + 1;
+      while (run_end != to && !tag_less(*run, *run_end)) ++run_end;
+      if (run_end - run > kFewRows && FinerGoesOn(less, run->first)) {
+        deeper.push_back({run, run_end, at + 8});
+      } else if (run_end - run > 1) {
+        std::sort(run, run_end,
+                  [&](const auto& a, const auto& b) { return less(a.second, b.second); });
+      }
+      run = run_end;
+    }
+  };
+  split(first, last, skip);
+  while (!deeper.empty()) {
+    const Run run = deeper.back();
+    deeper.pop_back();
+    Retag(run.first, run.last, less, run.skip);
+    // Runs that share a long stretch tie on whole levels.
+    if (!std::is_sorted(run.first, run.last, tag_less)) std::sort(run.first, run.last, tag_less);
+    split(run.first, run.last, run.skip);
+  }
 }
 
 template <class Tags, class It>
@@ -68,13 +144,42 @@ void Untag(const Tags& tagged, It first) {
 // Rows that tie by what they hold, put in order.
 template <class It, class Less>
 void SortTied(It first, It last, const Less& less) {
-  if (last - first <= 16) {
+  if (last - first <= kFewRows) {
     std::sort(first, last, less);
     return;
   }
   auto tagged = Tagged(first, last, less);
-  std::sort(tagged.begin(), tagged.end(), TaggedLess(less));
+  // They tie by what they hold: only the tags tell them apart.
+  auto tag_less = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::sort(tagged.begin(), tagged.end(), tag_less);
+  SortRuns(tagged.begin(), tagged.end(), kHeldKeyBytes, less, tag_less);
   Untag(tagged, first);
+}
+
+// Puts the k smallest of tagged rows [first, last) in order at first, going
+// deeper only into the run that the k-th row ties with.
+template <class TagIt, class Less>
+void SortTaggedFront(TagIt first, TagIt last, std::ptrdiff_t k, const Less& less) {
+  auto tag_less = TaggedLess(less);
+  for (std::size_t skip = kHeldKeyBytes;; skip += 8) {
+    std::partial_sort(first, first + k, last, tag_less);
+    const auto bound = first[k - 1];
+    // Rows left behind that tie with the k-th may still be among the first k.
+    TagIt tied_end =
+        std::partition(first + k, last, [&](const auto& t) { return !tag_less(bound, t); });
+    TagIt run = first + k - 1;
+    while (run != first && !tag_less(run[-1], bound)) --run;
+    SortRuns(first, run, skip, less, tag_less);
+    if (tied_end - run <= kFewRows || !FinerGoesOn(less, bound.first)) {
+      std::partial_sort(run, first + k, tied_end,
+                        [&](const auto& a, const auto& b) { return less(a.second, b.second); });
+      return;
+    }
+    k -= run - first;
+    first = run;
+    last = tied_end;
+    Retag(first, last, less, skip + 8);
+  }
 }
 
 // All of [first, last) in order: by what the rows hold, then each run that
@@ -114,8 +219,7 @@ void SortFront(std::vector<Row>& rows, std::size_t begin, std::size_t k, const L
         return;
       }
       auto tagged = Tagged(first, tied_end, less);
-      std::partial_sort(tagged.begin(), tagged.begin() + static_cast<std::ptrdiff_t>(k),
-                        tagged.end(), TaggedLess(less));
+      SortTaggedFront(tagged.begin(), tagged.end(), static_cast<std::ptrdiff_t>(k), less);
       Untag(tagged, first);
       return;
     }

@@ -19,6 +19,9 @@ inline bool NameLess(std::string_view a, std::string_view b) { return CompareNam
 struct SortPrefix {
   std::uint32_t high = 0;
   std::uint32_t low = 0;
+  // False when the key ends within these bytes (it ends with its only 0):
+  // names that tie on them then tie on the whole key.
+  bool GoesOn() const { return (low & 0xFF) != 0; }
   friend bool operator==(const SortPrefix&, const SortPrefix&) = default;
   friend bool operator<(const SortPrefix& a, const SortPrefix& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;

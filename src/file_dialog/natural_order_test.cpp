@@ -113,6 +113,50 @@ std::string ReferenceKey(const std::string& name) {
   return key;
 }
 
+// Eight key bytes at a time from any depth, as a sort of tied runs reads
+// them: the first level that differs orders the names, and a level that
+// ties where the key ends says the whole keys are the same.
+TEST(NaturalOrderTest, PrefixesLevelByLevelAgreeWithTheKey) {
+  const std::vector<std::string> names = {
+      "Screenshot from 2024-01-02 10-11-12.png",
+      "screenshot from 2024-01-02 10-11-12.PNG",
+      "Screenshot from 2024-1-2 10-11-12.png",
+      "Screenshot from 2024-01-02 10-11-120.png",
+      "Screenshot from 2024-01-02 10-11-9.png",
+      "Screenshot from 2024-01-02 10-11-12 (2).png",
+      "Screenshot from 2024-01-02 10-11-12",
+      "Screenshot from ",
+      "Screenshot from",
+      "Screenshot from 123456789012345678901234567890",
+      "Screenshot from 123456789012345678901234567891",
+      "Screenshot from 0123456789012345678901234567890",
+      "abcdefghabcdefghabcdefgh",
+      "ABCDEFGHABCDEFGHABCDEFGH",
+      "abcdefghabcdefghabcdefg",
+      "abcdefghabcdefghabcdefghi",
+      "\xff\xff\xff\xff\xff\xff\xff\xff\xff",
+  };
+  for (const auto& a : names) {
+    for (const auto& b : names) {
+      const std::string key_a = ReferenceKey(a), key_b = ReferenceKey(b);
+      std::size_t skip = 0;
+      SortPrefix pa = NameSortPrefix(a, skip), pb = NameSortPrefix(b, skip);
+      while (pa == pb && pa.GoesOn()) {
+        skip += 8;
+        pa = NameSortPrefix(a, skip);
+        pb = NameSortPrefix(b, skip);
+      }
+      if (pa == pb) {
+        EXPECT_EQ(key_a, key_b) << "'" << a << "' '" << b << "'";
+        EXPECT_LE(key_a.size(), skip + 7) << a;
+      } else {
+        EXPECT_EQ(pa < pb, CompareNames(a, b) < 0) << "'" << a << "' '" << b << "' at " << skip;
+        EXPECT_EQ(pa < pb, key_a < key_b) << "'" << a << "' '" << b << "' at " << skip;
+      }
+    }
+  }
+}
+
 TEST(NaturalOrderTest, AgreesWithThePlainOrderOnManyNames) {
   const char alphabet[] = "aAbB0012789._";
   unsigned seed = 7;
