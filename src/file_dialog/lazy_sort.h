@@ -3,8 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -49,7 +51,7 @@ inline constexpr std::ptrdiff_t kFewRows = 16;
 // row_at(i + ahead) first: far enough for a few dozen reads at once.
 template <class Less, class RowAt, class Each>
 void WithNamesAhead(std::ptrdiff_t count, const Less& less, const RowAt& row_at, const Each& each) {
-  constexpr std::ptrdiff_t kNear = 16, kFar = 2 * kNear;
+  constexpr std::ptrdiff_t kNear = 8, kFar = 4 * kNear;
   for (std::ptrdiff_t i = 0; i < count; ++i) {
     if constexpr (CanReadAhead<Less, std::remove_cvref_t<decltype(row_at(0))>>) {
       if (i + kFar < count) less.ReadAhead(row_at(i + kFar), 0);
@@ -91,6 +93,60 @@ auto TaggedLess(const Less& less) {
   };
 }
 
+// Tagged rows whose tags are numbers, by their tags alone: a byte at a time
+// from the highest, in place (as American flag sort does), a pass or two
+// over a run where a comparison sort takes a dozen; small buckets go back to
+// comparisons.
+template <class TagIt>
+void SortByTagBytes(TagIt first, TagIt last, int shift) {
+  constexpr std::ptrdiff_t kSmall = 64;
+  if (last - first <= kSmall) {
+    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
+    return;
+  }
+  // Bytes that all the tags share tell none apart: start below them.
+  std::uint64_t differ = 0;
+  const std::uint64_t some = first->first.Number();
+  for (TagIt it = first; it != last; ++it) differ |= it->first.Number() ^ some;
+  differ &= (std::uint64_t{2} << (shift + 7)) - 1;
+  if (differ == 0) return;
+  while ((differ >> shift) == 0) shift -= 8;
+  auto byte = [shift](const auto& tagged) {
+    return static_cast<std::size_t>(tagged.first.Number() >> shift & 0xFF);
+  };
+  std::array<std::ptrdiff_t, 257> start{};
+  for (TagIt it = first; it != last; ++it) ++start[byte(*it) + 1];
+  for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+  std::array<std::ptrdiff_t, 256> next;
+  std::copy(start.begin(), start.end() - 1, next.begin());
+  for (std::size_t b = 0; b < 256; ++b) {
+    while (next[b] < start[b + 1]) {
+      const std::size_t to = byte(first[next[b]]);
+      if (to == b) {
+        ++next[b];
+      } else {
+        std::swap(first[next[b]], first[next[to]++]);
+      }
+    }
+  }
+  if (shift == 0) return;
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (start[b + 1] - start[b] > 1) {
+      SortByTagBytes(first + start[b], first + start[b + 1], shift - 8);
+    }
+  }
+}
+
+// Tagged rows by their tags alone, where the rows tie by what they hold.
+template <class TagIt>
+void SortByTags(TagIt first, TagIt last) {
+  if constexpr (requires { first->first.Number(); }) {
+    SortByTagBytes(first, last, 56);
+  } else {
+    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+}
+
 template <class Less, class Tag>
 bool FinerGoesOn(const Less& less, const Tag& tag) {
   if constexpr (KnowsKeyEnd<Less, Tag>) {
@@ -130,8 +186,9 @@ void SortRuns(TagIt first, TagIt last, std::size_t skip, const Less& less,
     const Run run = deeper.back();
     deeper.pop_back();
     Retag(run.first, run.last, less, run.skip);
-    // Runs that share a long stretch tie on whole levels.
-    if (!std::is_sorted(run.first, run.last, tag_less)) std::sort(run.first, run.last, tag_less);
+    // Runs that share a long stretch tie on whole levels. The rows of a run
+    // tie by what they hold: the tags alone order them.
+    if (!std::is_sorted(run.first, run.last, tag_less)) SortByTags(run.first, run.last);
     split(run.first, run.last, run.skip);
   }
 }
@@ -151,7 +208,7 @@ void SortTied(It first, It last, const Less& less) {
   auto tagged = Tagged(first, last, less);
   // They tie by what they hold: only the tags tell them apart.
   auto tag_less = [](const auto& a, const auto& b) { return a.first < b.first; };
-  std::sort(tagged.begin(), tagged.end(), tag_less);
+  SortByTags(tagged.begin(), tagged.end());
   SortRuns(tagged.begin(), tagged.end(), kHeldKeyBytes, less, tag_less);
   Untag(tagged, first);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,8 @@ std::string ReferenceKey(const std::string& name) {
   return key;
 }
 
-// Eight key bytes at a time from any depth, as a sort of tied runs reads
-// them: the first level that differs orders the names, and a level that
+// Eight key bytes from any depth, as a sort of tied runs reads them level
+// by level: the first level that differs orders the names, and a level that
 // ties where the key ends says the whole keys are the same.
 TEST(NaturalOrderTest, PrefixesLevelByLevelAgreeWithTheKey) {
   const std::vector<std::string> names = {
@@ -132,10 +133,25 @@ TEST(NaturalOrderTest, PrefixesLevelByLevelAgreeWithTheKey) {
       "Screenshot from 0123456789012345678901234567890",
       "abcdefghabcdefghabcdefgh",
       "ABCDEFGHABCDEFGHABCDEFGH",
+      "abcdefg1234567890",  // a long run's length is the ninth key byte
+      "abcdefg01234567891",
+      "abcdef1234567890",  // its digits start the second eight
+      "abcdef1234567891x",
       "abcdefghabcdefghabcdefg",
       "abcdefghabcdefghabcdefghi",
       "\xff\xff\xff\xff\xff\xff\xff\xff\xff",
   };
+  // From any depth, the key's next eight bytes, then zeros.
+  for (const auto& name : names) {
+    const std::string key = ReferenceKey(name);
+    for (std::size_t skip = 0; skip <= key.size() + 8; ++skip) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = skip; i < skip + 8; ++i) {
+        expected = expected << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+      }
+      ASSERT_EQ(NameSortPrefix(name, skip).Number(), expected) << name << " from " << skip;
+    }
+  }
   for (const auto& a : names) {
     for (const auto& b : names) {
       const std::string key_a = ReferenceKey(a), key_b = ReferenceKey(b);
