@@ -14,6 +14,7 @@ struct LazyOrder::RowLess {
     return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
   }
   bool Coarse(const Row& a, const Row& b) const { return a.prefix < b.prefix; }
+  std::uint64_t CoarseNumber(const Row& row) const { return row.prefix.Number(); }
   SortPrefix Finer(const Row& row, std::size_t skip) const {
     return NameSortPrefix(listing->name(row.index), skip);
   }

@@ -33,6 +33,13 @@ concept KnowsKeyEnd = requires(const Less& less, const Tag& tag) {
   { less.FinerGoesOn(tag) } -> std::convertible_to<bool>;
 };
 
+// A Less whose Coarse order is that of a number each row holds: a full sort
+// then goes by that number's bytes.
+template <class Less, class Row>
+concept HasCoarseNumber = requires(const Less& less, const Row& row) {
+  { less.CoarseNumber(row) } -> std::convertible_to<std::uint64_t>;
+};
+
 // A Less whose rows' names can be asked of the memory ahead of Finer: the
 // names of rows in sorted order lie all over a big listing, and reading one
 // after the other waits on the memory for each.
@@ -93,29 +100,29 @@ auto TaggedLess(const Less& less) {
   };
 }
 
-// Tagged rows whose tags are numbers, by their tags alone: a byte at a time
-// from the highest, in place (as American flag sort does), a pass or two
-// over a run where a comparison sort takes a dozen; small buckets go back to
-// comparisons.
-template <class TagIt>
-void SortByTagBytes(TagIt first, TagIt last, int shift) {
+// Rows in order of a 64-bit number each gives, a byte at a time from the
+// highest that differs, in place (as American flag sort does): a few passes
+// over rows of which many share their high bytes, where a comparison sort
+// takes a level for each halving; small buckets go back to comparisons.
+template <class It, class Number>
+void SortByNumbers(It first, It last, const Number& number, int shift = 56) {
   constexpr std::ptrdiff_t kSmall = 64;
   if (last - first <= kSmall) {
-    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(first, last, [&](const auto& a, const auto& b) { return number(a) < number(b); });
     return;
   }
-  // Bytes that all the tags share tell none apart: start below them.
+  // Bytes that all the rows share tell none apart: start below them.
   std::uint64_t differ = 0;
-  const std::uint64_t some = first->first.Number();
-  for (TagIt it = first; it != last; ++it) differ |= it->first.Number() ^ some;
+  const std::uint64_t some = number(*first);
+  for (It it = first; it != last; ++it) differ |= number(*it) ^ some;
   differ &= (std::uint64_t{2} << (shift + 7)) - 1;
   if (differ == 0) return;
   while ((differ >> shift) == 0) shift -= 8;
-  auto byte = [shift](const auto& tagged) {
-    return static_cast<std::size_t>(tagged.first.Number() >> shift & 0xFF);
+  auto byte = [&](const auto& row) {
+    return static_cast<std::size_t>(number(row) >> shift & 0xFF);
   };
   std::array<std::ptrdiff_t, 257> start{};
-  for (TagIt it = first; it != last; ++it) ++start[byte(*it) + 1];
+  for (It it = first; it != last; ++it) ++start[byte(*it) + 1];
   for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
   std::array<std::ptrdiff_t, 256> next;
   std::copy(start.begin(), start.end() - 1, next.begin());
@@ -132,7 +139,7 @@ void SortByTagBytes(TagIt first, TagIt last, int shift) {
   if (shift == 0) return;
   for (std::size_t b = 0; b < 256; ++b) {
     if (start[b + 1] - start[b] > 1) {
-      SortByTagBytes(first + start[b], first + start[b + 1], shift - 8);
+      SortByNumbers(first + start[b], first + start[b + 1], number, shift - 8);
     }
   }
 }
@@ -141,7 +148,7 @@ void SortByTagBytes(TagIt first, TagIt last, int shift) {
 template <class TagIt>
 void SortByTags(TagIt first, TagIt last) {
   if constexpr (requires { first->first.Number(); }) {
-    SortByTagBytes(first, last, 56);
+    SortByNumbers(first, last, [](const auto& tagged) { return tagged.first.Number(); });
   } else {
     std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
   }
@@ -245,7 +252,12 @@ template <class It, class Less>
 void SortAllRows(It first, It last, const Less& less) {
   if constexpr (HasFinerKeys<Less, typename std::iterator_traits<It>::value_type>) {
     auto coarse = [&](const auto& a, const auto& b) { return less.Coarse(a, b); };
-    std::sort(first, last, coarse);
+    using Row = typename std::iterator_traits<It>::value_type;
+    if constexpr (HasCoarseNumber<Less, Row>) {
+      SortByNumbers(first, last, [&](const Row& row) { return less.CoarseNumber(row); });
+    } else {
+      std::sort(first, last, coarse);
+    }
     for (It run = first; run != last;) {
       It run_end = run + 1;
       while (run_end != last && !coarse(*run, *run_end)) ++run_end;
