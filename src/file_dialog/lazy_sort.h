@@ -100,15 +100,55 @@ auto TaggedLess(const Less& less) {
   };
 }
 
-// Rows in order of a 64-bit number each gives, a byte at a time from the
-// highest that differs, in place (as American flag sort does): a few passes
-// over rows of which many share their high bytes, where a comparison sort
-// takes a level for each halving; small buckets go back to comparisons.
-template <class It, class Number>
-void SortByNumbers(It first, It last, const Number& number, int shift = 56) {
+// Up to this many rows go in order by passes through a spare array, from the
+// lowest byte up, each pass in one sweep; more are first split by their
+// highest byte in place.
+inline constexpr std::ptrdiff_t kThroughSpare = std::ptrdiff_t{1} << 16;
+
+// Rows in order of their numbers' bytes from shift down (those above are
+// the same in all), the lowest first: a sweep for each byte in which the
+// rows differ, through spare and back.
+template <class It, class Number, class Spare>
+void SortByLowBytes(It first, It last, const Number& number, int shift, Spare& spare) {
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  const int bytes = shift / 8 + 1;
+  for (It it = first; it != last; ++it) {
+    const std::uint64_t value = number(*it);
+    for (int k = 0; k < bytes; ++k) ++counts[k][value >> (8 * k) & 0xFF];
+  }
+  spare.resize(std::max(spare.size(), count));
+  auto from = first;
+  auto to = spare.begin();
+  bool in_spare = false;
+  for (int k = 0; k < bytes; ++k) {
+    if (counts[k][number(*(in_spare ? to : from)) >> (8 * k) & 0xFF] == count) continue;
+    std::array<std::size_t, 256> at;
+    std::size_t sum = 0;
+    for (std::size_t b = 0; b < 256; ++b) at[b] = std::exchange(sum, sum + counts[k][b]);
+    auto source = in_spare ? to : from;
+    auto target = in_spare ? from : to;
+    for (std::size_t i = 0; i < count; ++i) {
+      target[static_cast<std::ptrdiff_t>(at[number(source[i]) >> (8 * k) & 0xFF]++)] = source[i];
+    }
+    in_spare = !in_spare;
+  }
+  if (in_spare) std::copy(to, to + static_cast<std::ptrdiff_t>(count), from);
+}
+
+// Rows in order of a 64-bit number each gives, by its bytes from shift
+// down: a few sweeps over rows where a comparison sort takes a level for
+// each halving. A big range is split by its highest byte that differs, in
+// place (as American flag sort does), until the parts fit kThroughSpare.
+template <class It, class Number, class Spare>
+void SortByNumberBytes(It first, It last, const Number& number, int shift, Spare& spare) {
   constexpr std::ptrdiff_t kSmall = 64;
   if (last - first <= kSmall) {
     std::sort(first, last, [&](const auto& a, const auto& b) { return number(a) < number(b); });
+    return;
+  }
+  if (last - first <= kThroughSpare) {
+    SortByLowBytes(first, last, number, shift, spare);
     return;
   }
   // Bytes that all the rows share tell none apart: start below them.
@@ -139,9 +179,15 @@ void SortByNumbers(It first, It last, const Number& number, int shift = 56) {
   if (shift == 0) return;
   for (std::size_t b = 0; b < 256; ++b) {
     if (start[b + 1] - start[b] > 1) {
-      SortByNumbers(first + start[b], first + start[b + 1], number, shift - 8);
+      SortByNumberBytes(first + start[b], first + start[b + 1], number, shift - 8, spare);
     }
   }
+}
+
+template <class It, class Number>
+void SortByNumbers(It first, It last, const Number& number) {
+  std::vector<typename std::iterator_traits<It>::value_type> spare;
+  SortByNumberBytes(first, last, number, 56, spare);
 }
 
 // Tagged rows by their tags alone, where the rows tie by what they hold.

@@ -14,6 +14,7 @@
 #include "file_dialog/lazy_order.h"
 #include "file_dialog/natural_order.h"
 #include "file_dialog/sort_order.h"
+#include "testing/bench_folder.h"
 #include "text/ascii_case.h"
 
 namespace file_dialog {
@@ -147,7 +148,8 @@ std::vector<std::string> NamesOf(const std::vector<NameRow>& rows, std::size_t c
 }
 
 TEST(SortTiedTest, DeeplyTiedNamesGiveTheFullOrder) {
-  for (std::size_t count : {400, 3000, 20000}) {
+  // Past 65536 tied rows the tags are first split in place.
+  for (std::size_t count : {400, 3000, 20000, 70000}) {
     SCOPED_TRACE(count);
     const std::vector<std::string> names = DeeplyTiedNames(count);
     std::vector<std::string> expected = names;
@@ -244,6 +246,25 @@ TEST(SortFrontTest, ManyTiedNamesGiveTheFullOrder) {
               std::vector<std::string>(by_type.begin(), by_type.begin() + 100));
     EXPECT_EQ(Visit(Filled(keyed, listing), listing, back), by_type);
   }
+}
+
+// More rows than a sort passes through its spare array at once: the plain
+// order first splits them by their held key bytes in place.
+TEST(SortFrontTest, ManyVariedNamesGiveTheFullOrder) {
+  FolderListing listing;
+  for (std::size_t i = 0; i < 150000; ++i) {
+    ASSERT_TRUE(listing.Add(testing_support::BenchName(i * 7), false));
+  }
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < listing.size(); ++i) expected.emplace_back(listing.name(i));
+  std::sort(expected.begin(), expected.end(), NameLess);
+  LazyOrder order = Filled(LazyOrder(), listing);
+  order.SortAll(listing);
+  std::vector<std::string> names;
+  for (std::size_t pos = 0; pos < listing.size(); ++pos) {
+    names.emplace_back(listing.name(order.At(pos, listing, 1)));
+  }
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
