@@ -1,5 +1,6 @@
-// The dialog model on folders of 1,000 / 100,000 / 1,000,000 files, beside a
-// bare readdir pass and a readdir pass plus one sort with the same order.
+// The dialog model on folders of 1,000 / 100,000 / 1,000,000 files (End also
+// at 3,000,000), beside a bare readdir pass and a readdir pass plus one sort
+// with the same order.
 // Folders are made once under $FILEDLG_BENCH_DIR (default /tmp/filedlg_bench).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -144,6 +145,25 @@ void End(benchmark::State& state, bool details) {
   }
 }
 
+// The End key alone, on a model that has read the folder and drawn its
+// first screen: the sort of every row, without the reading.
+void BM_EndKey(benchmark::State& state) {
+  std::string folder;
+  SetUp(state, folder);
+  BenchRequest request(folder);
+  for (auto _ : state) {
+    state.PauseTiming();
+    DialogModel model = request.Model();
+    DrawRows(model);
+    state.ResumeTiming();
+    model.Select(model.browser().row_count() - 1);
+    DrawRows(model);
+    state.PauseTiming();
+    { DialogModel gone = std::move(model); }  // its freeing is not End's
+    state.ResumeTiming();
+  }
+}
+
 void BM_ModelFirstScreen(benchmark::State& state) { FirstScreen(state, false); }
 void BM_ModelFirstScreenDetails(benchmark::State& state) { FirstScreen(state, true); }
 void BM_ModelEnd(benchmark::State& state) { End(state, false); }
@@ -214,13 +234,16 @@ void BM_ModelPeakMemory(benchmark::State& state) {
 }
 
 #define FILEDLG_SIZES Arg(1000)->Arg(100000)->Arg(1000000)
+// End also at 3,000,000: whether it still grows with the names past a million.
+#define FILEDLG_END_SIZES FILEDLG_SIZES->Arg(3000000)
 
 BENCHMARK(BM_BareGetdents64)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareReaddir)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaddirPlusSort)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFirstScreen)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFirstScreenDetails)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ModelEnd)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelEnd)->FILEDLG_END_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EndKey)->FILEDLG_END_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelEndDetails)->FILEDLG_SIZES->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeyAfterEnd)
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
@@ -268,6 +291,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-10s %30.2f %22.2f", n, first_details / first, end_details / end);
       if (stat > 0 && date > 0) std::printf(" %34.2f", date / stat);
       std::printf("\n");
+    }
+    PrintEndPerName();
+  }
+
+  // End's time per name at 1M and 3M: alike when End grows as the names do.
+  void PrintEndPerName() const {
+    for (const char* name : {"BM_EndKey", "BM_ModelEnd"}) {
+      std::string prefix = std::string(name) + "/";
+      double small = Time(prefix + "1000000/real_time"), big = Time(prefix + "3000000/real_time");
+      if (small <= 0 || big <= 0) continue;
+      // The times are in ms.
+      std::printf("\n%s: %.1f ns a name at 1M, %.1f at 3M; time at 3M / at 1M %.2f\n", name,
+                  small * 1e6 / 1e6, big * 1e6 / 3e6, big / small);
     }
   }
 

@@ -14,7 +14,11 @@ struct LazyOrder::RowLess {
     return CompareNames(listing->name(a.index), listing->name(b.index)) < 0;
   }
   bool Coarse(const Row& a, const Row& b) const { return a.prefix < b.prefix; }
-  SortPrefix Finer(const Row& row) const { return NameSortPrefix(listing->name(row.index), 8); }
+  std::uint64_t CoarseNumber(const Row& row) const { return row.prefix.Number(); }
+  SortPrefix Finer(const Row& row, std::size_t skip) const {
+    return NameSortPrefix(listing->name(row.index), skip);
+  }
+  bool FinerGoesOn(const SortPrefix& bytes) const { return bytes.GoesOn(); }
   void ReadAhead(const Row& row, int step) const { listing->ReadAhead(row.index, step); }
 };
 

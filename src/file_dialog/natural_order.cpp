@@ -35,6 +35,29 @@ class KeyReader {
     return StartRun();
   }
 
+  // Passes over count key bytes as Next would give them, the digits of a
+  // run at once: sorts of tied names read keys from deep inside.
+  void Skip(std::size_t count) {
+    while (count > 0) {
+      if (head_ != 0) {
+        head_ = 0;
+        --count;
+      } else if (!digits_.empty()) {
+        const std::size_t n = std::min(count, digits_.size());
+        digits_.remove_prefix(n);
+        count -= n;
+      } else if (pos_ >= name_.size()) {
+        return;
+      } else if (IsDigit(static_cast<unsigned char>(name_[pos_]))) {
+        StartRun();
+        --count;
+      } else {
+        ++pos_;
+        --count;
+      }
+    }
+  }
+
  private:
   unsigned char StartRun() {
     std::size_t end = pos_;
@@ -82,11 +105,10 @@ int CompareNames(std::string_view a, std::string_view b) {
 
 SortPrefix NameSortPrefix(std::string_view name, std::size_t skip) {
   KeyReader key(name);
-  for (std::size_t i = 0; i < skip; ++i) key.Next();
-  SortPrefix prefix;
-  for (int i = 0; i < 4; ++i) prefix.high = (prefix.high << 8) | key.Next();
-  for (int i = 0; i < 4; ++i) prefix.low = (prefix.low << 8) | key.Next();
-  return prefix;
+  key.Skip(skip);
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < 8; ++i) bytes = bytes << 8 | key.Next();
+  return {static_cast<std::uint32_t>(bytes >> 32), static_cast<std::uint32_t>(bytes)};
 }
 
 }  // namespace file_dialog

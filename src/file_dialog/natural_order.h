@@ -19,9 +19,14 @@ inline bool NameLess(std::string_view a, std::string_view b) { return CompareNam
 struct SortPrefix {
   std::uint32_t high = 0;
   std::uint32_t low = 0;
+  // False when the key ends within these bytes (it ends with its only 0):
+  // names that tie on them then tie on the whole key.
+  bool GoesOn() const { return (low & 0xFF) != 0; }
   friend bool operator==(const SortPrefix&, const SortPrefix&) = default;
+  // As one number: a single comparison, which sorts compile without branches.
+  std::uint64_t Number() const { return std::uint64_t{high} << 32 | low; }
   friend bool operator<(const SortPrefix& a, const SortPrefix& b) {
-    return a.high != b.high ? a.high < b.high : a.low < b.low;
+    return a.Number() < b.Number();
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,65 @@ std::string ReferenceKey(const std::string& name) {
     i = end;
   }
   return key;
+}
+
+// Eight key bytes from any depth, as a sort of tied runs reads them level
+// by level: the first level that differs orders the names, and a level that
+// ties where the key ends says the whole keys are the same.
+TEST(NaturalOrderTest, PrefixesLevelByLevelAgreeWithTheKey) {
+  const std::vector<std::string> names = {
+      "Screenshot from 2024-01-02 10-11-12.png",
+      "screenshot from 2024-01-02 10-11-12.PNG",
+      "Screenshot from 2024-1-2 10-11-12.png",
+      "Screenshot from 2024-01-02 10-11-120.png",
+      "Screenshot from 2024-01-02 10-11-9.png",
+      "Screenshot from 2024-01-02 10-11-12 (2).png",
+      "Screenshot from 2024-01-02 10-11-12",
+      "Screenshot from ",
+      "Screenshot from",
+      "Screenshot from 123456789012345678901234567890",
+      "Screenshot from 123456789012345678901234567891",
+      "Screenshot from 0123456789012345678901234567890",
+      "abcdefghabcdefghabcdefgh",
+      "ABCDEFGHABCDEFGHABCDEFGH",
+      "abcdefg1234567890",  // a long run's length is the ninth key byte
+      "abcdefg01234567891",
+      "abcdef1234567890",  // its digits start the second eight
+      "abcdef1234567891x",
+      "abcdefghabcdefghabcdefg",
+      "abcdefghabcdefghabcdefghi",
+      "\xff\xff\xff\xff\xff\xff\xff\xff\xff",
+  };
+  // From any depth, the key's next eight bytes, then zeros.
+  for (const auto& name : names) {
+    const std::string key = ReferenceKey(name);
+    for (std::size_t skip = 0; skip <= key.size() + 8; ++skip) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = skip; i < skip + 8; ++i) {
+        expected = expected << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+      }
+      ASSERT_EQ(NameSortPrefix(name, skip).Number(), expected) << name << " from " << skip;
+    }
+  }
+  for (const auto& a : names) {
+    for (const auto& b : names) {
+      const std::string key_a = ReferenceKey(a), key_b = ReferenceKey(b);
+      std::size_t skip = 0;
+      SortPrefix pa = NameSortPrefix(a, skip), pb = NameSortPrefix(b, skip);
+      while (pa == pb && pa.GoesOn()) {
+        skip += 8;
+        pa = NameSortPrefix(a, skip);
+        pb = NameSortPrefix(b, skip);
+      }
+      if (pa == pb) {
+        EXPECT_EQ(key_a, key_b) << "'" << a << "' '" << b << "'";
+        EXPECT_LE(key_a.size(), skip + 7) << a;
+      } else {
+        EXPECT_EQ(pa < pb, CompareNames(a, b) < 0) << "'" << a << "' '" << b << "' at " << skip;
+        EXPECT_EQ(pa < pb, key_a < key_b) << "'" << a << "' '" << b << "' at " << skip;
+      }
+    }
+  }
 }
 
 TEST(NaturalOrderTest, AgreesWithThePlainOrderOnManyNames) {

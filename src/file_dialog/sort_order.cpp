@@ -89,9 +89,9 @@ struct KeyedOrder::RowLess {
     if (!(x.key == y.key)) return x.key < y.key;
     return !TypeGoesOn(x) && x.name < y.name;
   }
-  SortPrefix Finer(const Row& row) const {
+  SortPrefix Finer(const Row& row, std::size_t skip) const {
     if (TypeGoesOn(row)) return {};
-    SortPrefix next = NameSortPrefix(listing->name(row.index), 8);
+    SortPrefix next = NameSortPrefix(listing->name(row.index), skip);
     return order.descending ? SortPrefix{~next.high, ~next.low} : next;
   }
   void ReadAhead(const Row& row, int step) const { listing->ReadAhead(row.index, step); }

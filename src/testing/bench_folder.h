@@ -1,4 +1,4 @@
-// The benchmarks' large folders: 1,000 to 1,000,000 files with names like
+// The benchmarks' large folders: 1,000 to 3,000,000 files with names like
 // people have, made once under $FILEDLG_BENCH_DIR (default /tmp/filedlg_bench).
 #pragma once
 
