@@ -68,7 +68,8 @@ commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "filedlg: the Debian 13 run tests commit $commit; changes not committed are not in it"
 fi
-clone=$root/root/filedlg
+# Not under /root, which is closed to the cases that run as nobody.
+clone=$root/srv/filedlg
 rm -rf --one-file-system "$clone"
 git clone -q --no-checkout "$PWD" "$clone"
 git -C "$clone" checkout -q --detach "$commit"
@@ -79,7 +80,7 @@ log=$(mktemp)
 status=0
 env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   LANG=C.UTF-8 CI="${CI:-}" FILEDLG_IN_DEBIAN13_ROOT=1 \
-  chroot "$root" bash -c 'cd /root/filedlg && exec bash scripts/test.sh' </dev/null 2>&1 |
+  chroot "$root" bash -c 'cd /srv/filedlg && exec bash scripts/test.sh' </dev/null 2>&1 |
   tee "$log" | sed -u 's/^/[debian13] /' || status=$?
 grep -E '^filedlg: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped$' "$log" | tail -n 1 >"$summary_file" ||
   true
