@@ -56,6 +56,7 @@ fi
 # them), terminals, shared memory, and the X sockets, so that a display
 # number taken on either side is seen as taken on both.
 trap unmount_root EXIT
+trap 'exit 130' INT TERM HUP
 mkdir -p /tmp/.X11-unix
 chmod 1777 /tmp/.X11-unix
 for place in /proc /sys /dev /dev/pts /dev/shm /tmp/.X11-unix; do
