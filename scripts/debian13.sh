@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 summary_file=$1
 . scripts/deps.sh
 
-cache=${FILEDLG_CACHE:-/var/cache/filedlg}
+cache=$(realpath -m "${FILEDLG_CACHE:-/var/cache/filedlg}")
 root=$cache/debian13
 mkdir -p "$cache"
 # One run at a time makes or uses the root.
@@ -55,7 +55,27 @@ fi
 # What the tests use of the machine: processes, devices (/dev/fuse among
 # them), terminals, shared memory, and the X sockets, so that a display
 # number taken on either side is seen as taken on both.
-trap unmount_root EXIT
+# Processes running in the root, as "PID (NAME)".
+root_processes() {
+  local pid
+  for pid in /proc/[0-9]*; do
+    [ "$(readlink "$pid/root" 2>/dev/null)" != "$root" ] ||
+      echo "${pid#/proc/} ($(cat "$pid/comm" 2>/dev/null))"
+  done
+}
+# What a stopped run left running there.
+stop_root_processes() {
+  local pids=() try signal
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    mapfile -t pids < <(root_processes | cut -d' ' -f1)
+    [ "${#pids[@]}" -eq 0 ] && return 0
+    signal=-TERM
+    [ "$try" -lt 10 ] || signal=-KILL
+    kill "$signal" "${pids[@]}" 2>/dev/null || true
+    sleep 0.5
+  done
+}
+trap 'stop_root_processes; unmount_root' EXIT
 trap 'exit 130' INT TERM HUP
 mkdir -p /tmp/.X11-unix
 chmod 1777 /tmp/.X11-unix
@@ -79,10 +99,24 @@ git -C "$clone" checkout -q --detach "$commit"
 # root of its own and installs nothing. Its lines are marked as its own.
 log=$(mktemp)
 status=0
-env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 CI="${CI:-}" FILEDLG_IN_DEBIAN13_ROOT=1 \
-  chroot "$root" bash -c 'cd /srv/filedlg && exec bash scripts/test.sh' </dev/null 2>&1 |
-  tee "$log" | sed -u 's/^/[debian13] /' || status=$?
+# In the background, so that a signal is taken at once, not after the run.
+(
+  env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    LANG=C.UTF-8 CI="${CI:-}" FILEDLG_IN_DEBIAN13_ROOT=1 \
+    chroot "$root" bash -c 'cd /srv/filedlg && exec bash scripts/test.sh' </dev/null 2>&1 |
+    tee "$log" | sed -u 's/^/[debian13] /'
+) &
+wait $! || status=$?
+# Every test stops what it started: a few seconds' grace, then what is
+# still running there is a fault.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  [ -n "$(root_processes)" ] || break
+  sleep 0.5
+done
+if [ -n "$(root_processes)" ]; then
+  echo "filedlg: still running in the Debian 13 root after its run:" $(root_processes)
+  status=1
+fi
 grep -E '^filedlg: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped$' "$log" | tail -n 1 >"$summary_file" ||
   true
 rm -f "$log"
