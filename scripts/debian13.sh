@@ -52,9 +52,6 @@ else
   echo "filedlg: reusing the Debian 13 root in $root"
 fi
 
-# What the tests use of the machine: processes, devices (/dev/fuse among
-# them), terminals, shared memory, and the X sockets, so that a display
-# number taken on either side is seen as taken on both.
 # Processes running in the root, as "PID (NAME)".
 root_processes() {
   local pid
@@ -75,8 +72,12 @@ stop_root_processes() {
     sleep 0.5
   done
 }
-trap 'stop_root_processes; unmount_root' EXIT
+log=
+trap 'stop_root_processes; unmount_root; rm -f "$log"' EXIT
 trap 'exit 130' INT TERM HUP
+# What the tests use of the machine: processes, devices (/dev/fuse among
+# them), terminals, shared memory, and the X sockets, so that a display
+# number taken on either side is seen as taken on both.
 mkdir -p /tmp/.X11-unix
 chmod 1777 /tmp/.X11-unix
 for place in /proc /sys /dev /dev/pts /dev/shm /tmp/.X11-unix; do
@@ -119,5 +120,4 @@ if [ -n "$(root_processes)" ]; then
 fi
 grep -E '^filedlg: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped$' "$log" | tail -n 1 >"$summary_file" ||
   true
-rm -f "$log"
 exit "$status"
