@@ -69,3 +69,12 @@ else()
   message(STATUS "filedlg_slow_folders: libfuse3 not found (Debian: libfuse3-dev); its cases skip")
   target_compile_definitions(filedlg_tests PRIVATE FILEDLG_SLOW_FOLDERS_EXE="")
 endif()
+
+# run.sh from a copied and then moved checkout. Not in the sanitize build,
+# whose tests would only repeat it.
+if(NOT FILEDLG_SANITIZE)
+  add_test(NAME run_sh.copied_and_moved_checkout
+    COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/run_from_copy_test.sh" "${CMAKE_SOURCE_DIR}"
+      "${CMAKE_BINARY_DIR}")
+  set_tests_properties(run_sh.copied_and_moved_checkout PROPERTIES TIMEOUT 1800)
+endif()

@@ -8,8 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}" libgtest-dev libvterm-dev libbenchmark-dev python3 \
-  python3-pyte strace dialog nnn zenity "${FILEDLG_DESKTOP_PACKAGES[@]}"
+. scripts/build_folder.sh
+filedlg_install build bench desktop
+filedlg_own_build_folder native
 cmake --preset native >/dev/null
 cmake --build --preset native --target filedlg filedlg_bench
 build/native/filedlg_bench

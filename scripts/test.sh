@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every configuration and runs every test.
+# Installs what is missing, builds every configuration and runs every test;
+# then, as root, the same again in a fresh Debian 13 root (scripts/debian13.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-filedlg_install "${FILEDLG_BUILD_PACKAGES[@]}"
-filedlg_install_test_packages
-filedlg_install "${FILEDLG_DESKTOP_PACKAGES[@]}"
-# Without root the packages cannot come; the Wine cases then report skipped.
-filedlg_install --i386 "${FILEDLG_WINE_PACKAGES[@]}" ||
-  echo "filedlg: the Wine suite will be skipped"
+. scripts/build_folder.sh
+# Without root the Wine packages cannot come; the Wine cases then report skipped.
+# The Debian 13 run needs root, and is not made again inside its own root.
+debian13=0
+if [ -z "${FILEDLG_IN_DEBIAN13_ROOT:-}" ] && [ "$(id -u)" -eq 0 ] &&
+  [ "${FILEDLG_SKIP_DEBIAN13:-0}" != 1 ]; then
+  debian13=1
+  filedlg_install --optional wine -- build test desktop debian13
+else
+  filedlg_install --optional wine -- build test desktop
+fi
+for preset in win32 native sanitize fuzz; do filedlg_own_build_folder "$preset"; done
 
 step() { printf '\n== %s\n' "$*"; }
 
-# Adds up what every ctest run passed and failed, for one closing line.
+# Adds up what every ctest run passed, failed and skipped, for one closing line.
 passed=0
 failed=0
+skipped=0
 count_tests() {
   local log=$1 line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   [ -n "$line" ] || return 0
-  local bad total
+  local bad total missed
   bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad))
+  # ctest counts a skipped case among the passed, and lists it apart.
+  missed=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled)\)$' "$log" || true)
+  passed=$((passed + total - bad - missed))
   failed=$((failed + bad))
+  skipped=$((skipped + missed))
 }
 run_ctest() {
   local log
@@ -34,6 +45,7 @@ run_ctest() {
   rm -f "$log"
   return "$status"
 }
+counts() { echo "$1 passed, $2 failed, $3 skipped"; }
 
 # First, since the native tests run this .exe under Wine.
 step "win32: cross-build"
@@ -55,5 +67,38 @@ run_ctest --preset sanitize
 step "fuzz: each target for a short run on its seed corpus"
 bash scripts/fuzz.sh
 
+here=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
+if [ "$debian13" -eq 0 ]; then
+  echo
+  if [ "${FILEDLG_SKIP_DEBIAN13:-0}" = 1 ]; then
+    echo "filedlg: no Debian 13 run (FILEDLG_SKIP_DEBIAN13=1)"
+  elif [ -z "${FILEDLG_IN_DEBIAN13_ROOT:-}" ]; then
+    echo "filedlg: no Debian 13 run (it needs root)"
+  fi
+  echo "filedlg: $(counts "$passed" "$failed" "$skipped")"
+  exit 0
+fi
+
+step "Debian 13: the same in a fresh root"
+summary=$(mktemp)
+status=0
+started=$SECONDS
+bash scripts/debian13.sh "$summary" || status=$?
+echo "filedlg: the Debian 13 run took $((SECONDS - started)) s"
+read -r _ inner_passed _ inner_failed _ inner_skipped _ < <(tr -d ',' <"$summary") || true
+rm -f "$summary"
 echo
-echo "filedlg: $passed passed, $failed failed"
+echo "$here (this machine): $(counts "$passed" "$failed" "$skipped")"
+if [ -z "${inner_passed:-}" ]; then
+  echo "Debian 13 (fresh root): no closing line (status $status)"
+  echo "filedlg: $(counts "$passed" $((failed + 1)) "$skipped")"
+  exit 1
+fi
+echo "Debian 13 (fresh root): $(counts "$inner_passed" "$inner_failed" "$inner_skipped")"
+echo "filedlg: $(counts $((passed + inner_passed)) $((failed + inner_failed)) \
+  $((skipped + inner_skipped)))"
+if [ "$inner_skipped" -gt "$skipped" ]; then
+  echo "filedlg: Debian 13 skipped more cases than $here" >&2
+  exit 1
+fi
+exit "$status"

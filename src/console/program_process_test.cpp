@@ -150,7 +150,7 @@ TEST(ProgramProcessTest, ConsoleFailuresEndWithStatusOneAndTheReport) {
 TEST(ProgramProcessTest, RunScriptStartsTheProgramInTheCallersFolder) {
   testing_support::TempFolder root;
   root.Folder("repo/scripts");
-  for (const char* script : {"scripts/run.sh", "scripts/deps.sh"}) {
+  for (const char* script : {"scripts/run.sh", "scripts/deps.sh", "scripts/build_folder.sh"}) {
     fs::copy_file(std::string(FILEDLG_SOURCE_DIR) + "/" + script,
                   root / (std::string("repo/") + script), fs::copy_options::none);
   }

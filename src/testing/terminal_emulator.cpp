@@ -127,6 +127,16 @@ std::string ShowEscapes(std::string_view bytes) {
   return out;
 }
 
+// libvterm 0.1 hands a title over whole, as a C string; from 0.2 on it
+// comes in fragments that may split it.
+void AppendTitle(std::string& title, const VTermValue& value) {
+#if VTERM_VERSION_MAJOR > 0 || VTERM_VERSION_MINOR >= 2
+  if (value.string.str != nullptr) title.append(value.string.str, value.string.len);
+#else
+  if (value.string != nullptr) title.append(value.string);
+#endif
+}
+
 }  // namespace
 
 struct TerminalEmulator::Callbacks {
@@ -148,7 +158,7 @@ struct TerminalEmulator::Callbacks {
         break;
       case VTERM_PROP_TITLE:
       case VTERM_PROP_ICONNAME:
-        if (value->string != nullptr) self->title_.append(value->string);
+        AppendTitle(self->title_, *value);
         break;
       default:
         break;

@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char* const kTools[] = {"wine",    "wineboot", "wineserver", "Xvfb",
-                              "xdotool", "xprop",    "xwd",        "convert"};
+const char* const kTools[] = {"wine", "wineboot", "wineserver", "Xvfb", "xdotool", "xprop", "xwd"};
 
 std::string StateFile(const std::string& dir) { return dir + "/state"; }
 
@@ -131,6 +130,25 @@ std::string Leftovers(const WinePlace& place) {
   return found;
 }
 
+// Stops the place's wineserver and its Xvfb; 0 when both are gone.
+int StopPlace(const WinePlace& place) {
+  int status = 0;
+  try {
+    // Fails when no server is left, which is fine.
+    Step(place, {"wineserver", "-k"}, 60s, false);
+  } catch (const std::exception& e) {
+    std::cout << e.what() << "\n";
+    status = 1;
+  }
+  if (XvfbAlive(place.xvfb)) kill(place.xvfb, SIGTERM);
+  for (int i = 0; i < 200 && XvfbAlive(place.xvfb); ++i) std::this_thread::sleep_for(50ms);
+  if (XvfbAlive(place.xvfb)) {
+    std::cout << "Xvfb (pid " << place.xvfb << ") did not stop\n";
+    status = 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 std::vector<std::string> WinePlace::environment() const {
@@ -141,6 +159,12 @@ std::vector<std::string> WinePlace::environment() const {
 }
 
 int PrepareWinePlace(const std::string& dir) {
+  // A setup run again before its cleanup (ctest --repeat) leaves no cleanup
+  // for the earlier one's servers: they are stopped here.
+  if (fs::exists(StateFile(dir))) {
+    const WinePlace earlier = LoadWinePlace(dir);
+    if (earlier.skipped.empty() && StopPlace(earlier) != 0) return 1;
+  }
   WinePlace place;
   place.dir = dir;
   place.started_ms = NowMs();
@@ -196,19 +220,7 @@ int TearDownWinePlace(const std::string& dir) {
   WinePlace place = LoadWinePlace(dir);
   int status = 0;
   if (place.skipped.empty()) {
-    try {
-      // Fails when no server is left, which is fine.
-      Step(place, {"wineserver", "-k"}, 60s, false);
-    } catch (const std::exception& e) {
-      std::cout << e.what() << "\n";
-      status = 1;
-    }
-    if (XvfbAlive(place.xvfb)) kill(place.xvfb, SIGTERM);
-    for (int i = 0; i < 200 && XvfbAlive(place.xvfb); ++i) std::this_thread::sleep_for(50ms);
-    if (XvfbAlive(place.xvfb)) {
-      std::cout << "Xvfb (pid " << place.xvfb << ") did not stop\n";
-      status = 1;
-    }
+    status = StopPlace(place);
     if (std::string left = Leftovers(place); !left.empty()) {
       std::cout << "still running in the Wine prefix:" << left << "\n";
       status = 1;

@@ -172,9 +172,11 @@ void WineSession::Type(const std::string& text) { Tools().Type(text); }
 
 void WineSession::Screenshot(WindowId window, const std::string& name) {
   const std::string png = place_.screenshots() + "/" + name + ".png";
-  if (fs::exists(png)) return;  // one of each kind is enough
   const std::string xwd = place_.screenshots() + "/" + name + ".xwd";
+  if (fs::exists(png) || fs::exists(xwd)) return;  // one of each kind is enough
   Must({"xwd", "-silent", "-id", std::to_string(window), "-out", xwd});
+  // ImageMagick is not required: without it the raw picture stays.
+  if (!ProgramOnPath("convert")) return;
   Must({"convert", xwd, png});
   fs::remove(xwd);
 }
