@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_streams.h"
 #include "platform/console.h"
+#include "platform/console_streams.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
 namespace console {
 

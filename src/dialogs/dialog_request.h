@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 #include "platform/windows_api.h"
 
 enum class DialogMode { Open, Save };

@@ -1,4 +1,4 @@
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // graphical session is there, else a dialog of the project's own drawn on
 // the terminal, stand in for the platform's, given the record read into a
 // plain request.
-#include "platform/dialog_choice.h"
-#include "platform/dialog_record.h"
 #include "platform/windows_api.h"
+#include "posix_dialogs/dialog_choice.h"
+#include "posix_dialogs/dialog_record.h"
 #include "terminal_dialog/terminal_dialog.h"
 
 namespace {
@@ -15,10 +15,10 @@ bool IsKnownRecordSize(DWORD size) {
 
 BOOL RunDialog(LPOPENFILENAMEA record, file_dialog::DialogKind kind) {
   if (record == nullptr || !IsKnownRecordSize(record->lStructSize)) return FALSE;
-  const file_dialog::FileDialogRequest request = platform::ReadDialogRecord(*record, kind);
-  std::optional<file_dialog::FileDialogResult> result = platform::TryDesktopDialog(request);
+  const file_dialog::FileDialogRequest request = posix_dialogs::ReadDialogRecord(*record, kind);
+  std::optional<file_dialog::FileDialogResult> result = posix_dialogs::TryDesktopDialog(request);
   if (!result) result = terminal_dialog::RunTerminalDialog(request);
-  return platform::WriteDialogResult(*record, *result) ? TRUE : FALSE;
+  return posix_dialogs::WriteDialogResult(*record, *result) ? TRUE : FALSE;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// Which file dialog the Linux program shows; see desktop_dialog/desktop_choice.h.
+// Which file dialog the Linux program shows; see posix_dialogs/desktop_choice.h.
 #pragma once
 
 #include <optional>
 
 #include "file_dialog/file_dialog_request.h"
 
-namespace platform {
+namespace posix_dialogs {
 
 // The desktop dialog's result when the environment calls for it and it
 // could run; none when the terminal dialog is to be shown. Tells standard
@@ -14,4 +14,4 @@ namespace platform {
 std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
     const file_dialog::FileDialogRequest& request);
 
-}  // namespace platform
+}  // namespace posix_dialogs

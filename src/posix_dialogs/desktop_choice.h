@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace desktop_dialog {
+namespace posix_dialogs {
 
 // The environment the choice reads; an unset variable is nothing.
 struct ChoiceEnvironment {
@@ -32,4 +32,4 @@ struct DialogChoice {
 
 DialogChoice ChooseDialog(const ChoiceEnvironment& environment);
 
-}  // namespace desktop_dialog
+}  // namespace posix_dialogs

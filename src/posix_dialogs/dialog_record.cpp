@@ -1,4 +1,4 @@
-#include "platform/dialog_record.h"
+#include "posix_dialogs/dialog_record.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-namespace platform {
+namespace posix_dialogs {
 namespace {
 
 using file_dialog::FileFilter;
@@ -90,4 +90,4 @@ bool WriteDialogResult(OPENFILENAMEA& record, const file_dialog::FileDialogResul
   return true;
 }
 
-}  // namespace platform
+}  // namespace posix_dialogs

@@ -1,4 +1,4 @@
-#include "console/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace console {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_reader.h"
 #include "platform/console.h"
+#include "platform/line_reader.h"
 
 namespace console {
 

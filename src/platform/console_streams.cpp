@@ -1,6 +1,6 @@
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
-#include "console/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace console {
 

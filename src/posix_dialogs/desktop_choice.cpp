@@ -1,8 +1,8 @@
-#include "desktop_dialog/desktop_choice.h"
+#include "posix_dialogs/desktop_choice.h"
 
 #include <cstdlib>
 
-namespace desktop_dialog {
+namespace posix_dialogs {
 namespace {
 
 std::optional<std::string> Variable(const char* name) {
@@ -41,4 +41,4 @@ DialogChoice ChooseDialog(const ChoiceEnvironment& environment) {
   return choice;
 }
 
-}  // namespace desktop_dialog
+}  // namespace posix_dialogs

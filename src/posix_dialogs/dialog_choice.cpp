@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "desktop_dialog/desktop_choice.h"
 #include "desktop_dialog/desktop_dialog.h"
-#include "platform/dialog_choice.h"
+#include "posix_dialogs/desktop_choice.h"
+#include "posix_dialogs/dialog_choice.h"
 
-namespace platform {
+namespace posix_dialogs {
 namespace {
 
 // The line goes out even where standard error is a terminal in raw mode.
@@ -25,8 +25,7 @@ void Say(const std::string& text) {
 std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
     const file_dialog::FileDialogRequest& request) {
   using desktop_dialog::DesktopOutcome;
-  const desktop_dialog::DialogChoice choice =
-      desktop_dialog::ChooseDialog(desktop_dialog::ReadChoiceEnvironment());
+  const DialogChoice choice = ChooseDialog(ReadChoiceEnvironment());
   if (!choice.bad_override.empty()) {
     Say("FILEDLG_DIALOG=" + choice.bad_override + " is neither terminal nor desktop; ignored");
   }
@@ -46,4 +45,4 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace posix_dialogs

@@ -5,7 +5,7 @@
 #include "file_dialog/file_dialog_request.h"
 #include "platform/windows_api.h"
 
-namespace platform {
+namespace posix_dialogs {
 
 // The record's nFilterIndex is brought into range and written back here, as
 // the platform does when its dialog opens.
@@ -19,4 +19,4 @@ file_dialog::FileDialogRequest ReadDialogRecord(OPENFILENAMEA& record,
 // is left as it was.
 bool WriteDialogResult(OPENFILENAMEA& record, const file_dialog::FileDialogResult& result);
 
-}  // namespace platform
+}  // namespace posix_dialogs

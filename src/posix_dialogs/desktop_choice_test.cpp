@@ -1,8 +1,8 @@
-#include "desktop_dialog/desktop_choice.h"
+#include "posix_dialogs/desktop_choice.h"
 
 #include <gtest/gtest.h>
 
-namespace desktop_dialog {
+namespace posix_dialogs {
 namespace {
 
 TEST(DesktopChoiceTest, TheSessionAndTheOverrideDecide) {
@@ -48,4 +48,4 @@ TEST(DesktopChoiceTest, TheSessionAndTheOverrideDecide) {
 }
 
 }  // namespace
-}  // namespace desktop_dialog
+}  // namespace posix_dialogs

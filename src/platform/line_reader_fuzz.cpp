@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/line_reader.h"
+#include "platform/line_reader.h"
 #include "testing/fuzz_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dialog_record.h"
+#include "posix_dialogs/dialog_record.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include "platform/current_directory.h"
 #include "testing/temp_folder.h"
 
-namespace platform {
+namespace posix_dialogs {
 namespace {
 
 using file_dialog::DialogKind;
@@ -135,22 +135,22 @@ TEST(DialogRecordTest, APathThatDoesNotFitWritesNothing) {
 TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
   TempFolder t;
   t.File("sub/prog.bas");
-  const std::string before = CurrentDirectory();
+  const std::string before = platform::CurrentDirectory();
   Record r;
 
   r.record.Flags = OpenDialogFlags;
   ASSERT_TRUE(WriteDialogResult(r.record, Chosen(t / "sub/prog.bas")));
-  EXPECT_EQ(CurrentDirectory(), before);
+  EXPECT_EQ(platform::CurrentDirectory(), before);
 
   r.record.Flags = OFN_FILEMUSTEXIST;
   ASSERT_TRUE(WriteDialogResult(r.record, Chosen(t / "sub/prog.bas")));
-  const std::string followed = CurrentDirectory();
+  const std::string followed = platform::CurrentDirectory();
   ASSERT_EQ(chdir(before.c_str()), 0);
   EXPECT_EQ(followed, t / "sub");
 
   // Cancel moves nothing.
   EXPECT_FALSE(WriteDialogResult(r.record, FileDialogResult{}));
-  EXPECT_EQ(CurrentDirectory(), before);
+  EXPECT_EQ(platform::CurrentDirectory(), before);
 }
 
 TEST(DialogRecordTest, ChosenTypeIsWrittenOnEitherOutcome) {
@@ -169,4 +169,4 @@ TEST(DialogRecordTest, ChosenTypeIsWrittenOnEitherOutcome) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace posix_dialogs

@@ -1,4 +1,4 @@
-#include "console/line_reader.h"
+#include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
 

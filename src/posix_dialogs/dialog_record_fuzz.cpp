@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_record.h"
+#include "posix_dialogs/dialog_record.h"
 #include "testing/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.nMaxFile = static_cast<DWORD>(max_file);
   record.Flags = OFN_NOCHANGEDIR;
   const bool fits = path.size() + 1 <= max_file;
-  FUZZ_CHECK(platform::WriteDialogResult(record, {path, 0}) == fits);
+  FUZZ_CHECK(posix_dialogs::WriteDialogResult(record, {path, 0}) == fits);
   if (!fits) return 0;
   const std::string_view text = std::string_view(path).substr(0, path.find('\0'));
   FUZZ_CHECK(std::string_view(buffer.get()) == text);
   FUZZ_CHECK(record.nFileOffset <= path.size() && record.nFileExtension <= path.size());
   const file_dialog::FileDialogRequest request =
-      platform::ReadDialogRecord(record, file_dialog::DialogKind::Open);
+      posix_dialogs::ReadDialogRecord(record, file_dialog::DialogKind::Open);
   FUZZ_CHECK(request.initial_name == text);
   FUZZ_CHECK(request.path_limit == max_file - 1);
   return 0;
