@@ -3,7 +3,8 @@
 
 A file may include its own folder and its sub-folders, never a folder above
 its own. Between two sibling folders only the direction listed in ORDER is
-allowed (and what follows from it). Only tests, fuzzers and benchmarks, and
+allowed (and what follows from it). A folder in ENTRY_POINTS is reached
+from outside only through the headers listed for it. Only tests, fuzzers and benchmarks, and
 src/testing/ itself, may include src/testing/. Prints each wrong include with
 its file and line; exits non-zero if there is one.
 
@@ -42,11 +43,22 @@ ORDER = {
             "terminal_dialog",
         ],
     },
+    "file_dialog": {
+        "browser": ["rules", "order"],
+        "rules": ["listing"],
+        "order": ["listing"],
+        "listing": [],
+    },
     "terminal_dialog": {
         "view": ["model"],
         "model": [],
         "terminal": [],
     },
+}
+
+# Folders that others reach through these headers alone.
+ENTRY_POINTS = {
+    "file_dialog/order": {"entry_order.h", "sort_order.h"},
 }
 
 # Includes that break the order today and are known: (including folder,
@@ -102,6 +114,10 @@ def include_error(path, included):
         if common == len(here):
             return None  # the same folder
         return "includes a folder above its own"
+    for folder, headers in ENTRY_POINTS.items():
+        inside = pathlib.PurePosixPath(included).is_relative_to(folder)
+        if inside and not path.is_relative_to(folder) and included.rsplit("/", 1)[-1] not in headers:
+            return f"from outside {folder}/ only {' and '.join(sorted(headers))} are included"
     if common == len(here):
         return None  # a sub-folder of its own
     if common == 0 and there[0] == "testing":

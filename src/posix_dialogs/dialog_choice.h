@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace posix_dialogs {
 

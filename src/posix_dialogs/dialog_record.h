@@ -2,7 +2,7 @@
 // OPENFILENAMEA into a plain request, and writes a dialog's outcome back.
 #pragma once
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 #include "platform/windows_api.h"
 
 namespace posix_dialogs {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/natural_order.h"
+#include "file_dialog/order/entry_order.h"
 #include "platform/process_memory.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "testing/bench_folder.h"
