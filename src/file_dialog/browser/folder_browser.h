@@ -1,20 +1,16 @@
-// What any file dialog shows and decides, with no terminal code: the folder
-// shown, its listing under the current filter, the order, and what a typed
-// name or a chosen row means. Which row is selected is the front end's.
+// What any file dialog shows and decides, with no terminal code: the rows
+// listed (FolderRows), and what a typed name or a chosen row means. Which row
+// is selected is the front end's.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "file_dialog/browser/folder_rows.h"
 #include "file_dialog/browser/name_completion.h"
 #include "file_dialog/listing/entry_details.h"
-#include "file_dialog/listing/folder_read_thread.h"
 #include "file_dialog/listing/parallel_blocks.h"
 #include "file_dialog/order/sort_order.h"
 #include "file_dialog/rules/file_dialog_request.h"
@@ -25,77 +21,47 @@ namespace file_dialog {
 struct TypedName;
 struct FileRules;
 
-struct ListEntry {
-  std::string_view name;  // the real bytes; ".." for the parent row
-  bool is_folder = false;
-  bool is_parent = false;
-};
-
-// How folders are read.
-struct FolderReading {
-  // On a thread, with the rows handed over as they come (TakeRead); else
-  // each folder is read whole before the call that opens it returns.
-  bool in_background = false;
-  // Where the names come from: the disk, or what a test makes.
-  std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
-};
-
 class FolderBrowser {
  public:
   explicit FolderBrowser(FileDialogRequest request, FolderReading reading = {});
 
   const FileDialogRequest& request() const { return request_; }
-  const std::string& folder() const;  // ends with "/"
+  const std::string& folder() const { return rows_.folder(); }
   // What the file-name field starts with: the initial name's last part.
-  const std::string& initial_field_text() const;
+  const std::string& initial_field_text() const { return field_text_; }
 
-  // The rows: "..", then folders, then the files the filter lets through.
-  // At "/" there is no ".." row. Rows are put in order only as far as they
-  // are asked for, so asking for the first screen is cheap.
-  std::size_t row_count() const;
-  ListEntry row(std::size_t index) const;
-  // How many rows the view shows at once: what the first sort covers.
-  void SetScreenRows(std::size_t rows);
+  // What is listed, as FolderRows tells.
+  std::size_t row_count() const { return rows_.row_count(); }
+  ListEntry row(std::size_t index) const { return rows_.row(index); }
+  void SetScreenRows(std::size_t rows) { rows_.SetScreenRows(rows); }
+  std::optional<std::size_t> FindPrefix(std::string_view prefix, std::size_t after) const {
+    return rows_.FindPrefix(prefix, after);
+  }
+  std::optional<std::size_t> FindFolder(std::string_view name) const {
+    return rows_.FindFolder(name);
+  }
 
-  // The next row after `after` whose name starts with prefix, ignoring case;
-  // wraps around, and the ".." row never counts.
-  std::optional<std::size_t> FindPrefix(std::string_view prefix, std::size_t after) const;
-  // The row of the folder of that name, if it is listed.
-  std::optional<std::size_t> FindFolder(std::string_view name) const;
-
-  std::size_t filter_index() const;
+  std::size_t filter_index() const { return request_.filter_index; }
   // An index out of range is ignored.
   void SetFilterIndex(std::size_t index);
-  // The patterns in force: the chosen type's, or a typed wildcard's.
-  const std::string& active_patterns() const;
-  // A typed wildcard is the filter, until a type is chosen again.
-  bool typed_filter() const;
-  // The rows that are files, not folders.
-  std::size_t file_row_count() const;
-  bool show_hidden() const;
-  void SetShowHidden(bool show);
+  const std::string& active_patterns() const { return rows_.active_patterns(); }
+  bool typed_filter() const { return rows_.typed_filter(); }
+  std::size_t file_row_count() const { return rows_.file_row_count(); }
+  bool show_hidden() const { return rows_.show_hidden(); }
+  void SetShowHidden(bool show) { rows_.SetShowHidden(show); }
 
-  // The order of the folders and of the files; it holds for other folders.
-  SortOrder sort_order() const;
-  // Size and date look up every entry first, spread over the cores, with
-  // progress that may stop it: false, and the order stays as it was. One
-  // of them after the other, or the other way, looks nothing up again.
-  // Meanwhile the rows from shown_from on (a screen of them) are shown as
-  // they were, and no other.
+  SortOrder sort_order() const { return rows_.sort_order(); }
   bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
-                    ProgressPacing pacing = {}, std::size_t shown_from = 0);
+                    ProgressPacing pacing = {}, std::size_t shown_from = 0) {
+    return rows_.SetSortOrder(order, progress, pacing, shown_from);
+  }
 
-  // Only the folders and files whose names hold text, ignoring case, and no
-  // ".." row; "" shows all again, and so does another folder.
-  void SetNarrowing(std::string_view text);
-  const std::string& narrowing() const;
-  // The folders and files there are without narrowing.
-  std::size_t unnarrowed_count() const;
+  void SetNarrowing(std::string_view text) { rows_.SetNarrowing(text); }
+  const std::string& narrowing() const { return rows_.narrowing(); }
+  std::size_t unnarrowed_count() const { return rows_.unnarrowed_count(); }
 
-  // A row's kind, size and date, looked up the first time it is asked for;
-  // nothing for the ".." row, nor while the folder is still being read.
-  EntryDetails Details(std::size_t row) const;
-  FullDetails FullDetailsOf(std::size_t row) const;
+  EntryDetails Details(std::size_t row) const { return rows_.Details(row); }
+  FullDetails FullDetailsOf(std::size_t row) const { return rows_.FullDetailsOf(row); }
 
   // Enter on a row: opens a folder (".." goes up), or decides on a file.
   SubmitOutcome Activate(std::size_t row);
@@ -110,33 +76,22 @@ class FolderBrowser {
   // existing parent. A non-empty result is a message for the user.
   std::string Refresh();
 
-  // While the folder shown is still being opened or read (in the
-  // background only). Its rows are those read so far, in order among
-  // themselves; a typed name is looked up on the disk meanwhile.
-  bool reading() const;
-  std::size_t names_read() const;
-  // Readable when more has been read; -1 when nothing is being read.
-  int read_fd() const;
-  // Takes in what has been read since the last call; true when the rows or
-  // the folder changed.
-  bool TakeRead();
-  // Gives up the rows and the read, to free their memory; the notice says so.
-  void ForgetListing();
+  // While the folder is read, a typed name is looked up on the disk.
+  bool reading() const { return rows_.reading(); }
+  std::size_t names_read() const { return rows_.names_read(); }
+  int read_fd() const { return rows_.read_fd(); }
+  bool TakeRead() { return rows_.TakeRead(); }
+  void ForgetListing() { rows_.ForgetListing(); }
 
-  // A row's entry, to find it again after more rows have come.
-  struct RowKey {
-    int group = 0;  // 0: "..", 1: a folder, 2: a file
-    std::uint32_t entry = 0;
-  };
-  RowKey KeyOf(std::size_t row) const;
-  std::size_t RowOf(RowKey key) const;
+  using RowKey = FolderRows::RowKey;
+  RowKey KeyOf(std::size_t row) const { return rows_.KeyOf(row); }
+  std::size_t RowOf(RowKey key) const { return rows_.RowOf(key); }
 
   // Tab in the field: the completed text (unchanged if nothing fits
   // further) and the names that fit.
   Completion Complete(std::string_view typed) const;
 
-  // A message left by the last folder change (unreadable folder and such).
-  const std::string& notice() const;
+  const std::string& notice() const { return rows_.notice(); }
 
  private:
   FileRules Rules() const;
@@ -144,9 +99,8 @@ class FolderBrowser {
   SubmitOutcome ApplyWildcard(const TypedName& name);
 
   FileDialogRequest request_;
-  // The implementation's state lives behind here.
-  struct State;
-  std::shared_ptr<State> state_;
+  std::string field_text_;
+  FolderRows rows_;
 };
 
 }  // namespace file_dialog
