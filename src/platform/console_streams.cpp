@@ -2,7 +2,7 @@
 
 #include "platform/terminal_text.h"
 
-namespace console {
+namespace platform {
 
 ConsoleStreams::ConsoleStreams(platform::Console& console)
     : console_(console),
@@ -50,4 +50,4 @@ ReadStatus ConsoleStreams::ReadLine(std::string& line) {
   return status;
 }
 
-}  // namespace console
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/line_reader.h"
 
-namespace console {
+namespace platform {
 
 enum class TransferKind { Write, Read };
 
@@ -50,4 +50,4 @@ class ConsoleStreams {
   std::string scratch_;
 };
 
-}  // namespace console
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "testing/fake_console.h"
 
-namespace console {
+namespace platform {
 namespace {
 
 using testing_support::FakeConsole;
@@ -72,4 +72,4 @@ TEST(ConsoleStreamsTest, NothingMovesAfterTheFirstFailure) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform

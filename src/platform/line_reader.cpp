@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace console {
+namespace platform {
 
 namespace {
 constexpr std::size_t kReadSize = 64 * 1024;
@@ -65,4 +65,4 @@ ReadStatus LineReader::ReadLine(std::string& line) {
   }
 }
 
-}  // namespace console
+}  // namespace platform

@@ -11,7 +11,7 @@
 
 #include "platform/console.h"
 
-namespace console {
+namespace platform {
 
 // Line: a whole line. Overlong: a line past the limit; it holds the limit's
 // worth of its first bytes. EndOfInput: nothing left, and nothing is read again.
@@ -44,4 +44,4 @@ class LineReader {
   std::uint32_t error_ = 0;
 };
 
-}  // namespace console
+}  // namespace platform

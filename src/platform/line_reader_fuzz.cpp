@@ -89,7 +89,7 @@ std::size_t MatchLine(std::string_view input, std::size_t pos, const std::string
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::size_t size_count = std::min<std::size_t>(data[0] % 8, size - 1);
-  const std::size_t limit = data[0] / 8 == 0 ? console::kLineLimit : data[0] / 8;
+  const std::size_t limit = data[0] / 8 == 0 ? platform::kLineLimit : data[0] / 8;
   std::vector<std::size_t> sizes;
   for (std::size_t i = 1; i <= size_count; ++i) sizes.push_back(data[i] == 0 ? 1 : data[i]);
   if (sizes.empty()) sizes.push_back(1);
@@ -97,16 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          size - 1 - size_count);
 
   ChunkedConsole source(input, sizes);
-  console::LineReader reader(source, limit);
+  platform::LineReader reader(source, limit);
   std::string line;
   std::size_t pos = 0;
   for (;;) {
-    console::ReadStatus status = reader.ReadLine(line);
-    FUZZ_CHECK(status != console::ReadStatus::Failed);
-    if (status == console::ReadStatus::EndOfInput) break;
+    platform::ReadStatus status = reader.ReadLine(line);
+    FUZZ_CHECK(status != platform::ReadStatus::Failed);
+    if (status == platform::ReadStatus::EndOfInput) break;
     FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
     FUZZ_CHECK(pos < input.size());
-    const bool overlong = status == console::ReadStatus::Overlong;
+    const bool overlong = status == platform::ReadStatus::Overlong;
     std::size_t next = MatchLine(input, pos, line, overlong, limit);
     if (next > 0 && IsLineEnd(input[next - 1])) ++source.ended_lines;
     pos = next;

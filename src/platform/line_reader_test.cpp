@@ -4,7 +4,7 @@
 
 #include "testing/fake_console.h"
 
-namespace console {
+namespace platform {
 namespace {
 
 using testing_support::FakeConsole;
@@ -125,4 +125,4 @@ TEST(LineReaderTest, ReadFailureIsReportedWithItsCode) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace platform {
 
 // C0 controls and DEL always; with utf8, C1 controls and the bidirectional
 // controls as UTF-8, and any byte from 0x80 to 0x9F outside a valid sequence;
@@ -14,4 +14,4 @@ namespace console {
 // those as C1 controls. Everything else as it is.
 void AppendShownOnTerminal(std::string& out, std::string_view text, bool utf8);
 
-}  // namespace console
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "text/utf8.h"
 
-namespace console {
+namespace platform {
 namespace {
 
 bool IsC0(unsigned char byte) { return (byte >= 1 && byte <= 0x1F) || byte == 0x7F; }
@@ -35,4 +35,4 @@ void AppendShownOnTerminal(std::string& out, std::string_view text, bool utf8) {
   }
 }
 
-}  // namespace console
+}  // namespace platform

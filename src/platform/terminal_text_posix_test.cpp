@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace console {
+namespace platform {
 namespace {
 
 TEST(TerminalTextTest, ControlsShowAsQuestionMarksForTheTerminalsCharacterSet) {
@@ -47,4 +47,4 @@ TEST(TerminalTextTest, ControlsShowAsQuestionMarksForTheTerminalsCharacterSet) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform
