@@ -1,6 +1,11 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Includes run one way between the folders of src/.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layout.includes
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check_includes.py ${CMAKE_SOURCE_DIR}/src)
+
 file(GLOB_RECURSE FILEDLG_TEST_SOURCES CONFIGURE_DEPENDS src/*_test.cpp)
 list(FILTER FILEDLG_TEST_SOURCES EXCLUDE REGEX "_${FILEDLG_OTHER_PLATFORM}_test\\.cpp$")
 

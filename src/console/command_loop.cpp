@@ -12,12 +12,13 @@ namespace {
 
 std::string CommandText;
 
-int ReportFailure(ConsoleStreams& streams) {
-  const ConsoleFailure& failure = *streams.failure();
+int ReportFailure(platform::ConsoleStreams& streams) {
+  const platform::ConsoleFailure& failure = *streams.failure();
   const std::string report = FailureReport(failure) + "\r\n";
   bool shown = streams.console().Write(report) == 0;
   // Standard output may be what failed; then standard error has to carry it.
-  if (failure.kind == TransferKind::Write || !shown) streams.console().WriteDiagnostic(report);
+  if (failure.kind == platform::TransferKind::Write || !shown)
+    streams.console().WriteDiagnostic(report);
   return ExitAfterConsoleFailure;
 }
 
@@ -29,32 +30,32 @@ void FoldCommand(std::string& text) {
   }
 }
 
-bool RunCommand(const std::string& folded, ConsoleStreams& streams) {
+bool RunCommand(const std::string& folded, platform::ConsoleStreams& streams) {
   if (folded == "LOAD" && !RunFileDialog(DialogMode::Open, streams)) return false;
   if (folded == "SAVE" && !RunFileDialog(DialogMode::Save, streams)) return false;
   if (folded == "QUIT") QuitRequested = true;
   return true;
 }
 
-ReadStatus ReadCommand(ConsoleStreams& streams, std::string& text) {
-  if (!streams.WritePrompt("> ")) return ReadStatus::Failed;
+platform::ReadStatus ReadCommand(platform::ConsoleStreams& streams, std::string& text) {
+  if (!streams.WritePrompt("> ")) return platform::ReadStatus::Failed;
   return streams.ReadLine(text);
 }
 
 int RunSession(platform::Console& console, const std::vector<std::string>& arguments) {
-  ConsoleStreams streams(console);
+  platform::ConsoleStreams streams(console);
   QuitRequested = false;
   if (!ReportStartup(streams, arguments)) return ReportFailure(streams);
   FillDialogRequest();
   if (!streams.WriteLine("enter LOAD, SAVE, or QUIT...")) return ReportFailure(streams);
   do {
-    ReadStatus status = ReadCommand(streams, CommandText);
-    if (status == ReadStatus::Failed) return ReportFailure(streams);
-    if (status == ReadStatus::EndOfInput) {
+    platform::ReadStatus status = ReadCommand(streams, CommandText);
+    if (status == platform::ReadStatus::Failed) return ReportFailure(streams);
+    if (status == platform::ReadStatus::EndOfInput) {
       // Leave the shell's prompt on a line of its own.
       return streams.WriteLine("") ? ExitAfterQuit : ReportFailure(streams);
     }
-    if (status == ReadStatus::Overlong) continue;  // far too long to be a command
+    if (status == platform::ReadStatus::Overlong) continue;  // far too long to be a command
     FoldCommand(CommandText);
     if (!RunCommand(CommandText, streams)) return ReportFailure(streams);
   } while (!QuitRequested);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_streams.h"
 #include "platform/console.h"
+#include "platform/console_streams.h"
 
 namespace console {
 
@@ -19,10 +19,10 @@ extern bool QuitRequested;
 void FoldCommand(std::string& text);
 
 // Runs one folded command line; false when a console write failed.
-bool RunCommand(const std::string& folded, ConsoleStreams& streams);
+bool RunCommand(const std::string& folded, platform::ConsoleStreams& streams);
 
 // Prompts and reads one line into text.
-ReadStatus ReadCommand(ConsoleStreams& streams, std::string& text);
+platform::ReadStatus ReadCommand(platform::ConsoleStreams& streams, std::string& text);
 
 // Returns the process's exit status.
 int RunSession(platform::Console& console, const std::vector<std::string>& arguments);

@@ -30,7 +30,7 @@ class CommandMatchTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandMatchTest, RunsOnlyTheWholeFoldedCommand) {
   FakeConsole console;
-  ConsoleStreams streams(console);
+  platform::ConsoleStreams streams(console);
   FakeDialog dialog;
   QuitRequested = false;
   std::string text = GetParam().line;

@@ -23,8 +23,8 @@ std::string FailureMessage(std::uint32_t code) {
   }
 }
 
-std::string FailureReport(const ConsoleFailure& failure) {
-  const char* what = failure.kind == TransferKind::Write ? "write" : "read";
+std::string FailureReport(const platform::ConsoleFailure& failure) {
+  const char* what = failure.kind == platform::TransferKind::Write ? "write" : "read";
   return std::string("filedlg: console ") + what + " failed: " + FailureMessage(failure.code) + ".";
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
 namespace console {
 
@@ -12,6 +12,6 @@ namespace console {
 std::string FailureMessage(std::uint32_t code);
 
 // The whole report line, without its line end.
-std::string FailureReport(const ConsoleFailure& failure);
+std::string FailureReport(const platform::ConsoleFailure& failure);
 
 }  // namespace console

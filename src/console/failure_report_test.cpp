@@ -21,9 +21,9 @@ TEST(FailureMessageTest, CodesWithWordsAndTheRest) {
 }
 
 TEST(FailureReportTest, NamesTheTransferAndEndsWithTheMessageAndAFullStop) {
-  EXPECT_EQ(FailureReport({TransferKind::Write, 232}),
+  EXPECT_EQ(FailureReport({platform::TransferKind::Write, 232}),
             "filedlg: console write failed: I/O error 232.");
-  EXPECT_EQ(FailureReport({TransferKind::Read, 2}),
+  EXPECT_EQ(FailureReport({platform::TransferKind::Read, 2}),
             "filedlg: console read failed: File not found.");
 }
 

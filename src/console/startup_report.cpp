@@ -34,7 +34,7 @@ void CopyToBuffer(std::string_view text, char (&buffer)[DialogBufferSize]) {
 
 }  // namespace
 
-bool ReportStartup(ConsoleStreams& streams, const std::vector<std::string>& arguments) {
+bool ReportStartup(platform::ConsoleStreams& streams, const std::vector<std::string>& arguments) {
   if (!streams.WritePathLine("CD = ", platform::CurrentDirectory())) return false;
 
   const int starting_index = arguments.empty() ? 0 : 1;

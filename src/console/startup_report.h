@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 
 namespace console {
 
 // arguments: the command-line items after the program's own. Seeds
 // InitialDirBuffer and, with an argument, FileNameBuffer. False when a
 // console write failed.
-bool ReportStartup(ConsoleStreams& streams, const std::vector<std::string>& arguments);
+bool ReportStartup(platform::ConsoleStreams& streams, const std::vector<std::string>& arguments);
 
 }  // namespace console

@@ -34,7 +34,7 @@ class StartupReportTest : public testing::Test {
 
   std::string Report(const std::vector<std::string>& arguments) {
     FakeConsole console;
-    ConsoleStreams streams(console);
+    platform::ConsoleStreams streams(console);
     EXPECT_TRUE(ReportStartup(streams, arguments));
     return console.output;
   }
@@ -102,7 +102,7 @@ TEST_F(StartupReportTest, LongCurrentDirectoryIsPrintedInFull) {
 TEST_F(StartupReportTest, FailedWriteStops) {
   FakeConsole console;
   console.FailWrite(2, 5);
-  ConsoleStreams streams(console);
+  platform::ConsoleStreams streams(console);
   EXPECT_FALSE(ReportStartup(streams, {"a.bas"}));
   EXPECT_EQ(console.output, "CD = " + dir_ + "\r\n");
 }

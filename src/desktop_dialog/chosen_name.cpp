@@ -1,6 +1,6 @@
 #include "desktop_dialog/chosen_name.h"
 
-#include "file_dialog/name_resolution.h"
+#include "file_dialog/rules/name_resolution.h"
 
 namespace desktop_dialog {
 

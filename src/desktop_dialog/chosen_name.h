@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "file_dialog/file_dialog_request.h"
-#include "file_dialog/submit_outcome.h"
+#include "file_dialog/rules/file_dialog_request.h"
+#include "file_dialog/rules/submit_outcome.h"
 
 namespace desktop_dialog {
 

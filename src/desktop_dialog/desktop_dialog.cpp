@@ -18,8 +18,8 @@
 #include "desktop_dialog/child_report.h"
 #include "desktop_dialog/gtk_chooser.h"
 #include "desktop_dialog/gtk_library.h"
-#include "file_dialog/name_resolution.h"
-#include "file_dialog/start_place.h"
+#include "file_dialog/rules/name_resolution.h"
+#include "file_dialog/rules/start_place.h"
 #include "platform/current_directory.h"
 
 namespace desktop_dialog {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "desktop_dialog/chosen_name.h"
-#include "file_dialog/name_pattern.h"
-#include "file_dialog/name_resolution.h"
+#include "file_dialog/rules/name_pattern.h"
+#include "file_dialog/rules/name_resolution.h"
 
 namespace desktop_dialog {
 namespace {

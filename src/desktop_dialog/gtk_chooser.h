@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop_dialog/gtk_library.h"
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace desktop_dialog {
 

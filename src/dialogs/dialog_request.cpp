@@ -20,7 +20,7 @@ void FillDialogRequest() {
   DialogRequest.lpstrDefExt = DialogDefaultExtension;
 }
 
-bool RunFileDialog(DialogMode mode, console::ConsoleStreams& streams) {
+bool RunFileDialog(DialogMode mode, platform::ConsoleStreams& streams) {
   const platform::FileDialogFunctions& dialogs = platform::FileDialogs();
   DialogRequest.Flags = mode == DialogMode::Open ? OpenDialogFlags : SaveDialogFlags;
   BOOL chosen =

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "console/console_streams.h"
+#include "platform/console_streams.h"
 #include "platform/windows_api.h"
 
 enum class DialogMode { Open, Save };
@@ -38,4 +38,4 @@ void FillDialogRequest();
 
 // Runs the dialog of the mode and prints its report; false when a console
 // write failed.
-bool RunFileDialog(DialogMode mode, console::ConsoleStreams& streams);
+bool RunFileDialog(DialogMode mode, platform::ConsoleStreams& streams);

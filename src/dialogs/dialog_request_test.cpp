@@ -22,7 +22,7 @@ class DialogRequestTest : public testing::Test {
   }
 
   FakeConsole console;
-  console::ConsoleStreams streams{console};
+  platform::ConsoleStreams streams{console};
   FakeDialog dialog;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "file_dialog/folder_browser.h"
+#include "file_dialog/browser/folder_browser.h"
 #include "line_dialog/line_session.h"
 #include "line_dialog/line_terminal.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_dialog/folder_browser.h"
+#include "file_dialog/browser/folder_browser.h"
 #include "line_dialog/line_port.h"
 
 namespace line_dialog {

@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "file_dialog/name_resolution.h"
+#include "file_dialog/rules/name_resolution.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 

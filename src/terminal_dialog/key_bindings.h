@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace terminal_dialog {
 

@@ -2,7 +2,7 @@
 // dialog for the request.
 #pragma once
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace terminal_dialog {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "file_dialog/path_checks.h"
+#include "file_dialog/rules/path_checks.h"
 
 namespace testing_support {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/folder_read_thread.h"
+#include "file_dialog/listing/folder_read_thread.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "file_dialog/folder_listing.h"
+#include "file_dialog/listing/folder_listing.h"
 
 namespace testing_support {
 

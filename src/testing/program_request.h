@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/file_dialog_request.h"
+#include "file_dialog/rules/file_dialog_request.h"
 
 namespace testing_support {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "file_dialog/home_folder.h"
-#include "file_dialog/name_resolution.h"
+#include "file_dialog/rules/home_folder.h"
+#include "file_dialog/rules/name_resolution.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "file_dialog/file_dialog_request.h"
-#include "file_dialog/folder_browser.h"
-#include "file_dialog/folder_history.h"
-#include "file_dialog/sort_order.h"
+#include "file_dialog/browser/folder_browser.h"
+#include "file_dialog/browser/folder_history.h"
+#include "file_dialog/order/sort_order.h"
+#include "file_dialog/rules/file_dialog_request.h"
 #include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/line_edit.h"
 

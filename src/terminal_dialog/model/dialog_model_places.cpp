@@ -2,8 +2,8 @@
 // filter line, the wheel, back and forward, the drop-downs and new folders.
 #include <algorithm>
 
-#include "file_dialog/home_folder.h"
-#include "file_dialog/new_folder.h"
+#include "file_dialog/rules/home_folder.h"
+#include "file_dialog/rules/new_folder.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "text/name_display.h"
 

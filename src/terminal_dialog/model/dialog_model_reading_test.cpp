@@ -7,7 +7,7 @@
 #include <chrono>
 #include <random>
 
-#include "file_dialog/natural_order.h"
+#include "file_dialog/order/entry_order.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "testing/gated_folder_source.h"
 #include "testing/program_request.h"

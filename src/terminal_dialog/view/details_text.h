@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_dialog/entry_details.h"
+#include "file_dialog/listing/entry_details.h"
 
 namespace terminal_dialog {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "file_dialog/entry_details.h"
+#include "file_dialog/listing/entry_details.h"
 #include "terminal_dialog/view/ls_colors.h"
 
 namespace terminal_dialog {

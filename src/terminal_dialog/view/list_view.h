@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "file_dialog/sort_order.h"
+#include "file_dialog/order/sort_order.h"
 #include "terminal_dialog/view/dialog_view.h"
 #include "terminal_dialog/view/entry_style.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_dialog/entry_details.h"
+#include "file_dialog/listing/entry_details.h"
 
 namespace terminal_dialog {
 

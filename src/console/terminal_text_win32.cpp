@@ -1,9 +1,0 @@
-#include "console/terminal_text.h"
-
-namespace console {
-
-// Never called on Windows, whose console is not treated as a terminal (see
-// OutputIsTerminal): there the bytes go out as they are.
-void AppendShownOnTerminal(std::string& out, std::string_view text, bool) { out.append(text); }
-
-}  // namespace console

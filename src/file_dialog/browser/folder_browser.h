@@ -1,0 +1,106 @@
+// What any file dialog shows and decides, with no terminal code: the rows
+// listed (FolderRows), and what a typed name or a chosen row means. Which row
+// is selected is the front end's.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_dialog/browser/folder_rows.h"
+#include "file_dialog/browser/name_completion.h"
+#include "file_dialog/listing/entry_details.h"
+#include "file_dialog/listing/parallel_blocks.h"
+#include "file_dialog/order/sort_order.h"
+#include "file_dialog/rules/file_dialog_request.h"
+#include "file_dialog/rules/submit_outcome.h"
+
+namespace file_dialog {
+
+struct TypedName;
+struct FileRules;
+
+class FolderBrowser {
+ public:
+  explicit FolderBrowser(FileDialogRequest request, FolderReading reading = {});
+
+  const FileDialogRequest& request() const { return request_; }
+  const std::string& folder() const { return rows_.folder(); }
+  // What the file-name field starts with: the initial name's last part.
+  const std::string& initial_field_text() const { return field_text_; }
+
+  // What is listed, as FolderRows tells.
+  std::size_t row_count() const { return rows_.row_count(); }
+  ListEntry row(std::size_t index) const { return rows_.row(index); }
+  void SetScreenRows(std::size_t rows) { rows_.SetScreenRows(rows); }
+  std::optional<std::size_t> FindPrefix(std::string_view prefix, std::size_t after) const {
+    return rows_.FindPrefix(prefix, after);
+  }
+  std::optional<std::size_t> FindFolder(std::string_view name) const {
+    return rows_.FindFolder(name);
+  }
+
+  std::size_t filter_index() const { return request_.filter_index; }
+  // An index out of range is ignored.
+  void SetFilterIndex(std::size_t index);
+  const std::string& active_patterns() const { return rows_.active_patterns(); }
+  bool typed_filter() const { return rows_.typed_filter(); }
+  std::size_t file_row_count() const { return rows_.file_row_count(); }
+  bool show_hidden() const { return rows_.show_hidden(); }
+  void SetShowHidden(bool show) { rows_.SetShowHidden(show); }
+
+  SortOrder sort_order() const { return rows_.sort_order(); }
+  bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
+                    ProgressPacing pacing = {}, std::size_t shown_from = 0) {
+    return rows_.SetSortOrder(order, progress, pacing, shown_from);
+  }
+
+  void SetNarrowing(std::string_view text) { rows_.SetNarrowing(text); }
+  const std::string& narrowing() const { return rows_.narrowing(); }
+  std::size_t unnarrowed_count() const { return rows_.unnarrowed_count(); }
+
+  EntryDetails Details(std::size_t row) const { return rows_.Details(row); }
+  FullDetails FullDetailsOf(std::size_t row) const { return rows_.FullDetailsOf(row); }
+
+  // Enter on a row: opens a folder (".." goes up), or decides on a file.
+  SubmitOutcome Activate(std::size_t row);
+  // Enter on a typed name, read as ReadTyped says; an empty one, or one of
+  // blanks only, does nothing.
+  SubmitOutcome Submit(std::string_view typed);
+  // After Yes to the overwrite question: checks again and confirms.
+  SubmitOutcome ConfirmOverwrite(const std::string& path);
+
+  bool GoUp();
+  // Re-reads the folder; one that has vanished is left for its nearest
+  // existing parent. A non-empty result is a message for the user.
+  std::string Refresh();
+
+  // While the folder is read, a typed name is looked up on the disk.
+  bool reading() const { return rows_.reading(); }
+  std::size_t names_read() const { return rows_.names_read(); }
+  int read_fd() const { return rows_.read_fd(); }
+  bool TakeRead() { return rows_.TakeRead(); }
+  void ForgetListing() { rows_.ForgetListing(); }
+
+  using RowKey = FolderRows::RowKey;
+  RowKey KeyOf(std::size_t row) const { return rows_.KeyOf(row); }
+  std::size_t RowOf(RowKey key) const { return rows_.RowOf(key); }
+
+  // Tab in the field: the completed text (unchanged if nothing fits
+  // further) and the names that fit.
+  Completion Complete(std::string_view typed) const;
+
+  const std::string& notice() const { return rows_.notice(); }
+
+ private:
+  FileRules Rules() const;
+  SubmitOutcome OpenFolderOutcome(const std::string& path);
+  SubmitOutcome ApplyWildcard(const TypedName& name);
+
+  FileDialogRequest request_;
+  std::string field_text_;
+  FolderRows rows_;
+};
+
+}  // namespace file_dialog

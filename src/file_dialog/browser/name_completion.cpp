@@ -1,0 +1,89 @@
+#include "file_dialog/browser/name_completion.h"
+
+#include <algorithm>
+
+#include "file_dialog/order/entry_order.h"
+#include "file_dialog/rules/name_resolution.h"
+#include "platform/lexical_path.h"
+#include "text/ascii_case.h"
+
+namespace file_dialog {
+namespace {
+
+constexpr std::size_t kNamesKept = 5;
+
+std::size_t CommonLength(std::string_view a, std::string_view b, bool fold) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() &&
+         (fold ? text::FoldAscii(a[n]) == text::FoldAscii(b[n]) : a[n] == b[n])) {
+    ++n;
+  }
+  return n;
+}
+
+struct Matches {
+  std::size_t count = 0;
+  std::string common;  // what all have in common, spelled as the first in order
+  bool only_is_folder = false;
+  std::vector<std::string> first;
+};
+
+Matches FindMatches(const FolderListing& listing, std::string_view prefix, bool show_hidden,
+                    bool fold) {
+  Matches found;
+  bool hidden_ok = show_hidden || (!prefix.empty() && prefix.front() == '.');
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    std::string_view name = listing.name(i);
+    if (listing.is_hidden(i) && !hidden_ok) continue;
+    if (CommonLength(name, prefix, fold) < prefix.size()) continue;
+    if (found.count++ == 0) {
+      found.common = name;
+      found.only_is_folder = listing.is_folder(i);
+    } else {
+      const std::size_t common = CommonLength(found.common, name, fold);
+      if (NameLess(name, found.common)) found.common = name;
+      found.common.resize(common);
+    }
+    // The first few in order, kept sorted as they come.
+    auto at =
+        std::upper_bound(found.first.begin(), found.first.end(), name,
+                         [](std::string_view a, const std::string& b) { return NameLess(a, b); });
+    if (at != found.first.end() || found.first.size() < kNamesKept) {
+      found.first.insert(at, std::string(name));
+      if (found.first.size() > kNamesKept) found.first.pop_back();
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+Completion CompleteName(const std::string& folder, const FolderListing& shown,
+                        std::string_view typed, bool show_hidden) {
+  Completion result{std::string(typed), 0, {}};
+  std::string_view typed_folder = FolderPart(typed);
+  std::string_view prefix = LastPart(typed);
+  std::string target = folder;
+  if (!typed_folder.empty()) target = platform::LexicalFullPath(folder, typed_folder).value_or("");
+  FolderListing other;
+  const FolderListing* listing = &shown;
+  if (target != folder) {
+    if (target.empty() || other.Read(target) != 0) return result;
+    listing = &other;
+  }
+  // Names spelled as typed first; other letter case only when none is.
+  Matches found = FindMatches(*listing, prefix, show_hidden, false);
+  if (found.count == 0) found = FindMatches(*listing, prefix, show_hidden, true);
+  result.count = found.count;
+  result.first = std::move(found.first);
+  if (found.count == 1) {
+    result.text =
+        FieldTextFor(std::string(typed_folder) + found.common + (found.only_is_folder ? "/" : ""));
+  } else if (found.common.size() > prefix.size()) {
+    // What was typed stays as typed, so that Tab still finds them all.
+    result.text = std::string(typed) + found.common.substr(prefix.size());
+  }
+  return result;
+}
+
+}  // namespace file_dialog

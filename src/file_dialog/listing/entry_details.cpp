@@ -1,0 +1,175 @@
+#include "file_dialog/listing/entry_details.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace file_dialog {
+namespace {
+
+// Entry names are not NUL-terminated where they are kept.
+class CName {
+ public:
+  explicit CName(std::string_view name) : ok_(!name.empty() && name.size() <= NAME_MAX) {
+    if (ok_) {
+      std::memcpy(text_, name.data(), name.size());
+      text_[name.size()] = '\0';
+    }
+  }
+  bool ok() const { return ok_; }
+  const char* get() const { return text_; }
+
+ private:
+  bool ok_;
+  char text_[NAME_MAX + 1];
+};
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+EntryKind KindOfTarget(mode_t mode) {
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISFIFO(mode)) return EntryKind::Fifo;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryKind::Device;
+  if (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return EntryKind::Executable;
+  return EntryKind::File;
+}
+
+// The entry's own status, and the target's for a link that has one.
+struct Looked {
+  struct stat own;
+  std::optional<struct stat> target;
+};
+
+std::optional<Looked> Look(int dir_fd, const CName& name) {
+  if (!name.ok()) return std::nullopt;
+  Looked looked;
+  if (fstatat(dir_fd, name.get(), &looked.own, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (S_ISLNK(looked.own.st_mode)) {
+    struct stat target;
+    if (fstatat(dir_fd, name.get(), &target, 0) == 0) looked.target = target;
+  }
+  return looked;
+}
+
+EntryDetails DetailsOf(const Looked& looked) {
+  if (!S_ISLNK(looked.own.st_mode)) {
+    return {static_cast<std::uint64_t>(looked.own.st_size), Nanoseconds(looked.own.st_mtim),
+            KindOfTarget(looked.own.st_mode)};
+  }
+  if (!looked.target) return {0, Nanoseconds(looked.own.st_mtim), EntryKind::BrokenLink};
+  const struct stat& t = *looked.target;
+  return {static_cast<std::uint64_t>(t.st_size), Nanoseconds(t.st_mtim),
+          S_ISDIR(t.st_mode) ? EntryKind::LinkToFolder : EntryKind::LinkToFile};
+}
+
+// A user's or group's name from the system's database; its number when it
+// has none there.
+template <class Entry, class Id>
+std::string DatabaseName(Id id, int (*look_up)(Id, Entry*, char*, std::size_t, Entry**),
+                         char* Entry::*name) {
+  std::vector<char> buffer(1024);
+  for (;;) {
+    Entry entry;
+    Entry* found = nullptr;
+    int error = look_up(id, &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 4);
+      continue;
+    }
+    return found != nullptr ? std::string(found->*name) : std::to_string(id);
+  }
+}
+
+std::string LinkTarget(int dir_fd, const CName& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t length = readlinkat(dir_fd, name.get(), target.data(), target.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < target.size()) {
+      target.resize(static_cast<std::size_t>(length));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+}  // namespace
+
+bool KindHasSize(EntryKind kind) {
+  return kind == EntryKind::File || kind == EntryKind::Executable || kind == EntryKind::LinkToFile;
+}
+
+bool KindIsFolder(EntryKind kind) {
+  return kind == EntryKind::Folder || kind == EntryKind::LinkToFolder;
+}
+
+EntryDetails LookUpEntry(int dir_fd, std::string_view name) {
+  std::optional<Looked> looked = Look(dir_fd, CName(name));
+  return looked ? DetailsOf(*looked) : EntryDetails{};
+}
+
+FullDetails LookUpFullDetails(int dir_fd, std::string_view name) {
+  CName c_name(name);
+  std::optional<Looked> looked = Look(dir_fd, c_name);
+  FullDetails full;
+  if (!looked) {
+    full.error = c_name.ok() ? errno : (name.empty() ? ENOENT : ENAMETOOLONG);
+    return full;
+  }
+  full.entry = DetailsOf(*looked);
+  const struct stat& shown = looked->target ? *looked->target : looked->own;
+  full.mode = shown.st_mode;
+  full.owner = DatabaseName(shown.st_uid, getpwuid_r, &passwd::pw_name);
+  full.group = DatabaseName(shown.st_gid, getgrgid_r, &group::gr_name);
+  if (S_ISLNK(looked->own.st_mode)) full.link_target = LinkTarget(dir_fd, c_name);
+  if (S_ISCHR(shown.st_mode) || S_ISBLK(shown.st_mode)) {
+    full.device_major = major(shown.st_rdev);
+    full.device_minor = minor(shown.st_rdev);
+  }
+  return full;
+}
+
+DetailsCache::~DetailsCache() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int DetailsCache::Reset(const std::string& folder, std::size_t count) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = fd < 0 ? errno : 0;
+  Reset(fd, count);
+  return error;
+}
+
+void DetailsCache::Reset(int folder_fd, std::size_t count) {
+  if (fd_ >= 0) close(fd_);
+  slots_.clear();
+  details_.clear();
+  fd_ = folder_fd;
+  count_ = fd_ < 0 ? 0 : count;
+}
+
+EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {
+  if (index >= count_) return {};
+  const std::size_t chunk = index / kSlotsPerChunk;
+  if (chunk >= slots_.size()) slots_.resize(chunk + 1);
+  if (!slots_[chunk]) slots_[chunk] = std::make_unique<std::uint32_t[]>(kSlotsPerChunk);
+  std::uint32_t& slot = slots_[chunk][index % kSlotsPerChunk];
+  if (slot == 0) {
+    details_.push_back(LookUpEntry(fd_, name));
+    slot = static_cast<std::uint32_t>(details_.size());
+  }
+  return details_[slot - 1];
+}
+
+}  // namespace file_dialog
