@@ -57,6 +57,6 @@ struct LookInPlace {
 // and the earlier ones where they are not in the list already. Folders end
 // with "/"; home and start may be empty (none).
 std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
-                                const std::string& start, const EarlierFolders& earlier);
+                                      const std::string& start, const EarlierFolders& earlier);
 
 }  // namespace file_dialog
