@@ -41,6 +41,7 @@ namespace desktop_dialog {
   X(gtk_window_set_title)
 
 struct GtkLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): name is declared, not an expression
 #define FILEDLG_GTK_POINTER(name) decltype(&::name) name = nullptr;
   FILEDLG_GTK_FUNCTIONS(FILEDLG_GTK_POINTER)
 #undef FILEDLG_GTK_POINTER

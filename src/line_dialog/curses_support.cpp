@@ -11,6 +11,7 @@
 namespace line_dialog {
 std::string Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's (char*)-1, "not a string capability"
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 }  // namespace
 
 LineReader::LineReader(platform::Console& source, std::size_t line_limit)

@@ -18,7 +18,7 @@ namespace platform {
 enum class ReadStatus { Line, Overlong, EndOfInput, Failed };
 
 // Far beyond any command, so a line of that length is no command.
-inline constexpr std::size_t kLineLimit = 64 * 1024;
+inline constexpr std::size_t kLineLimit = std::size_t{64} * 1024;
 
 class LineReader {
  public:

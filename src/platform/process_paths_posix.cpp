@@ -21,6 +21,7 @@ std::string CurrentDirectoryText() {
 // NUL, else the size needed including the NUL.
 DWORD CopyResult(const std::string& text, DWORD room, LPSTR buffer) {
   if (text.size() + 1 > room) return static_cast<DWORD>(text.size() + 1);
+  // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): room is 0 without a buffer
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<DWORD>(text.size());
 }

@@ -15,11 +15,11 @@ struct NewFolder {
   bool made() const { return message.empty(); }
 };
 
-// folder ends with "/"; blanks at the name's ends are dropped. path_limit is
+// folder ends with "/"; blanks at the typed name's ends are dropped. path_limit is
 // the longest path the dialog may return, in bytes (0: none).
-std::optional<std::string> NewFolderRefusal(const std::string& folder, std::string_view name,
+std::optional<std::string> NewFolderRefusal(const std::string& folder, std::string_view typed,
                                             std::size_t path_limit);
 
-NewFolder MakeNewFolder(const std::string& folder, std::string_view name, std::size_t path_limit);
+NewFolder MakeNewFolder(const std::string& folder, std::string_view typed, std::size_t path_limit);
 
 }  // namespace file_dialog

@@ -139,7 +139,7 @@ void Install(int signal, const struct sigaction& action) {
 void UseOwnStackUnlessOneIsSet() {
   stack_t current{};
   if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
-  const std::size_t size = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
+  const std::size_t size = std::max<std::size_t>(SIGSTKSZ, std::size_t{64} * 1024);
   if (crash_stack == nullptr) crash_stack = std::make_unique<char[]>(size);
   stack_t ours{};
   ours.ss_sp = crash_stack.get();

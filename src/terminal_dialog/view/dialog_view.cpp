@@ -204,6 +204,7 @@ void PlaceCursor(const DialogModel& model, const Layout& layout) {
   if (model.overlay.kind == Overlay::Kind::Input) {
     const OverlayBox box = BoxFor(model, layout);
     PlaceCursorIn(model.input, box.input_row, box.left + 3, box.width - 6);
+    // NOLINTNEXTLINE(bugprone-branch-clone): an overlay hides it even while filtering or typing
   } else if (model.overlay.kind != Overlay::Kind::None) {
     curs_set(0);
   } else if (model.filtering) {

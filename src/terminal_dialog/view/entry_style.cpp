@@ -12,8 +12,8 @@ EntryStyle EntryStyle::ForTerminal() {
     use_default_colors();
   }
   const char* ls_colors = std::getenv("LS_COLORS");
-  return EntryStyle(wanted, EntryColors(ls_colors != nullptr ? ls_colors : ""),
-                    wanted ? COLORS : 0, wanted ? COLOR_PAIRS : 0);
+  return EntryStyle(wanted, EntryColors(ls_colors != nullptr ? ls_colors : ""), wanted ? COLORS : 0,
+                    wanted ? COLOR_PAIRS : 0);
 }
 
 EntryStyle::EntryStyle(bool colors_on, EntryColors colors, int terminal_colors, int color_pairs)
