@@ -10,6 +10,9 @@ FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i68
 FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps)
 # wine32 is i386's, so that architecture is added for it.
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps)
+# The lint gate, with Debian 12's clang tools only, so that their findings
+# never move with the tools' version.
+FILEDLG_LINT_PACKAGES=(clang-format clang-tidy)
 # The speed tables: the programs compared with, and pyte to read screens.
 FILEDLG_BENCH_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev python3 python3-pyte strace
   dialog nnn zenity)
@@ -41,6 +44,7 @@ filedlg_group_packages() {
       desktop) printf '%s\n' "${FILEDLG_DESKTOP_PACKAGES[@]}" ;;
       wine) printf '%s\n' "${FILEDLG_WINE_PACKAGES[@]}" ;;
       bench) printf '%s\n' "${FILEDLG_BENCH_PACKAGES[@]}" ;;
+      lint) printf '%s\n' "${FILEDLG_LINT_PACKAGES[@]}" ;;
       debian13) echo mmdebstrap ;;
       *) echo "filedlg: no package group $group" >&2; return 1 ;;
     esac

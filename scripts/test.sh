@@ -7,14 +7,20 @@ cd "$(dirname "$0")/.."
 . scripts/build_folder.sh
 # Without root the Wine packages cannot come; the Wine cases then report skipped.
 # The Debian 13 run needs root, and is not made again inside its own root.
+groups=(build test desktop)
+# The lint gate runs on Debian 12 alone, with its clang tools.
+lint=0
+if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; then
+  lint=1
+  groups+=(lint)
+fi
 debian13=0
 if [ -z "${FILEDLG_IN_DEBIAN13_ROOT:-}" ] && [ "$(id -u)" -eq 0 ] &&
   [ "${FILEDLG_SKIP_DEBIAN13:-0}" != 1 ]; then
   debian13=1
-  filedlg_install --optional wine -- build test desktop debian13
-else
-  filedlg_install --optional wine -- build test desktop
+  groups+=(debian13)
 fi
+filedlg_install --optional wine -- "${groups[@]}"
 for preset in win32 native sanitize fuzz; do filedlg_own_build_folder "$preset"; done
 
 step() { printf '\n== %s\n' "$*"; }
@@ -66,6 +72,11 @@ run_ctest --preset sanitize
 
 step "fuzz: each target for a short run on its seed corpus"
 bash scripts/fuzz.sh
+
+if [ "$lint" -eq 1 ]; then
+  step "lint: the format, and clang-tidy on the product sources"
+  bash scripts/lint.sh
+fi
 
 here=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
 if [ "$debian13" -eq 0 ]; then
