@@ -83,3 +83,10 @@ if(NOT FILEDLG_SANITIZE)
       "${CMAKE_BINARY_DIR}")
   set_tests_properties(run_sh.copied_and_moved_checkout PROPERTIES TIMEOUT 1800)
 endif()
+
+# Every relative link and #anchor of README.md and docs/ leads somewhere. Not
+# in the sanitize build, whose tests would only repeat it. (Debian's python3
+# comes with libgtk-3-dev, whose GLib tools are written in it.)
+if(NOT FILEDLG_SANITIZE)
+  add_test(NAME docs.links COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/check_links.py")
+endif()
