@@ -64,13 +64,7 @@ ENTRY_POINTS = {
 # Includes that break the order today and are known: (including folder,
 # included header). Each is to go; one that no longer occurs is an error, so
 # that the list shrinks as they are fixed.
-KNOWN = {
-    # Key belongs beneath the folders that use it; it is on its way to
-    # terminal_dialog/terminal/.
-    ("terminal_dialog/model", "terminal_dialog/key_bindings.h"),
-    ("terminal_dialog/view", "terminal_dialog/key_bindings.h"),
-    ("terminal_dialog/terminal", "terminal_dialog/key_bindings.h"),
-}
+KNOWN = set()
 
 TEST_SUFFIXES = ("_test.cpp", "_fuzz.cpp", "_bench.cpp", "_gtkmodule.cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

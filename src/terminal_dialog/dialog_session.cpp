@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <optional>
 
 #include "file_dialog/rules/name_resolution.h"
+#include "terminal_dialog/key_bindings.h"
 #include "text/ascii_case.h"
 #include "text/name_display.h"
 
@@ -15,21 +15,12 @@ namespace terminal_dialog {
 namespace {
 
 constexpr auto kReadDrawInterval = std::chrono::milliseconds(200);
-constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
-
-// The sort actions are in the order of the keys.
-file_dialog::SortKey SortKeyOf(Action action) {
-  const int from_name = static_cast<int>(action) - static_cast<int>(Action::SortByName);
-  return static_cast<file_dialog::SortKey>(from_name);
-}
-static_assert(static_cast<int>(Action::SortByType) - static_cast<int>(Action::SortByName) ==
-              static_cast<int>(file_dialog::SortKey::Type));
 
 }  // namespace
 
 DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model)
     : guard_(guard), model_(model), style_(EntryStyle::ForTerminal()) {
-  model_.mouse_on = guard_.mouse();
+  model_.SetMouseOn(guard_.mouse());
 }
 
 bool DialogSession::Run() {
@@ -85,308 +76,335 @@ void DialogSession::Relayout() {
 }
 
 void DialogSession::Draw() {
-  if (model_.top >= model_.browser().row_count()) model_.top = 0;
+  std::size_t top = model_.top() < model_.browser().row_count() ? model_.top() : 0;
   if (model_.view_follows_selection())
-    model_.top = ScrollToSelection(model_.top, model_.selected(), layout_.list_rows);
-  model_.mouse_on = guard_.mouse();
+    top = ScrollToSelection(top, model_.selected(), layout_.list_rows);
+  model_.ScrollTo(top);
+  model_.SetMouseOn(guard_.mouse());
   UpdateDetailsLine();
-  DrawDialog(model_, layout_, style_);
+  DrawDialog(model_, layout_, style_, KeyRow(model_.key_place(), model_.browser().request().kind));
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
-  const Place place = model_.key_place();
-  const KeyAction action = ActionFor(key, place);
-  if (place == Place::Question) return HandleQuestion(action.action).value_or(Step::Continue);
-  if (place == Place::Message) {
-    if (action.action == Action::Close) {
-      model_.overlay = Overlay{};
-    } else {
-      ScrollMessage(action.action);
-    }
-    return Step::Continue;
-  }
-  if (place == Place::Choice) return HandleChoice(action.action);
-  if (place == Place::Input) return HandleInput(action);
-  if (const std::optional<Step> step = HandleAnywhere(action.action)) return *step;
-  // A message stays until the next key that does something.
-  model_.message.clear();
-  std::optional<Step> step;
-  switch (place) {
-    case Place::List:
-      step = HandleList(action);
-      break;
-    case Place::Field:
-      step = HandleField(action);
-      break;
-    case Place::Types:
-      step = HandleTypes(action.action);
-      break;
-    case Place::Filter:
-      step = HandleFilter(action);
-      break;
-    default:
-      step = HandleButtons(action.action);
-      break;
-  }
-  return step.value_or(Step::Continue);
+  const KeyAction action = ActionFor(key, model_.key_place());
+  // A message stays until the next key in the dialog that a control takes,
+  // or that nothing takes.
+  const bool keeps = action.binding != nullptr && action.binding->keeps_message;
+  if (model_.overlay().kind == Overlay::Kind::None && !keeps) model_.ClearMessage();
+  if (action.binding == nullptr) return Step::Continue;
+  return (this->*action.binding->handler)(action.ch);
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleAnywhere(Action action) {
-  switch (action) {
-    case Action::Cancel:
-      return Step::Cancelled;
-    case Action::PressOk:
-      return PressOk();
-    case Action::FocusList:
-      SetFocus(Focus::List);
-      break;
-    case Action::FocusField:
-      SetFocus(Focus::Field);
-      break;
-    case Action::FocusTypes:
-      SetFocus(Focus::Types);
-      break;
-    case Action::NextFocus:
-      MoveFocus(1);
-      break;
-    case Action::PreviousFocus:
-      MoveFocus(-1);
-      break;
-    case Action::Complete:
-      if (!model_.CompleteField()) MoveFocus(1);
-      break;
-    case Action::ToggleHidden:
-      model_.SetShowHidden(!model_.browser().show_hidden());
-      model_.message =
-          model_.browser().show_hidden() ? "Hidden names shown" : "Hidden names hidden";
-      break;
-    case Action::ToggleMouse:
-      guard_.SetMouse(!guard_.mouse());
-      model_.message = guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text";
-      break;
-    case Action::Help:
-      model_.overlay = Overlay::Of(Overlay::Kind::Message, AllKeysHelp(), false);
-      break;
-    case Action::StartFilter:
-      model_.StartFilter();
-      break;
-    case Action::SortByName:
-    case Action::SortBySize:
-    case Action::SortByDate:
-    case Action::SortByType:
-      Sort(SortKeyOf(action));
-      break;
-    case Action::Back:
-      if (model_.Back()) FolderChanged();
-      break;
-    case Action::Forward:
-      if (model_.Forward()) FolderChanged();
-      break;
-    case Action::UpFolder:
-      if (model_.UpFolder()) FolderChanged();
-      break;
-    case Action::LookIn:
-      model_.OpenPlaces();
-      break;
-    case Action::NewFolder:
-      if (model_.browser().request().kind == file_dialog::DialogKind::Save) {
-        model_.StartNewFolder();
-      } else {
-        model_.message = "New folders are made in Save As.";
-      }
-      break;
-    case Action::ToggleDetails:
-      model_.details_on = !model_.details_on;
-      model_.message = model_.details_on ? "Details shown" : "Details hidden";
-      break;
-    case Action::Redraw:
-      guard_.Repaint();
-      Reread();
-      break;
-    case Action::Suspend:
-      guard_.Suspend();
-      Relayout();
-      break;
-    case Action::Resize:
-      guard_.Resize();
-      Relayout();
-      break;
-    default:
-      return std::nullopt;
+// Anywhere in the dialog.
+
+DialogSession::Step DialogSession::NextFocus(char32_t) {
+  model_.MoveFocus(1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::PreviousFocus(char32_t) {
+  model_.MoveFocus(-1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Cancel(char32_t) { return Step::Cancelled; }
+
+DialogSession::Step DialogSession::PressOk(char32_t) { return SubmitField(); }
+
+DialogSession::Step DialogSession::FocusList(char32_t) {
+  model_.SetFocus(Focus::List);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::FocusField(char32_t) {
+  model_.SetFocus(Focus::Field);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::FocusTypes(char32_t) {
+  model_.SetFocus(Focus::Types);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::StartFilter(char32_t) {
+  model_.StartFilter();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::SortByName(char32_t) {
+  Sort(file_dialog::SortKey::Name);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::SortBySize(char32_t) {
+  Sort(file_dialog::SortKey::Size);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::SortByDate(char32_t) {
+  Sort(file_dialog::SortKey::Date);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::SortByType(char32_t) {
+  Sort(file_dialog::SortKey::Type);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Back(char32_t) {
+  if (model_.Back()) FolderChanged();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Forward(char32_t) {
+  if (model_.Forward()) FolderChanged();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::UpFolder(char32_t) {
+  if (model_.UpFolder()) FolderChanged();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::LookIn(char32_t) {
+  model_.OpenPlaces();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::NewFolder(char32_t) {
+  if (model_.browser().request().kind == file_dialog::DialogKind::Save) {
+    model_.StartNewFolder();
+  } else {
+    model_.ShowMessage("New folders are made in Save As.");
   }
   return Step::Continue;
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleQuestion(Action action) {
-  switch (action) {
-    case Action::Yes:
-      return Answer(true);
-    case Action::No:
-      return Answer(false);
-    case Action::Answer:
-      return Answer(model_.overlay.yes_focused);
-    case Action::OtherAnswer:
-      model_.overlay.yes_focused = !model_.overlay.yes_focused;
-      return Step::Continue;
-    default:
-      return std::nullopt;
-  }
+DialogSession::Step DialogSession::ToggleDetails(char32_t) {
+  model_.ShowDetails(!model_.details_on());
+  model_.ShowMessage(model_.details_on() ? "Details shown" : "Details hidden");
+  return Step::Continue;
 }
 
-DialogSession::Step DialogSession::Answer(bool yes) {
-  model_.overlay = Overlay{};
+DialogSession::Step DialogSession::Help(char32_t) {
+  model_.OpenMessageBox(AllKeysHelp());
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ToggleHidden(char32_t) {
+  model_.SetShowHidden(!model_.browser().show_hidden());
+  model_.ShowMessage(model_.browser().show_hidden() ? "Hidden names shown" : "Hidden names hidden");
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ToggleMouse(char32_t) {
+  guard_.SetMouse(!guard_.mouse());
+  model_.ShowMessage(guard_.mouse() ? "Mouse on" : "Mouse off: the terminal selects text");
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Redraw(char32_t) {
+  guard_.Repaint();
+  Reread();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Suspend(char32_t) {
+  guard_.Suspend();
+  Relayout();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Resize(char32_t) {
+  guard_.Resize();
+  Relayout();
+  return Step::Continue;
+}
+
+// A question.
+
+DialogSession::Step DialogSession::AnswerYes(char32_t) { return Reply(true); }
+
+DialogSession::Step DialogSession::AnswerNo(char32_t) { return Reply(false); }
+
+DialogSession::Step DialogSession::AnswerChosen(char32_t) {
+  return Reply(model_.overlay().yes_focused);
+}
+
+DialogSession::Step DialogSession::OtherAnswer(char32_t) {
+  model_.FocusOtherAnswer();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Reply(bool yes) {
+  model_.CloseOverlay();
   if (!yes) {
-    SelectField();
+    // After a message the name is typed again: what is there goes at a key.
+    model_.SelectFieldText();
     return Step::Continue;
   }
-  return Take(model_.ConfirmOverwrite(model_.overwrite_path), false);
+  return Take(model_.ConfirmOverwrite(), false);
 }
 
-bool DialogSession::MoveInList(Action action) {
-  const std::size_t count = model_.browser().row_count();
-  const auto page = static_cast<std::ptrdiff_t>(std::max(1, layout_.list_rows - 1));
-  switch (action) {
-    case Action::Up:
-      model_.MoveSelection(-1);
-      break;
-    case Action::Down:
-      model_.MoveSelection(1);
-      break;
-    case Action::PageUp:
-      model_.MoveSelection(-page);
-      break;
-    case Action::PageDown:
-      model_.MoveSelection(page);
-      break;
-    case Action::Home:
-      model_.Select(0);
-      break;
-    case Action::End:
-      model_.Select(count == 0 ? 0 : count - 1);
-      break;
-    default:
-      return false;
-  }
+// The list.
+
+std::ptrdiff_t DialogSession::ListPage() const {
+  return static_cast<std::ptrdiff_t>(std::max(1, layout_.list_rows - 1));
+}
+
+DialogSession::Step DialogSession::MoveInList(std::ptrdiff_t delta) {
+  model_.MoveSelection(delta);
   SelectRow(model_.selected());
-  return true;
-}
-
-std::optional<DialogSession::Step> DialogSession::HandleList(const KeyAction& action) {
-  if (MoveInList(action.action)) return Step::Continue;
-  switch (action.action) {
-    case Action::Activate:
-      return Take(model_.ActivateSelected(), false);
-    case Action::OpenFolder:
-      if (model_.browser().row_count() == 0 || !model_.browser().row(model_.selected()).is_folder) {
-        return Step::Continue;
-      }
-      return Take(model_.ActivateSelected(), false);
-    case Action::GoUp:
-      if (model_.GoUp()) FolderChanged();
-      return Step::Continue;
-    case Action::Text:
-      model_.TypeAhead(TypedText(action.ch), Clock::now());
-      SelectRow(model_.selected());
-      return Step::Continue;
-    default:
-      return std::nullopt;
-  }
-}
-
-bool DialogSession::EditLine(LineEdit& line, const KeyAction& action) {
-  switch (action.action) {
-    case Action::Text:
-      if (!line.Insert(TypedText(action.ch))) {
-        model_.message = std::string(&line == &model_.field ? "The file name" : "The name") +
-                         " can take at most " + std::to_string(line.limit()) +
-                         " bytes; the rest was not typed.";
-      }
-      break;
-    case Action::CursorLeft:
-      line.Left();
-      break;
-    case Action::CursorRight:
-      line.Right();
-      break;
-    case Action::CursorHome:
-      line.Home();
-      break;
-    case Action::CursorEnd:
-      line.End();
-      break;
-    case Action::DeleteBack:
-      line.Backspace();
-      break;
-    case Action::DeleteForward:
-      line.Delete();
-      break;
-    case Action::ClearField:
-      line.Clear();
-      break;
-    case Action::KillToEnd:
-      line.KillToEnd();
-      break;
-    case Action::DeleteWord:
-      line.DeleteWordBack();
-      break;
-    default:
-      return false;
-  }
-  return true;
-}
-
-std::optional<DialogSession::Step> DialogSession::HandleField(const KeyAction& action) {
-  if (EditLine(model_.field, action)) return Step::Continue;
-  switch (action.action) {
-    case Action::ToList:
-      SetFocus(Focus::List);
-      break;
-    case Action::TakeName:
-      return PressOk();
-    default:
-      return std::nullopt;
-  }
   return Step::Continue;
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleTypes(Action action) {
-  const auto count = static_cast<std::ptrdiff_t>(model_.browser().request().filters.size());
-  switch (action) {
-    case Action::PreviousType:
-      ChangeType(-1);
-      break;
-    case Action::NextType:
-      ChangeType(1);
-      break;
-    case Action::FirstType:
-      ChangeType(-count);
-      break;
-    case Action::LastType:
-      ChangeType(count);
-      break;
-    case Action::OpenTypes:
-      model_.OpenTypes();
-      break;
-    default:
-      return std::nullopt;
-  }
+DialogSession::Step DialogSession::SelectInList(std::size_t row) {
+  model_.Select(row);
+  SelectRow(model_.selected());
   return Step::Continue;
 }
 
-std::optional<DialogSession::Step> DialogSession::HandleButtons(Action action) {
-  switch (action) {
-    case Action::OtherButton:
-      SetFocus(model_.focus == Focus::Ok ? Focus::Cancel : Focus::Ok);
-      return Step::Continue;
-    case Action::PressButton:
-      return model_.focus == Focus::Ok ? PressOk() : Step::Cancelled;
-    default:
-      return std::nullopt;
-  }
+DialogSession::Step DialogSession::RowUp(char32_t) { return MoveInList(-1); }
+
+DialogSession::Step DialogSession::RowDown(char32_t) { return MoveInList(1); }
+
+DialogSession::Step DialogSession::PageUp(char32_t) { return MoveInList(-ListPage()); }
+
+DialogSession::Step DialogSession::PageDown(char32_t) { return MoveInList(ListPage()); }
+
+DialogSession::Step DialogSession::FirstRow(char32_t) { return SelectInList(0); }
+
+DialogSession::Step DialogSession::LastRow(char32_t) {
+  const std::size_t count = model_.browser().row_count();
+  return SelectInList(count == 0 ? 0 : count - 1);
 }
 
-DialogSession::Step DialogSession::PressOk() {
-  const bool typed = !model_.field.text().empty();
+DialogSession::Step DialogSession::Activate(char32_t) {
+  return Take(model_.ActivateSelected(), false);
+}
+
+DialogSession::Step DialogSession::OpenFolder(char32_t) {
+  if (model_.browser().row_count() == 0 || !model_.browser().row(model_.selected()).is_folder) {
+    return Step::Continue;
+  }
+  return Take(model_.ActivateSelected(), false);
+}
+
+DialogSession::Step DialogSession::GoUp(char32_t) {
+  if (model_.GoUp()) FolderChanged();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::JumpToName(char32_t typed) {
+  model_.TypeAhead(TypedText(typed), Clock::now());
+  SelectRow(model_.selected());
+  return Step::Continue;
+}
+
+// The file-name field, and typing in a line.
+
+DialogSession::Step DialogSession::ToList(char32_t) {
+  model_.SetFocus(Focus::List);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::TakeName(char32_t) { return SubmitField(); }
+
+DialogSession::Step DialogSession::Complete(char32_t) {
+  if (!model_.CompleteField()) model_.MoveFocus(1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::CursorLeft(char32_t) {
+  model_.EditLine(&LineEdit::Left);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::CursorRight(char32_t) {
+  model_.EditLine(&LineEdit::Right);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::CursorHome(char32_t) {
+  model_.EditLine(&LineEdit::Home);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::CursorEnd(char32_t) {
+  model_.EditLine(&LineEdit::End);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::DeleteBack(char32_t) {
+  model_.EditLine(&LineEdit::Backspace);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::DeleteForward(char32_t) {
+  model_.EditLine(&LineEdit::Delete);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ClearLine(char32_t) {
+  model_.EditLine(&LineEdit::Clear);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::KillToEnd(char32_t) {
+  model_.EditLine(&LineEdit::KillToEnd);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::DeleteWord(char32_t) {
+  model_.EditLine(&LineEdit::DeleteWordBack);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::TypeText(char32_t typed) {
+  model_.TypeInLine(TypedText(typed));
+  return Step::Continue;
+}
+
+// The type list.
+
+DialogSession::Step DialogSession::OpenTypes(char32_t) {
+  model_.OpenTypes();
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::PreviousType(char32_t) {
+  ChangeType(-1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::NextType(char32_t) {
+  ChangeType(1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::FirstType(char32_t) {
+  ChangeType(-static_cast<std::ptrdiff_t>(model_.browser().request().filters.size()));
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::LastType(char32_t) {
+  ChangeType(static_cast<std::ptrdiff_t>(model_.browser().request().filters.size()));
+  return Step::Continue;
+}
+
+// The Open or Save button and Cancel.
+
+DialogSession::Step DialogSession::OtherButton(char32_t) {
+  model_.SetFocus(model_.focus() == Focus::Ok ? Focus::Cancel : Focus::Ok);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::PressButton(char32_t) {
+  return model_.focus() == Focus::Ok ? SubmitField() : Step::Cancelled;
+}
+
+DialogSession::Step DialogSession::SubmitField() {
+  const bool typed = !model_.field().text().empty();
   return Take(model_.PressOk(), typed);
 }
 
@@ -396,21 +414,21 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
     case Kind::Stay:
       break;
     case Kind::FolderOpened:
-      if (typed) model_.field.Clear();
+      if (typed) model_.ClearField();
       FolderChanged();
       break;
     case Kind::FilterChanged:
       // Only the pattern: the folder it named is the one shown now.
-      if (typed) model_.field.SetText(model_.browser().active_patterns(), true);
-      model_.top = 0;
+      if (typed) model_.PutInField(model_.browser().active_patterns());
+      model_.ScrollTo(0);
       break;
     case Kind::Refused:
-      ShowMessage(outcome.message);
-      SelectField();
+      model_.OpenMessageBox(outcome.message);
+      // After a message the name is typed again: what is there goes at a key.
+      model_.SelectFieldText();
       break;
     case Kind::AskOverwrite:
-      model_.overwrite_path = outcome.path;
-      model_.overlay = Overlay::Of(Overlay::Kind::Question, outcome.message, false);
+      model_.AskToReplace(outcome.path, outcome.message);
       break;
     case Kind::Confirmed:
       confirmed_path_ = outcome.path;
@@ -419,66 +437,13 @@ DialogSession::Step DialogSession::Take(const file_dialog::SubmitOutcome& outcom
   return Step::Continue;
 }
 
-void DialogSession::ScrollMessage(Action action) {
-  const MessageLines lines = MessageLinesFor(model_, layout_);
-  const std::size_t page = std::max<std::size_t>(1, lines.shown - 1);
-  std::size_t& first = model_.overlay.first_line;
-  first = std::min(first, lines.last_first);
-  switch (action) {
-    case Action::Up:
-      first -= first > 0 ? 1 : 0;
-      break;
-    case Action::Down:
-      first = std::min(first + 1, lines.last_first);
-      break;
-    case Action::PageUp:
-      first -= std::min(first, page);
-      break;
-    case Action::PageDown:
-      first = std::min(first + page, lines.last_first);
-      break;
-    case Action::Home:
-      first = 0;
-      break;
-    case Action::End:
-      first = lines.last_first;
-      break;
-    default:
-      break;
-  }
-}
-
-void DialogSession::ShowMessage(std::string text) {
-  model_.overlay = Overlay::Of(Overlay::Kind::Message, std::move(text), false);
-}
-
-void DialogSession::MoveFocus(int step) {
-  std::size_t at = 0;
-  while (at < kFocusOrder.size() && kFocusOrder[at] != model_.focus) ++at;
-  const std::size_t size = kFocusOrder.size();
-  SetFocus(
-      kFocusOrder[(at + size + static_cast<std::size_t>(step + static_cast<int>(size))) % size]);
-}
-
-void DialogSession::SelectField() {
-  // After a message the name is typed again: what is there goes at a key.
-  model_.field.SetText(model_.field.text(), true);
-}
-
-void DialogSession::SetFocus(Focus focus) {
-  // Coming back to the field selects its text, so that typing replaces it.
-  if (focus == Focus::Field && model_.focus != Focus::Field)
-    model_.field.SetText(model_.field.text(), true);
-  model_.focus = focus;
-}
-
 void DialogSession::SelectRow(std::size_t row) {
   model_.Select(row);
   if (model_.browser().row_count() == 0) return;
   const file_dialog::ListEntry entry = model_.browser().row(model_.selected());
   // As on the platform: a file picked in the list is what the field names.
   if (!entry.is_folder && !entry.is_parent) {
-    model_.field.SetText(file_dialog::FieldTextFor(entry.name), true);
+    model_.PutInField(file_dialog::FieldTextFor(entry.name));
   }
 }
 
@@ -493,7 +458,7 @@ void DialogSession::ChangeType(std::ptrdiff_t step) {
     return;
   }
   model_.SetFilterIndex(static_cast<std::size_t>(index));
-  model_.top = 0;
+  model_.ScrollTo(0);
 }
 
 bool DialogSession::TakeRead(Clock::time_point now) {
@@ -521,13 +486,13 @@ bool DialogSession::WatchFolder(Clock::time_point now) {
 void DialogSession::Reread() {
   const std::string before = model_.browser().folder();
   const std::string message = model_.Refresh();
-  if (model_.browser().folder() != before) model_.top = 0;
-  model_.message = message;
+  if (model_.browser().folder() != before) model_.ScrollTo(0);
+  model_.ShowMessage(message);
 }
 
 void DialogSession::FolderChanged() {
-  model_.top = 0;
-  model_.message = model_.browser().notice();
+  model_.ScrollTo(0);
+  model_.ShowMessage(model_.browser().notice());
 }
 
 }  // namespace terminal_dialog

@@ -1,12 +1,13 @@
 // One dialog on a terminal that is already in curses mode: reads keys and
-// signals' notes, changes the model and the field, and draws.
+// signals' notes, hands each key to the handler the key table (key_bindings.h)
+// binds it to where the keys are, changes the model, and draws.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
-#include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
 #include "terminal_dialog/view/dialog_view.h"
@@ -16,49 +17,132 @@ namespace terminal_dialog {
 
 class DialogSession {
  public:
+  // What a key, a click or a signal did: the dialog goes on, or it ends.
+  enum class Step { Continue, Confirmed, Cancelled };
+
   DialogSession(TerminalGuard& guard, DialogModel& model);
 
   // True once a path is confirmed; then confirmed_path() holds it.
   bool Run();
   const std::string& confirmed_path() const { return confirmed_path_; }
 
- private:
-  enum class Step { Continue, Confirmed, Cancelled };
+  // What the keys do, as the key table names them; each is handed the
+  // character typed, which only the typing ones look at.
 
+  // A question: its Yes and No buttons, the one with the focus, the other.
+  Step AnswerYes(char32_t);
+  Step AnswerNo(char32_t);
+  Step AnswerChosen(char32_t);
+  Step OtherAnswer(char32_t);
+  // A message: closing it, and scrolling a long one.
+  Step CloseMessage(char32_t);
+  Step ScrollUp(char32_t);
+  Step ScrollDown(char32_t);
+  Step ScrollPageUp(char32_t);
+  Step ScrollPageDown(char32_t);
+  Step ScrollHome(char32_t);
+  Step ScrollEnd(char32_t);
+  // A drop-down list, and the line for a new folder's name.
+  Step ChoiceUp(char32_t);
+  Step ChoiceDown(char32_t);
+  Step ChoiceFirst(char32_t);
+  Step ChoiceLast(char32_t);
+  Step Choose(char32_t);
+  Step CloseChoice(char32_t);  // or the new folder's line: nothing chosen, nothing made
+  Step MakeFolder(char32_t);
+  // The filter line: the list narrowed as it is, with the focus; all the rows again.
+  Step KeepFilter(char32_t);
+  Step EndFilter(char32_t);
+  // The list (and from the filter line, the list's moves).
+  Step RowUp(char32_t);
+  Step RowDown(char32_t);
+  Step PageUp(char32_t);
+  Step PageDown(char32_t);
+  Step FirstRow(char32_t);
+  Step LastRow(char32_t);
+  Step Activate(char32_t);    // Enter: open the folder or take the file
+  Step GoUp(char32_t);        // up one folder, the folder come from selected
+  Step OpenFolder(char32_t);  // Right: open the folder selected
+  Step JumpToName(char32_t typed);
+  // The file-name field: to the list, the name typed, completing it (and,
+  // when nothing is left to complete, the next control).
+  Step ToList(char32_t);
+  Step TakeName(char32_t);
+  Step Complete(char32_t);
+  // Typing in a line: the field, the filter line, a new folder's name.
+  Step CursorLeft(char32_t);
+  Step CursorRight(char32_t);
+  Step CursorHome(char32_t);
+  Step CursorEnd(char32_t);
+  Step DeleteBack(char32_t);
+  Step DeleteForward(char32_t);
+  Step ClearLine(char32_t);
+  Step KillToEnd(char32_t);
+  Step DeleteWord(char32_t);
+  Step TypeText(char32_t typed);
+  // The type list: its drop-down, and the types in turn.
+  Step OpenTypes(char32_t);
+  Step PreviousType(char32_t);
+  Step NextType(char32_t);
+  Step FirstType(char32_t);
+  Step LastType(char32_t);
+  // The Open or Save button and Cancel.
+  Step PressButton(char32_t);
+  Step OtherButton(char32_t);
+  // Anywhere in the dialog.
+  Step NextFocus(char32_t);
+  Step PreviousFocus(char32_t);
+  Step Cancel(char32_t);
+  Step PressOk(char32_t);
+  Step FocusList(char32_t);
+  Step FocusField(char32_t);
+  Step FocusTypes(char32_t);
+  Step StartFilter(char32_t);
+  Step SortByName(char32_t);  // each of these again turns the order round
+  Step SortBySize(char32_t);
+  Step SortByDate(char32_t);
+  Step SortByType(char32_t);
+  Step Back(char32_t);  // the folders shown before, and after
+  Step Forward(char32_t);
+  Step UpFolder(char32_t);
+  Step LookIn(char32_t);     // the drop-down of places
+  Step NewFolder(char32_t);  // Save As
+  Step ToggleDetails(char32_t);
+  Step Help(char32_t);
+  Step ToggleHidden(char32_t);
+  Step ToggleMouse(char32_t);
+  Step Redraw(char32_t);  // and read the folder again
+  Step Suspend(char32_t);
+  Step Resize(char32_t);
+
+ private:
   void Relayout();
   void Draw();
   // What an input does; nothing when there is nothing new to draw.
   std::optional<Step> Act(const TerminalInput& input);
+  // A key, to its handler where the keys are.
   Step Handle(const Key& key);
-  // Each gives what happened, or nothing when the action is not theirs.
-  std::optional<Step> HandleAnywhere(Action action);
-  std::optional<Step> HandleQuestion(Action action);
-  std::optional<Step> HandleList(const KeyAction& action);
-  std::optional<Step> HandleField(const KeyAction& action);
-  std::optional<Step> HandleTypes(Action action);
-  std::optional<Step> HandleButtons(Action action);
-  std::optional<Step> HandleFilter(const KeyAction& action);
-  Step HandleChoice(Action action);
-  Step HandleInput(const KeyAction& action);
-  // The editing keys of the field, the filter line and a new folder's name;
-  // false when the action is not one of them.
-  bool EditLine(LineEdit& line, const KeyAction& action);
-  // Moves the list's selection by the list's own keys; false if not one.
-  bool MoveInList(Action action);
+  // Moves the list's selection by delta rows, or to a row.
+  Step MoveInList(std::ptrdiff_t delta);
+  Step SelectInList(std::size_t row);
+  std::ptrdiff_t ListPage() const;
+  // Where a long message can be scrolled: its first line shown (held to the
+  // last it can be), the last, and a page.
+  struct MessageScroll {
+    std::size_t first = 0, last = 0, page = 1;
+  };
+  MessageScroll MessageScrolling() const;
+  Step ScrollMessageTo(std::size_t first_line);
   void Sort(file_dialog::SortKey key);
   Step HandleMouse(const MouseEvent& event);
   Step Click(const Hit& hit);
-  Step PressButton(Pressed button);
+  Step ClickButton(Pressed button);
   // The selected entry's full details, looked up when the selection moved.
   void UpdateDetailsLine();
-  Step PressOk();
+  // Open or Save: what the field names.
+  Step SubmitField();
   Step Take(const file_dialog::SubmitOutcome& outcome, bool typed);
-  Step Answer(bool yes);
-  void ShowMessage(std::string text);
-  void ScrollMessage(Action action);
-  void SelectField();
-  void MoveFocus(int step);
-  void SetFocus(Focus focus);
+  Step Reply(bool yes);  // to the question
   void SelectRow(std::size_t row);
   void ChangeType(std::ptrdiff_t step);
   void FolderChanged();

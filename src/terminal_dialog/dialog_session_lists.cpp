@@ -2,6 +2,7 @@
 // filter line, the drop-downs, a new folder's name, the order with its
 // progress, the details line and the mouse.
 #include <algorithm>
+#include <limits>
 
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/view/details_text.h"
@@ -52,61 +53,100 @@ bool StopsTheWork(const TerminalInput& input) {
 
 }  // namespace
 
-std::optional<DialogSession::Step> DialogSession::HandleFilter(const KeyAction& action) {
-  if (MoveInList(action.action)) return Step::Continue;
-  const std::string before = model_.filter.text();
-  if (EditLine(model_.filter, action)) {
-    if (model_.filter.text() != before) model_.FilterChanged();
-    return Step::Continue;
-  }
-  switch (action.action) {
-    case Action::KeepFilter:
-      model_.KeepFilter();
-      SelectRow(model_.selected());
-      return Step::Continue;
-    case Action::EndFilter:
-      model_.EndFilter();
-      return Step::Continue;
-    default:
-      return std::nullopt;
-  }
-}
+// The filter line.
 
-DialogSession::Step DialogSession::HandleChoice(Action action) {
-  Choice& choice = model_.overlay.choice;
-  const std::size_t last = choice.lines.empty() ? 0 : choice.lines.size() - 1;
-  switch (action) {
-    case Action::Up:
-      if (choice.selected > 0) --choice.selected;
-      break;
-    case Action::Down:
-      choice.selected = std::min(choice.selected + 1, last);
-      break;
-    case Action::Home:
-      choice.selected = 0;
-      break;
-    case Action::End:
-      choice.selected = last;
-      break;
-    case Action::Choose:
-      return Take(model_.Choose(), false);
-    case Action::CloseChoice:
-      model_.overlay = Overlay{};
-      break;
-    default:
-      break;
-  }
+DialogSession::Step DialogSession::KeepFilter(char32_t) {
+  model_.KeepFilter();
+  SelectRow(model_.selected());
   return Step::Continue;
 }
 
-DialogSession::Step DialogSession::HandleInput(const KeyAction& action) {
-  if (EditLine(model_.input, action)) return Step::Continue;
-  if (action.action == Action::CloseChoice) model_.overlay = Overlay{};
-  if (action.action != Action::MakeFolder) return Step::Continue;
+DialogSession::Step DialogSession::EndFilter(char32_t) {
+  model_.EndFilter();
+  return Step::Continue;
+}
+
+// A drop-down list.
+
+DialogSession::Step DialogSession::ChoiceUp(char32_t) {
+  const std::size_t selected = model_.overlay().choice.selected;
+  model_.SelectChoiceLine(selected > 0 ? selected - 1 : 0);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ChoiceDown(char32_t) {
+  model_.SelectChoiceLine(model_.overlay().choice.selected + 1);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ChoiceFirst(char32_t) {
+  model_.SelectChoiceLine(0);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ChoiceLast(char32_t) {
+  model_.SelectChoiceLine(std::numeric_limits<std::size_t>::max());  // held to the last
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::Choose(char32_t) { return Take(model_.Choose(), false); }
+
+DialogSession::Step DialogSession::CloseChoice(char32_t) {
+  model_.CloseOverlay();
+  return Step::Continue;
+}
+
+// The line for a new folder's name.
+
+DialogSession::Step DialogSession::MakeFolder(char32_t) {
   const file_dialog::SubmitOutcome outcome = model_.MakeFolder();
   // A refusal is said in the line's box, which stays.
   if (outcome.kind == file_dialog::SubmitOutcome::Kind::Refused) return Step::Continue;
   return Take(outcome, false);
+}
+
+// A message over the dialog.
+
+DialogSession::Step DialogSession::CloseMessage(char32_t) {
+  model_.CloseOverlay();
+  return Step::Continue;
+}
+
+DialogSession::MessageScroll DialogSession::MessageScrolling() const {
+  const MessageLines lines = MessageLinesFor(model_, layout_);
+  return {std::min(model_.overlay().first_line, lines.last_first), lines.last_first,
+          std::max<std::size_t>(1, lines.shown - 1)};
+}
+
+DialogSession::Step DialogSession::ScrollMessageTo(std::size_t first_line) {
+  model_.ScrollMessageTo(first_line);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ScrollUp(char32_t) {
+  const MessageScroll scroll = MessageScrolling();
+  return ScrollMessageTo(scroll.first > 0 ? scroll.first - 1 : 0);
+}
+
+DialogSession::Step DialogSession::ScrollDown(char32_t) {
+  const MessageScroll scroll = MessageScrolling();
+  return ScrollMessageTo(std::min(scroll.first + 1, scroll.last));
+}
+
+DialogSession::Step DialogSession::ScrollPageUp(char32_t) {
+  const MessageScroll scroll = MessageScrolling();
+  return ScrollMessageTo(scroll.first - std::min(scroll.first, scroll.page));
+}
+
+DialogSession::Step DialogSession::ScrollPageDown(char32_t) {
+  const MessageScroll scroll = MessageScrolling();
+  return ScrollMessageTo(std::min(scroll.first + scroll.page, scroll.last));
+}
+
+DialogSession::Step DialogSession::ScrollHome(char32_t) { return ScrollMessageTo(0); }
+
+DialogSession::Step DialogSession::ScrollEnd(char32_t) {
+  return ScrollMessageTo(MessageScrolling().last);
 }
 
 void DialogSession::Sort(SortKey key) {
@@ -114,8 +154,8 @@ void DialogSession::Sort(SortKey key) {
   // Only a look-up of every entry takes long enough to show how far it is.
   bool stopped = false;
   auto progress = [&](std::size_t done, std::size_t total) {
-    model_.message =
-        "Sorting by " + word + ": " + CountText(done, total) + " looked up (Esc stops)";
+    model_.ShowMessage("Sorting by " + word + ": " + CountText(done, total) +
+                       " looked up (Esc stops)");
     Draw();
     while (std::optional<TerminalInput> input = ReadTerminalInput()) {
       if (StopsTheWork(*input)) stopped = true;
@@ -123,19 +163,19 @@ void DialogSession::Sort(SortKey key) {
     return !stopped;
   };
   if (!model_.SortBy(key, progress)) {
-    model_.message = "Sorting by " + word + " stopped; the order is as it was.";
+    model_.ShowMessage("Sorting by " + word + " stopped; the order is as it was.");
     return;
   }
   const file_dialog::SortOrder order = model_.browser().sort_order();
-  model_.message = "By " + word + (order.descending ? ", falling" : ", rising");
+  model_.ShowMessage("By " + word + (order.descending ? ", falling" : ", rising"));
 }
 
 void DialogSession::UpdateDetailsLine() {
   // Hidden, it is not looked up: each move would cost a stat and an owner's
   // look-up for nothing.
-  if (!model_.details_on) {
+  if (!model_.details_on()) {
     details_folder_.clear();
-    model_.details_line.clear();
+    model_.SetDetailsLine({});
     return;
   }
   const file_dialog::FolderBrowser& browser = model_.browser();
@@ -147,10 +187,12 @@ void DialogSession::UpdateDetailsLine() {
   details_folder_ = browser.folder();
   details_key_ = key;
   details_while_reading_ = browser.reading();
-  model_.details_line.clear();
-  if (key.group == 0 || browser.row_count() == 0 || browser.reading()) return;
-  model_.details_line = FullDetailsText(browser.FullDetailsOf(model_.selected()),
-                                        browser.row(model_.selected()).name);
+  if (key.group == 0 || browser.row_count() == 0 || browser.reading()) {
+    model_.SetDetailsLine({});
+    return;
+  }
+  model_.SetDetailsLine(FullDetailsText(browser.FullDetailsOf(model_.selected()),
+                                        browser.row(model_.selected()).name));
 }
 
 DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
@@ -162,51 +204,43 @@ DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {
       constexpr std::ptrdiff_t kWheelLines = 3;
       const std::ptrdiff_t step =
           event.kind == MouseEvent::Kind::WheelUp ? -kWheelLines : kWheelLines;
-      if (model_.overlay.kind == Overlay::Kind::None && InList(layout_, event.row, event.col)) {
+      if (model_.overlay().kind == Overlay::Kind::None && InList(layout_, event.row, event.col)) {
         model_.Scroll(step, static_cast<std::size_t>(std::max(1, layout_.list_rows)));
       }
       return Step::Continue;
     }
     case MouseEvent::Kind::Press:
       // A button shows it is held; the release on it acts.
-      model_.pressed = ButtonAt(hit);
+      model_.HoldButton(ButtonAt(hit));
       return Step::Continue;
     case MouseEvent::Kind::Release: {
-      const Pressed held = std::exchange(model_.pressed, Pressed::None);
-      if (held != Pressed::None) return ButtonAt(hit) == held ? PressButton(held) : Step::Continue;
+      const Pressed held = model_.LetGoOfButton();
+      if (held != Pressed::None) return ButtonAt(hit) == held ? ClickButton(held) : Step::Continue;
       return Click(hit);
     }
     case MouseEvent::Kind::Click:
-      if (const Pressed button = ButtonAt(hit); button != Pressed::None) return PressButton(button);
+      if (const Pressed button = ButtonAt(hit); button != Pressed::None) return ClickButton(button);
       return Click(hit);
   }
   return Step::Continue;
 }
 
-DialogSession::Step DialogSession::PressButton(Pressed button) {
+DialogSession::Step DialogSession::ClickButton(Pressed button) {
   switch (button) {
     case Pressed::Ok:
-      return PressOk();
+      return SubmitField();
     case Pressed::Cancel:
       return Step::Cancelled;
     case Pressed::NewFolder:
       model_.StartNewFolder();
       return Step::Continue;
     case Pressed::Yes:
-      if (model_.overlay.kind == Overlay::Kind::Message) {
-        model_.overlay = Overlay{};
-        return Step::Continue;
-      }
-      if (model_.overlay.kind == Overlay::Kind::Input) {
-        return HandleInput({Action::MakeFolder, 0});
-      }
-      return Answer(true);
+      if (model_.overlay().kind == Overlay::Kind::Message) return CloseMessage(0);
+      if (model_.overlay().kind == Overlay::Kind::Input) return MakeFolder(0);
+      return Reply(true);
     case Pressed::No:
-      if (model_.overlay.kind == Overlay::Kind::Input) {
-        model_.overlay = Overlay{};
-        return Step::Continue;
-      }
-      return Answer(false);
+      if (model_.overlay().kind == Overlay::Kind::Input) return CloseChoice(0);
+      return Reply(false);
     case Pressed::None:
       break;
   }
@@ -219,8 +253,8 @@ DialogSession::Step DialogSession::Click(const Hit& hit) {
                    Clock::now());
   switch (hit.kind) {
     case Hit::Kind::Row:
-      if (model_.filtering) model_.KeepFilter();
-      SetFocus(Focus::List);
+      if (model_.filtering()) model_.KeepFilter();
+      model_.SetFocus(Focus::List);
       SelectRow(hit.row);
       if (twice) return Take(model_.ActivateSelected(), false);
       break;
@@ -231,19 +265,19 @@ DialogSession::Step DialogSession::Click(const Hit& hit) {
       model_.OpenPlaces();
       break;
     case Hit::Kind::Field:
-      SetFocus(Focus::Field);
-      model_.field.MoveTo(FieldOffsetAt(model_.field.text(), model_.field.cursor(),
-                                        layout_.input_width - 2, hit.col));
+      model_.SetFocus(Focus::Field);
+      model_.PlaceFieldCursor(FieldOffsetAt(model_.field().text(), model_.field().cursor(),
+                                            layout_.input_width - 2, hit.col));
       break;
     case Hit::Kind::Types:
-      SetFocus(Focus::Types);
+      model_.SetFocus(Focus::Types);
       model_.OpenTypes();
       break;
     case Hit::Kind::Choice:
-      model_.overlay.choice.selected = hit.row;
+      model_.SelectChoiceLine(hit.row);
       return Take(model_.Choose(), false);
     case Hit::Kind::Outside:
-      model_.overlay = Overlay{};
+      model_.CloseOverlay();
       break;
     default:
       break;

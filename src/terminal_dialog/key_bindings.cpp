@@ -1,9 +1,11 @@
 #include "terminal_dialog/key_bindings.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "terminal_dialog/terminal/named_keys.h"
+#include "terminal_dialog/view/view_text.h"
 
 namespace terminal_dialog {
 namespace {
@@ -27,191 +29,202 @@ constexpr Key Ctrl(char letter) { return Key::Char(static_cast<char32_t>(letter 
 constexpr Key Alt(char letter) { return Key::Char(static_cast<char32_t>(letter), true); }
 constexpr Key kPrintable = Key::Char(kAnyPrintable);
 
-constexpr Binding B(Key key, Places where, Action action, std::string_view help,
+using S = DialogSession;
+
+// A key of one place; in the dialog (no box over it) it clears the message
+// line first.
+constexpr Binding B(Key key, Places where, KeyHandler handler, std::string_view help,
                     std::string_view row = {}, bool row_says_kind = false) {
-  return {key, where, action, help, row, row_says_kind};
+  return {key, where, help, row, row_says_kind, handler, false};
+}
+
+// A key of the dialog as a whole, which leaves the message line as it is.
+constexpr Binding D(Key key, Places where, KeyHandler handler, std::string_view help,
+                    std::string_view row = {}, bool row_says_kind = false) {
+  return {key, where, help, row, row_says_kind, handler, true};
 }
 
 constexpr std::string_view kSortHelp = "by name, size, date, type (again: the other way)";
 
-// Place by place, then what works anywhere in the dialog: the first binding
-// that fits the key and the place is the one taken.
+// Place by place, then the typing keys, then what works anywhere in the
+// dialog. Each binding's places are one layer of ChainOf's; in a layer the
+// first binding that fits the key is the one taken.
 constexpr std::array kBindings{
     // Questions: the Yes and No buttons.
-    B(Ch(U'y'), kQuestion, Action::Yes, "yes", "Y:yes"),
-    B(Alt('y'), kQuestion, Action::Yes, "yes"),
-    B(Ch(U'n'), kQuestion, Action::No, "no", "N:no"),
-    B(Alt('n'), kQuestion, Action::No, "no"),
-    B(Named(KeyName::Enter), kQuestion, Action::Answer, "the button chosen", "Enter:answer"),
-    B(Named(KeyName::Escape), kQuestion, Action::No, "no", "Esc:no"),
-    B(Ctrl('c'), kQuestion, Action::No, "no"),
-    B(Ctrl('g'), kQuestion, Action::No, "no"),
-    B(Alt('c'), kQuestion, Action::No, "no"),
-    B(Named(KeyName::Left), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Named(KeyName::Right), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Ctrl('b'), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Ctrl('f'), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Named(KeyName::Tab), kQuestion, Action::OtherAnswer, "the other button"),
-    B(Named(KeyName::BackTab), kQuestion, Action::OtherAnswer, "the other button"),
+    B(Ch(U'y'), kQuestion, &S::AnswerYes, "yes", "Y:yes"),
+    B(Alt('y'), kQuestion, &S::AnswerYes, "yes"),
+    B(Ch(U'n'), kQuestion, &S::AnswerNo, "no", "N:no"),
+    B(Alt('n'), kQuestion, &S::AnswerNo, "no"),
+    B(Named(KeyName::Enter), kQuestion, &S::AnswerChosen, "the button chosen", "Enter:answer"),
+    B(Named(KeyName::Escape), kQuestion, &S::AnswerNo, "no", "Esc:no"),
+    B(Ctrl('c'), kQuestion, &S::AnswerNo, "no"),
+    B(Ctrl('g'), kQuestion, &S::AnswerNo, "no"),
+    B(Alt('c'), kQuestion, &S::AnswerNo, "no"),
+    B(Named(KeyName::Left), kQuestion, &S::OtherAnswer, "the other button"),
+    B(Named(KeyName::Right), kQuestion, &S::OtherAnswer, "the other button"),
+    B(Ctrl('b'), kQuestion, &S::OtherAnswer, "the other button"),
+    B(Ctrl('f'), kQuestion, &S::OtherAnswer, "the other button"),
+    B(Named(KeyName::Tab), kQuestion, &S::OtherAnswer, "the other button"),
+    B(Named(KeyName::BackTab), kQuestion, &S::OtherAnswer, "the other button"),
 
     // Messages: the OK button.
-    B(Named(KeyName::Enter), kMessage, Action::Close, "close", "Enter:close"),
-    B(Ch(U'o'), kMessage, Action::Close, "close"),
-    B(Alt('o'), kMessage, Action::Close, "close"),
-    B(Ch(U' '), kMessage, Action::Close, "close"),
-    B(Key::Char(U' ', true), kMessage, Action::Close, "close"),
-    B(Named(KeyName::Escape), kMessage, Action::Close, "close"),
-    B(Ctrl('c'), kMessage, Action::Close, "close"),
-    B(Ctrl('g'), kMessage, Action::Close, "close"),
-    B(Alt('c'), kMessage, Action::Close, "close"),
-    B(Named(KeyName::PageDown), kMessage, Action::PageDown, "scroll", "PgUp/PgDn:scroll"),
-    B(Named(KeyName::PageUp), kMessage, Action::PageUp, "scroll"),
-    B(Named(KeyName::Down), kMessage, Action::Down, "scroll"),
-    B(Named(KeyName::Up), kMessage, Action::Up, "scroll"),
-    B(Named(KeyName::Home), kMessage, Action::Home, "scroll"),
-    B(Named(KeyName::End), kMessage, Action::End, "scroll"),
+    B(Named(KeyName::Enter), kMessage, &S::CloseMessage, "close", "Enter:close"),
+    B(Ch(U'o'), kMessage, &S::CloseMessage, "close"),
+    B(Alt('o'), kMessage, &S::CloseMessage, "close"),
+    B(Ch(U' '), kMessage, &S::CloseMessage, "close"),
+    B(Key::Char(U' ', true), kMessage, &S::CloseMessage, "close"),
+    B(Named(KeyName::Escape), kMessage, &S::CloseMessage, "close"),
+    B(Ctrl('c'), kMessage, &S::CloseMessage, "close"),
+    B(Ctrl('g'), kMessage, &S::CloseMessage, "close"),
+    B(Alt('c'), kMessage, &S::CloseMessage, "close"),
+    B(Named(KeyName::PageDown), kMessage, &S::ScrollPageDown, "scroll", "PgUp/PgDn:scroll"),
+    B(Named(KeyName::PageUp), kMessage, &S::ScrollPageUp, "scroll"),
+    B(Named(KeyName::Down), kMessage, &S::ScrollDown, "scroll"),
+    B(Named(KeyName::Up), kMessage, &S::ScrollUp, "scroll"),
+    B(Named(KeyName::Home), kMessage, &S::ScrollHome, "scroll"),
+    B(Named(KeyName::End), kMessage, &S::ScrollEnd, "scroll"),
 
     // A drop-down list: the types, or the places to look in.
-    B(Named(KeyName::Enter), kChoice, Action::Choose, "choose", "Enter:choose"),
-    B(Ch(U' '), kChoice, Action::Choose, "choose"),
-    B(Named(KeyName::Escape), kChoice, Action::CloseChoice, "close, nothing chosen", "Esc:close"),
-    B(Ctrl('c'), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(Ctrl('g'), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(Named(KeyName::F4), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(AltNamed(KeyName::Up), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(Named(KeyName::Tab), kChoice, Action::CloseChoice, "close, nothing chosen"),
-    B(Named(KeyName::Up), kChoice, Action::Up, "move", "Up/Down:move"),
-    B(Ctrl('p'), kChoice, Action::Up, "move"),
-    B(Named(KeyName::Down), kChoice, Action::Down, "move"),
-    B(Ctrl('n'), kChoice, Action::Down, "move"),
-    B(Named(KeyName::PageUp), kChoice, Action::Home, "move"),
-    B(Named(KeyName::Home), kChoice, Action::Home, "move"),
-    B(Named(KeyName::PageDown), kChoice, Action::End, "move"),
-    B(Named(KeyName::End), kChoice, Action::End, "move"),
+    B(Named(KeyName::Enter), kChoice, &S::Choose, "choose", "Enter:choose"),
+    B(Ch(U' '), kChoice, &S::Choose, "choose"),
+    B(Named(KeyName::Escape), kChoice, &S::CloseChoice, "close, nothing chosen", "Esc:close"),
+    B(Ctrl('c'), kChoice, &S::CloseChoice, "close, nothing chosen"),
+    B(Ctrl('g'), kChoice, &S::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::F4), kChoice, &S::CloseChoice, "close, nothing chosen"),
+    B(AltNamed(KeyName::Up), kChoice, &S::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::Tab), kChoice, &S::CloseChoice, "close, nothing chosen"),
+    B(Named(KeyName::Up), kChoice, &S::ChoiceUp, "move", "Up/Down:move"),
+    B(Ctrl('p'), kChoice, &S::ChoiceUp, "move"),
+    B(Named(KeyName::Down), kChoice, &S::ChoiceDown, "move"),
+    B(Ctrl('n'), kChoice, &S::ChoiceDown, "move"),
+    B(Named(KeyName::PageUp), kChoice, &S::ChoiceFirst, "move"),
+    B(Named(KeyName::Home), kChoice, &S::ChoiceFirst, "move"),
+    B(Named(KeyName::PageDown), kChoice, &S::ChoiceLast, "move"),
+    B(Named(KeyName::End), kChoice, &S::ChoiceLast, "move"),
 
     // The line for a new folder's name.
-    B(Named(KeyName::Enter), kInput, Action::MakeFolder, "make the folder", "Enter:make"),
-    B(Named(KeyName::Escape), kInput, Action::CloseChoice, "make none", "Esc:cancel"),
-    B(Ctrl('c'), kInput, Action::CloseChoice, "make none"),
-    B(Ctrl('g'), kInput, Action::CloseChoice, "make none"),
+    B(Named(KeyName::Enter), kInput, &S::MakeFolder, "make the folder", "Enter:make"),
+    B(Named(KeyName::Escape), kInput, &S::CloseChoice, "make none", "Esc:cancel"),
+    B(Ctrl('c'), kInput, &S::CloseChoice, "make none"),
+    B(Ctrl('g'), kInput, &S::CloseChoice, "make none"),
 
     // The filter line: what is typed narrows the list to the names holding it.
-    B(Named(KeyName::Enter), kFilter, Action::KeepFilter, "to the list, narrowed", "Enter:keep"),
-    B(Named(KeyName::Tab), kFilter, Action::KeepFilter, "to the list, narrowed"),
-    B(Named(KeyName::Escape), kFilter, Action::EndFilter, "end the filter", "Esc:all"),
-    B(Ctrl('c'), kFilter, Action::EndFilter, "end the filter"),
-    B(Ctrl('g'), kFilter, Action::EndFilter, "end the filter"),
-    B(Named(KeyName::Up), kFilter, Action::Up, "move in the list", "Up/Down:move"),
-    B(Ctrl('p'), kFilter, Action::Up, "move in the list"),
-    B(Named(KeyName::Down), kFilter, Action::Down, "move in the list"),
-    B(Ctrl('n'), kFilter, Action::Down, "move in the list"),
-    B(Named(KeyName::PageUp), kFilter, Action::PageUp, "move in the list"),
-    B(Named(KeyName::PageDown), kFilter, Action::PageDown, "move in the list"),
+    B(Named(KeyName::Enter), kFilter, &S::KeepFilter, "to the list, narrowed", "Enter:keep"),
+    B(Named(KeyName::Tab), kFilter, &S::KeepFilter, "to the list, narrowed"),
+    B(Named(KeyName::Escape), kFilter, &S::EndFilter, "end the filter", "Esc:all"),
+    B(Ctrl('c'), kFilter, &S::EndFilter, "end the filter"),
+    B(Ctrl('g'), kFilter, &S::EndFilter, "end the filter"),
+    B(Named(KeyName::Up), kFilter, &S::RowUp, "move in the list", "Up/Down:move"),
+    B(Ctrl('p'), kFilter, &S::RowUp, "move in the list"),
+    B(Named(KeyName::Down), kFilter, &S::RowDown, "move in the list"),
+    B(Ctrl('n'), kFilter, &S::RowDown, "move in the list"),
+    B(Named(KeyName::PageUp), kFilter, &S::PageUp, "move in the list"),
+    B(Named(KeyName::PageDown), kFilter, &S::PageDown, "move in the list"),
 
     // The list.
-    B(Named(KeyName::Up), kList, Action::Up, "move"),
-    B(Ctrl('p'), kList, Action::Up, "move"),
-    B(Named(KeyName::Down), kList, Action::Down, "move"),
-    B(Ctrl('n'), kList, Action::Down, "move"),
-    B(Named(KeyName::PageUp), kList, Action::PageUp, "move"),
-    B(Named(KeyName::PageDown), kList, Action::PageDown, "move"),
-    B(Named(KeyName::Home), kList, Action::Home, "move"),
-    B(Ctrl('a'), kList, Action::Home, "move"),
-    B(Named(KeyName::End), kList, Action::End, "move"),
-    B(Ctrl('e'), kList, Action::End, "move"),
-    B(Named(KeyName::Enter), kList, Action::Activate, "open or take", "Enter:", true),
-    B(Named(KeyName::Backspace), kList, Action::GoUp, "up one folder", "Bksp:up"),
-    B(Ctrl('h'), kList, Action::GoUp, "up one folder"),
-    B(Named(KeyName::Left), kList, Action::GoUp, "up one folder"),
-    B(Named(KeyName::Right), kList, Action::OpenFolder, "open the folder"),
-    B(Ch(U'/'), kList, Action::StartFilter, "filter the list", "/:filter"),
-    B(kPrintable, kList, Action::Text, "jump to a name"),
+    B(Named(KeyName::Up), kList, &S::RowUp, "move"),
+    B(Ctrl('p'), kList, &S::RowUp, "move"),
+    B(Named(KeyName::Down), kList, &S::RowDown, "move"),
+    B(Ctrl('n'), kList, &S::RowDown, "move"),
+    B(Named(KeyName::PageUp), kList, &S::PageUp, "move"),
+    B(Named(KeyName::PageDown), kList, &S::PageDown, "move"),
+    B(Named(KeyName::Home), kList, &S::FirstRow, "move"),
+    B(Ctrl('a'), kList, &S::FirstRow, "move"),
+    B(Named(KeyName::End), kList, &S::LastRow, "move"),
+    B(Ctrl('e'), kList, &S::LastRow, "move"),
+    B(Named(KeyName::Enter), kList, &S::Activate, "open or take", "Enter:", true),
+    B(Named(KeyName::Backspace), kList, &S::GoUp, "up one folder", "Bksp:up"),
+    B(Ctrl('h'), kList, &S::GoUp, "up one folder"),
+    B(Named(KeyName::Left), kList, &S::GoUp, "up one folder"),
+    B(Named(KeyName::Right), kList, &S::OpenFolder, "open the folder"),
+    D(Ch(U'/'), kList, &S::StartFilter, "filter the list", "/:filter"),
+    B(kPrintable, kList, &S::JumpToName, "jump to a name"),
 
     // The file-name field.
-    B(Ctrl('b'), kField, Action::CursorLeft, "move"),
-    B(Ctrl('a'), kField, Action::CursorHome, "move"),
-    B(Ctrl('e'), kField, Action::CursorEnd, "move"),
-    B(Ctrl('d'), kField, Action::DeleteForward, "delete"),
-    B(Ctrl('k'), kField, Action::KillToEnd, "cut to the end"),
-    B(Named(KeyName::Up), kField, Action::ToList, "to the list"),
-    B(Ctrl('p'), kField, Action::ToList, "to the list"),
-    B(Named(KeyName::Down), kField, Action::ToList, "to the list"),
-    B(Ctrl('n'), kField, Action::ToList, "to the list"),
-    B(Named(KeyName::Enter), kField, Action::TakeName, "take the name", "Enter:", true),
-    B(Named(KeyName::Tab), kField, Action::Complete, "complete, then next control", "Tab:complete"),
+    B(Ctrl('b'), kField, &S::CursorLeft, "move"),
+    B(Ctrl('a'), kField, &S::CursorHome, "move"),
+    B(Ctrl('e'), kField, &S::CursorEnd, "move"),
+    B(Ctrl('d'), kField, &S::DeleteForward, "delete"),
+    B(Ctrl('k'), kField, &S::KillToEnd, "cut to the end"),
+    B(Named(KeyName::Up), kField, &S::ToList, "to the list"),
+    B(Ctrl('p'), kField, &S::ToList, "to the list"),
+    B(Named(KeyName::Down), kField, &S::ToList, "to the list"),
+    B(Ctrl('n'), kField, &S::ToList, "to the list"),
+    B(Named(KeyName::Enter), kField, &S::TakeName, "take the name", "Enter:", true),
+    D(Named(KeyName::Tab), kField, &S::Complete, "complete, then next control", "Tab:complete"),
 
     // Typing in a line: the file name, the filter, a new folder's name.
-    B(Named(KeyName::Left), kLines, Action::CursorLeft, "move"),
-    B(Named(KeyName::Right), kLines, Action::CursorRight, "move"),
-    B(Named(KeyName::Home), kLines, Action::CursorHome, "move"),
-    B(Named(KeyName::End), kLines, Action::CursorEnd, "move"),
-    B(Named(KeyName::Backspace), kLines, Action::DeleteBack, "delete back"),
-    B(Ctrl('h'), kLines, Action::DeleteBack, "delete back"),
-    B(Named(KeyName::Delete), kLines, Action::DeleteForward, "delete"),
-    B(Ctrl('u'), kLines, Action::ClearField, "clear"),
-    B(Ctrl('w'), kLines, Action::DeleteWord, "cut a word"),
-    B(kPrintable, kLines, Action::Text, "type"),
+    B(Named(KeyName::Left), kLines, &S::CursorLeft, "move"),
+    B(Named(KeyName::Right), kLines, &S::CursorRight, "move"),
+    B(Named(KeyName::Home), kLines, &S::CursorHome, "move"),
+    B(Named(KeyName::End), kLines, &S::CursorEnd, "move"),
+    B(Named(KeyName::Backspace), kLines, &S::DeleteBack, "delete back"),
+    B(Ctrl('h'), kLines, &S::DeleteBack, "delete back"),
+    B(Named(KeyName::Delete), kLines, &S::DeleteForward, "delete"),
+    B(Ctrl('u'), kLines, &S::ClearLine, "clear"),
+    B(Ctrl('w'), kLines, &S::DeleteWord, "cut a word"),
+    B(kPrintable, kLines, &S::TypeText, "type"),
 
     // The type list.
-    B(Named(KeyName::Enter), kTypes, Action::OpenTypes, "the list of types", "Enter:list"),
-    B(AltNamed(KeyName::Down), kTypes, Action::OpenTypes, "the list of types"),
-    B(Named(KeyName::F4), kTypes, Action::OpenTypes, "the list of types"),
-    B(Named(KeyName::Up), kTypes, Action::PreviousType, "previous type", "Up/Down:type"),
-    B(Named(KeyName::Left), kTypes, Action::PreviousType, "previous type"),
-    B(Ctrl('p'), kTypes, Action::PreviousType, "previous type"),
-    B(Ctrl('b'), kTypes, Action::PreviousType, "previous type"),
-    B(Named(KeyName::Down), kTypes, Action::NextType, "next type"),
-    B(Named(KeyName::Right), kTypes, Action::NextType, "next type"),
-    B(Ctrl('n'), kTypes, Action::NextType, "next type"),
-    B(kPrintable, kTypes, Action::NextType, "next type"),
-    B(Named(KeyName::Home), kTypes, Action::FirstType, "first type"),
-    B(Ctrl('a'), kTypes, Action::FirstType, "first type"),
-    B(Named(KeyName::End), kTypes, Action::LastType, "last type"),
-    B(Ctrl('e'), kTypes, Action::LastType, "last type"),
+    B(Named(KeyName::Enter), kTypes, &S::OpenTypes, "the list of types", "Enter:list"),
+    B(AltNamed(KeyName::Down), kTypes, &S::OpenTypes, "the list of types"),
+    B(Named(KeyName::F4), kTypes, &S::OpenTypes, "the list of types"),
+    B(Named(KeyName::Up), kTypes, &S::PreviousType, "previous type", "Up/Down:type"),
+    B(Named(KeyName::Left), kTypes, &S::PreviousType, "previous type"),
+    B(Ctrl('p'), kTypes, &S::PreviousType, "previous type"),
+    B(Ctrl('b'), kTypes, &S::PreviousType, "previous type"),
+    B(Named(KeyName::Down), kTypes, &S::NextType, "next type"),
+    B(Named(KeyName::Right), kTypes, &S::NextType, "next type"),
+    B(Ctrl('n'), kTypes, &S::NextType, "next type"),
+    B(kPrintable, kTypes, &S::NextType, "next type"),
+    B(Named(KeyName::Home), kTypes, &S::FirstType, "first type"),
+    B(Ctrl('a'), kTypes, &S::FirstType, "first type"),
+    B(Named(KeyName::End), kTypes, &S::LastType, "last type"),
+    B(Ctrl('e'), kTypes, &S::LastType, "last type"),
 
     // The Open or Save button and Cancel.
-    B(Named(KeyName::Enter), kButtons, Action::PressButton, "press", "Enter:press"),
-    B(Ch(U' '), kButtons, Action::PressButton, "press"),
-    B(Named(KeyName::Left), kButtons, Action::OtherButton, "the other button"),
-    B(Named(KeyName::Right), kButtons, Action::OtherButton, "the other button"),
-    B(Named(KeyName::Up), kButtons, Action::OtherButton, "the other button"),
-    B(Named(KeyName::Down), kButtons, Action::OtherButton, "the other button"),
-    B(Ctrl('b'), kButtons, Action::OtherButton, "the other button"),
-    B(Ctrl('p'), kButtons, Action::OtherButton, "the other button"),
-    B(Ctrl('n'), kButtons, Action::OtherButton, "the other button"),
+    B(Named(KeyName::Enter), kButtons, &S::PressButton, "press", "Enter:press"),
+    B(Ch(U' '), kButtons, &S::PressButton, "press"),
+    B(Named(KeyName::Left), kButtons, &S::OtherButton, "the other button"),
+    B(Named(KeyName::Right), kButtons, &S::OtherButton, "the other button"),
+    B(Named(KeyName::Up), kButtons, &S::OtherButton, "the other button"),
+    B(Named(KeyName::Down), kButtons, &S::OtherButton, "the other button"),
+    B(Ctrl('b'), kButtons, &S::OtherButton, "the other button"),
+    B(Ctrl('p'), kButtons, &S::OtherButton, "the other button"),
+    B(Ctrl('n'), kButtons, &S::OtherButton, "the other button"),
 
     // Anywhere in the dialog.
-    B(Named(KeyName::Tab), kDialog, Action::NextFocus, "next control", "Tab:next"),
-    B(Named(KeyName::BackTab), kDialog, Action::PreviousFocus, "previous control"),
-    B(Named(KeyName::Escape), kDialog, Action::Cancel, "cancel", "Esc:cancel"),
-    B(Ctrl('c'), kDialog, Action::Cancel, "cancel"),
-    B(Ctrl('g'), kDialog, Action::Cancel, "cancel"),
-    B(Alt('c'), kDialog, Action::Cancel, "cancel"),
-    B(Alt('o'), kDialog, Action::PressOk, "open or save"),
-    B(Alt('s'), kDialog, Action::PressOk, "open or save"),
-    B(Alt('i'), kDialog, Action::FocusList, "to the list"),
-    B(Alt('n'), kDialog, Action::FocusField, "to the name"),
-    B(Alt('t'), kDialog, Action::FocusTypes, "to the types"),
-    B(Ctrl('f'), kDialog, Action::StartFilter, "filter the list"),
-    B(Alt('1'), kDialog, Action::SortByName, kSortHelp),
-    B(Alt('2'), kDialog, Action::SortBySize, kSortHelp),
-    B(Alt('3'), kDialog, Action::SortByDate, kSortHelp),
-    B(Alt('4'), kDialog, Action::SortByType, kSortHelp),
-    B(AltNamed(KeyName::Left), kDialog, Action::Back, "back, forward"),
-    B(AltNamed(KeyName::Right), kDialog, Action::Forward, "back, forward"),
-    B(AltNamed(KeyName::Up), kDialog, Action::UpFolder, "up one folder"),
-    B(Alt('l'), kDialog, Action::LookIn, "places to look in"),
-    B(Named(KeyName::F7), kDialog, Action::NewFolder, "new folder (Save As)"),
-    B(Alt('d'), kDialog, Action::ToggleDetails, "details on/off"),
-    B(Named(KeyName::F1), kDialog, Action::Help, "all keys", "F1:keys"),
-    B(Alt('h'), kDialog, Action::ToggleHidden, "hidden names", "Alt-H:hidden"),
-    B(Named(KeyName::F3), kDialog, Action::ToggleHidden, "hidden names"),
-    B(Alt('m'), kDialog, Action::ToggleMouse, "mouse on/off", "Alt-M:mouse"),
-    B(Named(KeyName::F4), kDialog, Action::ToggleMouse, "mouse on/off"),
-    B(Ctrl('l'), kDialog, Action::Redraw, "read again"),
-    B(Named(KeyName::F5), kDialog, Action::Redraw, "read again"),
-    B(Ctrl('z'), kDialog, Action::Suspend, "suspend"),
-    B(Named(KeyName::Resize), kDialog, Action::Resize, ""),
+    D(Named(KeyName::Tab), kDialog, &S::NextFocus, "next control", "Tab:next"),
+    D(Named(KeyName::BackTab), kDialog, &S::PreviousFocus, "previous control"),
+    D(Named(KeyName::Escape), kDialog, &S::Cancel, "cancel", "Esc:cancel"),
+    D(Ctrl('c'), kDialog, &S::Cancel, "cancel"),
+    D(Ctrl('g'), kDialog, &S::Cancel, "cancel"),
+    D(Alt('c'), kDialog, &S::Cancel, "cancel"),
+    D(Alt('o'), kDialog, &S::PressOk, "open or save"),
+    D(Alt('s'), kDialog, &S::PressOk, "open or save"),
+    D(Alt('i'), kDialog, &S::FocusList, "to the list"),
+    D(Alt('n'), kDialog, &S::FocusField, "to the name"),
+    D(Alt('t'), kDialog, &S::FocusTypes, "to the types"),
+    D(Ctrl('f'), kDialog, &S::StartFilter, "filter the list"),
+    D(Alt('1'), kDialog, &S::SortByName, kSortHelp),
+    D(Alt('2'), kDialog, &S::SortBySize, kSortHelp),
+    D(Alt('3'), kDialog, &S::SortByDate, kSortHelp),
+    D(Alt('4'), kDialog, &S::SortByType, kSortHelp),
+    D(AltNamed(KeyName::Left), kDialog, &S::Back, "back, forward"),
+    D(AltNamed(KeyName::Right), kDialog, &S::Forward, "back, forward"),
+    D(AltNamed(KeyName::Up), kDialog, &S::UpFolder, "up one folder"),
+    D(Alt('l'), kDialog, &S::LookIn, "places to look in"),
+    D(Named(KeyName::F7), kDialog, &S::NewFolder, "new folder (Save As)"),
+    D(Alt('d'), kDialog, &S::ToggleDetails, "details on/off"),
+    D(Named(KeyName::F1), kDialog, &S::Help, "all keys", "F1:keys"),
+    D(Alt('h'), kDialog, &S::ToggleHidden, "hidden names", "Alt-H:hidden"),
+    D(Named(KeyName::F3), kDialog, &S::ToggleHidden, "hidden names"),
+    D(Alt('m'), kDialog, &S::ToggleMouse, "mouse on/off", "Alt-M:mouse"),
+    D(Named(KeyName::F4), kDialog, &S::ToggleMouse, "mouse on/off"),
+    D(Ctrl('l'), kDialog, &S::Redraw, "read again"),
+    D(Named(KeyName::F5), kDialog, &S::Redraw, "read again"),
+    D(Ctrl('z'), kDialog, &S::Suspend, "suspend"),
+    D(Named(KeyName::Resize), kDialog, &S::Resize, ""),
 };
 
 bool IsPrintable(const Key& key) {
@@ -227,29 +240,48 @@ bool Fits(const Key& bound, const Key& key) {
   return bound.alt == key.alt && (bound.name != KeyName::Char || bound.ch == FoldLetter(key.ch));
 }
 
-bool Applies(const Binding& binding, Place place) { return (binding.where & PlaceBit(place)) != 0; }
-
-// An earlier binding for the same key in the place takes it first.
-bool Shadowed(const Binding& binding, Place place) {
-  for (const Binding& earlier : kBindings) {
-    if (&earlier == &binding) return false;
-    if (Applies(earlier, place) && earlier.key == binding.key) return true;
-  }
-  return false;
-}
-
-std::string CharLabel(char32_t ch) {
-  switch (ch) {
-    case kAnyPrintable:
-      return "letters";
-    case U' ':
-      return "Space";
-    default:
+// Where a key pressed in a place goes, nearest first: the place's own keys;
+// in a line typed in, the typing keys; in the dialog (no box over it), the
+// dialog's as a whole. 0: no layer.
+constexpr std::array<Places, 3> ChainOf(Place place) {
+  switch (place) {
+    case Place::Field:
+      return {kField, kLines, kDialog};
+    case Place::Filter:
+      return {kFilter, kLines, kDialog};
+    case Place::Input:
+      return {kInput, kLines, 0};
+    case Place::List:
+    case Place::Types:
+    case Place::Buttons:
+      return {PlaceBit(place), kDialog, 0};
+    case Place::Question:
+    case Place::Message:
+    case Place::Choice:
       break;
   }
-  if (ch < 0x20) return "Ctrl-" + std::string(1, static_cast<char>('A' + ch - 1));
-  if (ch >= U'a' && ch <= U'z') return std::string(1, static_cast<char>(ch - U'a' + U'A'));
-  return std::string(1, static_cast<char>(ch));
+  return {PlaceBit(place), 0, 0};
+}
+
+constexpr bool IsLayer(Places where) {
+  return where == kList || where == kField || where == kTypes || where == kButtons ||
+         where == kQuestion || where == kMessage || where == kFilter || where == kChoice ||
+         where == kInput || where == kLines || where == kDialog;
+}
+// A binding outside every layer would never be found.
+static_assert(std::all_of(kBindings.begin(), kBindings.end(),
+                          [](const Binding& binding) { return IsLayer(binding.where); }),
+              "every binding works in one layer");
+
+// The bindings that work in a place, in the order they are tried.
+std::vector<const Binding*> ChainBindings(Place place) {
+  std::vector<const Binding*> chain;
+  for (const Places layer : ChainOf(place)) {
+    for (const Binding& binding : kBindings) {
+      if (layer != 0 && binding.where == layer) chain.push_back(&binding);
+    }
+  }
+  return chain;
 }
 
 // "Up", "Ctrl-P", "Down", "Ctrl-N" as "Up/Down/Ctrl-P/N": plain keys first,
@@ -302,33 +334,29 @@ std::string HelpLine(std::string_view title, Places where) {
 std::span<const Binding> KeyBindings() { return kBindings; }
 
 KeyAction ActionFor(const Key& key, Place place) {
-  for (const Binding& binding : kBindings) {
-    if (Applies(binding, place) && Fits(binding.key, key)) return {binding.action, key.ch};
+  for (const Places layer : ChainOf(place)) {
+    for (const Binding& binding : kBindings) {
+      if (layer != 0 && binding.where == layer && Fits(binding.key, key)) return {&binding, key.ch};
+    }
   }
   return {};
 }
 
-std::string KeyLabel(const Key& key) {
-  if (key.name != KeyName::Char) {
-    const NamedKey* named = FindNamedKey(key.name);
-    return (key.alt ? "Alt-" : "") + std::string(named != nullptr ? named->label : "");
-  }
-  if (key.alt) return "Alt-" + CharLabel(key.ch);
-  return CharLabel(key.ch);
-}
-
 std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width) {
+  const std::vector<const Binding*> chain = ChainBindings(place);
   std::string row;
-  for (const Binding& binding : kBindings) {
-    if (binding.row.empty() || !Applies(binding, place) || Shadowed(binding, place)) continue;
-    std::string entry(binding.row);
-    if (binding.row_says_kind) entry += kind == file_dialog::DialogKind::Open ? "open" : "save";
-    if (!row.empty()) entry.insert(0, "  ");
-    // Whole entries only: the first ones are what matters most here.
-    if (row.size() + entry.size() > width) break;
-    row += entry;
+  for (auto binding = chain.begin(); binding != chain.end(); ++binding) {
+    // An earlier binding for the same key in the place takes it first.
+    const bool shadowed = std::any_of(chain.begin(), binding, [&](const Binding* earlier) {
+      return earlier->key == (*binding)->key;
+    });
+    if ((*binding)->row.empty() || shadowed) continue;
+    if (!row.empty()) row += "  ";
+    row += (*binding)->row;
+    if ((*binding)->row_says_kind) row += kind == file_dialog::DialogKind::Open ? "open" : "save";
   }
-  return row;
+  // Whole entries only: the first ones are what matters most here.
+  return std::string(FirstEntries(row, width));
 }
 
 std::string AllKeysHelp() {

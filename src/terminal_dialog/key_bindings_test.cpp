@@ -11,6 +11,7 @@ namespace terminal_dialog {
 namespace {
 
 using file_dialog::DialogKind;
+using S = DialogSession;
 
 constexpr Place kPlaces[] = {Place::List,    Place::Field,    Place::Types,
                              Place::Buttons, Place::Filter,   Place::Choice,
@@ -20,100 +21,100 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
   struct Case {
     Key key;
     Place place;
-    Action action;
+    KeyHandler handler;  // none: the key does nothing there
   };
   const Case cases[] = {
-      {Key::Named(KeyName::Enter), Place::List, Action::Activate},
-      {Key::Named(KeyName::Enter), Place::Field, Action::TakeName},
-      {Key::Named(KeyName::Enter), Place::Buttons, Action::PressButton},
-      {Key::Char(U' '), Place::Buttons, Action::PressButton},
-      {Key::Named(KeyName::Backspace), Place::List, Action::GoUp},
-      {Key::Char(0x08), Place::List, Action::GoUp},
-      {Key::Named(KeyName::Backspace), Place::Field, Action::DeleteBack},
-      {Key::Named(KeyName::Tab), Place::List, Action::NextFocus},
-      {Key::Named(KeyName::Tab), Place::Field, Action::Complete},
-      {Key::Named(KeyName::Tab), Place::Filter, Action::KeepFilter},
-      {Key::Named(KeyName::Tab), Place::Choice, Action::CloseChoice},
-      {Key::Named(KeyName::BackTab), Place::Types, Action::PreviousFocus},
-      {Key::Named(KeyName::Up), Place::List, Action::Up},
-      {Key::Named(KeyName::Up), Place::Field, Action::ToList},
-      {Key::Named(KeyName::Up), Place::Types, Action::PreviousType},
-      {Key::Named(KeyName::Up), Place::Buttons, Action::OtherButton},
-      {Key::Named(KeyName::Escape), Place::Field, Action::Cancel},
-      {Key::Char(0x03), Place::List, Action::Cancel},       // Ctrl-C
-      {Key::Char(0x07), Place::Buttons, Action::Cancel},    // Ctrl-G
-      {Key::Char(0x15), Place::Field, Action::ClearField},  // Ctrl-U
-      {Key::Char(0x17), Place::Field, Action::DeleteWord},  // Ctrl-W
-      {Key::Char(0x15), Place::List, Action::None},
-      {Key::Char(0x1A), Place::List, Action::Suspend},  // Ctrl-Z
-      {Key::Named(KeyName::PageDown), Place::List, Action::PageDown},
-      {Key::Named(KeyName::Home), Place::List, Action::Home},
-      {Key::Named(KeyName::Home), Place::Field, Action::CursorHome},
-      {Key::Char(U'o', true), Place::Field, Action::PressOk},
-      {Key::Char(U'S', true), Place::List, Action::PressOk},  // Alt with Shift too
-      {Key::Char(U'n', true), Place::List, Action::FocusField},
-      {Key::Char(U't', true), Place::Field, Action::FocusTypes},
-      {Key::Char(U'h', true), Place::Types, Action::ToggleHidden},
-      {Key::Char(U'm', true), Place::Buttons, Action::ToggleMouse},
+      {Key::Named(KeyName::Enter), Place::List, &S::Activate},
+      {Key::Named(KeyName::Enter), Place::Field, &S::TakeName},
+      {Key::Named(KeyName::Enter), Place::Buttons, &S::PressButton},
+      {Key::Char(U' '), Place::Buttons, &S::PressButton},
+      {Key::Named(KeyName::Backspace), Place::List, &S::GoUp},
+      {Key::Char(0x08), Place::List, &S::GoUp},
+      {Key::Named(KeyName::Backspace), Place::Field, &S::DeleteBack},
+      {Key::Named(KeyName::Tab), Place::List, &S::NextFocus},
+      {Key::Named(KeyName::Tab), Place::Field, &S::Complete},
+      {Key::Named(KeyName::Tab), Place::Filter, &S::KeepFilter},
+      {Key::Named(KeyName::Tab), Place::Choice, &S::CloseChoice},
+      {Key::Named(KeyName::BackTab), Place::Types, &S::PreviousFocus},
+      {Key::Named(KeyName::Up), Place::List, &S::RowUp},
+      {Key::Named(KeyName::Up), Place::Field, &S::ToList},
+      {Key::Named(KeyName::Up), Place::Types, &S::PreviousType},
+      {Key::Named(KeyName::Up), Place::Buttons, &S::OtherButton},
+      {Key::Named(KeyName::Escape), Place::Field, &S::Cancel},
+      {Key::Char(0x03), Place::List, &S::Cancel},       // Ctrl-C
+      {Key::Char(0x07), Place::Buttons, &S::Cancel},    // Ctrl-G
+      {Key::Char(0x15), Place::Field, &S::ClearLine},   // Ctrl-U
+      {Key::Char(0x17), Place::Field, &S::DeleteWord},  // Ctrl-W
+      {Key::Char(0x15), Place::List, nullptr},
+      {Key::Char(0x1A), Place::List, &S::Suspend},  // Ctrl-Z
+      {Key::Named(KeyName::PageDown), Place::List, &S::PageDown},
+      {Key::Named(KeyName::Home), Place::List, &S::FirstRow},
+      {Key::Named(KeyName::Home), Place::Field, &S::CursorHome},
+      {Key::Char(U'o', true), Place::Field, &S::PressOk},
+      {Key::Char(U'S', true), Place::List, &S::PressOk},  // Alt with Shift too
+      {Key::Char(U'n', true), Place::List, &S::FocusField},
+      {Key::Char(U't', true), Place::Field, &S::FocusTypes},
+      {Key::Char(U'h', true), Place::Types, &S::ToggleHidden},
+      {Key::Char(U'm', true), Place::Buttons, &S::ToggleMouse},
       // A question takes Y and N, with Alt or not, in either case.
-      {Key::Char(U'Y'), Place::Question, Action::Yes},
-      {Key::Char(U'y', true), Place::Question, Action::Yes},
-      {Key::Char(U'n', true), Place::Question, Action::No},
-      {Key::Named(KeyName::Escape), Place::Question, Action::No},
-      {Key::Named(KeyName::Enter), Place::Question, Action::Answer},
-      {Key::Named(KeyName::Tab), Place::Question, Action::OtherAnswer},
-      {Key::Char(U'o', true), Place::Question, Action::None},
-      {Key::Named(KeyName::F1), Place::Question, Action::None},
+      {Key::Char(U'Y'), Place::Question, &S::AnswerYes},
+      {Key::Char(U'y', true), Place::Question, &S::AnswerYes},
+      {Key::Char(U'n', true), Place::Question, &S::AnswerNo},
+      {Key::Named(KeyName::Escape), Place::Question, &S::AnswerNo},
+      {Key::Named(KeyName::Enter), Place::Question, &S::AnswerChosen},
+      {Key::Named(KeyName::Tab), Place::Question, &S::OtherAnswer},
+      {Key::Char(U'o', true), Place::Question, nullptr},
+      {Key::Named(KeyName::F1), Place::Question, nullptr},
       // A message closes on OK's keys and nothing else.
-      {Key::Char(U'O'), Place::Message, Action::Close},
-      {Key::Char(U' '), Place::Message, Action::Close},
-      {Key::Named(KeyName::Escape), Place::Message, Action::Close},
-      {Key::Char(U'y'), Place::Message, Action::None},
-      {Key::Named(KeyName::F5), Place::Message, Action::None},
-      {Key::Named(KeyName::PageDown), Place::Message, Action::PageDown},  // a long one scrolls
+      {Key::Char(U'O'), Place::Message, &S::CloseMessage},
+      {Key::Char(U' '), Place::Message, &S::CloseMessage},
+      {Key::Named(KeyName::Escape), Place::Message, &S::CloseMessage},
+      {Key::Char(U'y'), Place::Message, nullptr},
+      {Key::Named(KeyName::F5), Place::Message, nullptr},
+      {Key::Named(KeyName::PageDown), Place::Message, &S::ScrollPageDown},  // a long one scrolls
       // Moving through folders.
-      {Key::Named(KeyName::Right), Place::List, Action::OpenFolder},
-      {Key::Named(KeyName::Left), Place::List, Action::GoUp},
-      {Key::Named(KeyName::Left), Place::Field, Action::CursorLeft},
-      {Key::Named(KeyName::Left, true), Place::Field, Action::Back},
-      {Key::Named(KeyName::Right, true), Place::List, Action::Forward},
-      {Key::Named(KeyName::Up, true), Place::Types, Action::UpFolder},
-      {Key::Char(U'l', true), Place::Field, Action::LookIn},
-      {Key::Named(KeyName::F7), Place::List, Action::NewFolder},
+      {Key::Named(KeyName::Right), Place::List, &S::OpenFolder},
+      {Key::Named(KeyName::Left), Place::List, &S::GoUp},
+      {Key::Named(KeyName::Left), Place::Field, &S::CursorLeft},
+      {Key::Named(KeyName::Left, true), Place::Field, &S::Back},
+      {Key::Named(KeyName::Right, true), Place::List, &S::Forward},
+      {Key::Named(KeyName::Up, true), Place::Types, &S::UpFolder},
+      {Key::Char(U'l', true), Place::Field, &S::LookIn},
+      {Key::Named(KeyName::F7), Place::List, &S::NewFolder},
       // The order and the details.
-      {Key::Char(U'1', true), Place::List, Action::SortByName},
-      {Key::Char(U'2', true), Place::Field, Action::SortBySize},
-      {Key::Char(U'3', true), Place::Types, Action::SortByDate},
-      {Key::Char(U'4', true), Place::Buttons, Action::SortByType},
-      {Key::Char(U'd', true), Place::List, Action::ToggleDetails},
+      {Key::Char(U'1', true), Place::List, &S::SortByName},
+      {Key::Char(U'2', true), Place::Field, &S::SortBySize},
+      {Key::Char(U'3', true), Place::Types, &S::SortByDate},
+      {Key::Char(U'4', true), Place::Buttons, &S::SortByType},
+      {Key::Char(U'd', true), Place::List, &S::ToggleDetails},
       // The filter line: Ctrl-F anywhere, "/" in the list only.
-      {Key::Char(0x06), Place::Field, Action::StartFilter},
-      {Key::Char(0x06), Place::Types, Action::StartFilter},
-      {Key::Char(U'/'), Place::List, Action::StartFilter},
-      {Key::Char(U'/'), Place::Field, Action::Text},
-      {Key::Char(U'x'), Place::Filter, Action::Text},
-      {Key::Named(KeyName::Down), Place::Filter, Action::Down},
-      {Key::Named(KeyName::Enter), Place::Filter, Action::KeepFilter},
-      {Key::Named(KeyName::Escape), Place::Filter, Action::EndFilter},
-      {Key::Char(0x03), Place::Filter, Action::EndFilter},  // not the dialog's cancel
-      {Key::Char(U'o', true), Place::Filter, Action::PressOk},
+      {Key::Char(0x06), Place::Field, &S::StartFilter},
+      {Key::Char(0x06), Place::Types, &S::StartFilter},
+      {Key::Char(U'/'), Place::List, &S::StartFilter},
+      {Key::Char(U'/'), Place::Field, &S::TypeText},
+      {Key::Char(U'x'), Place::Filter, &S::TypeText},
+      {Key::Named(KeyName::Down), Place::Filter, &S::RowDown},
+      {Key::Named(KeyName::Enter), Place::Filter, &S::KeepFilter},
+      {Key::Named(KeyName::Escape), Place::Filter, &S::EndFilter},
+      {Key::Char(0x03), Place::Filter, &S::EndFilter},  // not the dialog's cancel
+      {Key::Char(U'o', true), Place::Filter, &S::PressOk},
       // The type list's drop-down and the others.
-      {Key::Named(KeyName::Enter), Place::Types, Action::OpenTypes},
-      {Key::Named(KeyName::Down, true), Place::Types, Action::OpenTypes},
-      {Key::Named(KeyName::F4), Place::Types, Action::OpenTypes},
-      {Key::Named(KeyName::F4), Place::List, Action::ToggleMouse},
-      {Key::Named(KeyName::Down), Place::Choice, Action::Down},
-      {Key::Named(KeyName::Enter), Place::Choice, Action::Choose},
-      {Key::Named(KeyName::Escape), Place::Choice, Action::CloseChoice},
-      {Key::Char(U'x'), Place::Choice, Action::None},
+      {Key::Named(KeyName::Enter), Place::Types, &S::OpenTypes},
+      {Key::Named(KeyName::Down, true), Place::Types, &S::OpenTypes},
+      {Key::Named(KeyName::F4), Place::Types, &S::OpenTypes},
+      {Key::Named(KeyName::F4), Place::List, &S::ToggleMouse},
+      {Key::Named(KeyName::Down), Place::Choice, &S::ChoiceDown},
+      {Key::Named(KeyName::Enter), Place::Choice, &S::Choose},
+      {Key::Named(KeyName::Escape), Place::Choice, &S::CloseChoice},
+      {Key::Char(U'x'), Place::Choice, nullptr},
       // A new folder's name.
-      {Key::Char(U'x'), Place::Input, Action::Text},
-      {Key::Named(KeyName::Enter), Place::Input, Action::MakeFolder},
-      {Key::Named(KeyName::Escape), Place::Input, Action::CloseChoice},
-      {Key::Char(0x06), Place::Question, Action::OtherAnswer},
+      {Key::Char(U'x'), Place::Input, &S::TypeText},
+      {Key::Named(KeyName::Enter), Place::Input, &S::MakeFolder},
+      {Key::Named(KeyName::Escape), Place::Input, &S::CloseChoice},
+      {Key::Char(0x06), Place::Question, &S::OtherAnswer},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ActionFor(c.key, c.place).action, c.action)
+    EXPECT_EQ(ActionFor(c.key, c.place).handler(), c.handler)
         << KeyLabel(c.key) << " in place " << static_cast<int>(c.place);
   }
 }
@@ -121,18 +122,18 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
 TEST(KeyBindings, PrintableCharactersAreTypedAndCarryTheirCharacter) {
   for (char32_t ch : {U'a', U'Z', U' ', U'.', U'*', U'y', U'\u00e9', U'\u65e5'}) {
     const KeyAction in_field = ActionFor(Key::Char(ch), Place::Field);
-    EXPECT_EQ(in_field.action, Action::Text) << static_cast<unsigned>(ch);
+    EXPECT_EQ(in_field.handler(), &S::TypeText) << static_cast<unsigned>(ch);
     EXPECT_EQ(in_field.ch, ch);
-    EXPECT_EQ(ActionFor(Key::Char(ch), Place::List).action, Action::Text);
-    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Types).action, Action::NextType);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::List).handler(), &S::JumpToName);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Types).handler(), &S::NextType);
   }
   // Control characters without a binding, and C1 controls, do nothing.
   for (char32_t ch : {char32_t{0x1C}, char32_t{0x1F}, char32_t{0x9B}}) {
-    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Field).action, Action::None)
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Field).handler(), nullptr)
         << static_cast<unsigned>(ch);
   }
   // Alt with an unbound letter is not typed text.
-  EXPECT_EQ(ActionFor(Key::Char(U'q', true), Place::Field).action, Action::None);
+  EXPECT_EQ(ActionFor(Key::Char(U'q', true), Place::Field).handler(), nullptr);
 }
 
 // The F1 line that starts with title.
@@ -244,7 +245,7 @@ TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
       while (entries >> entry) {
         const std::optional<Key> key = KeyNamed(entry);
         ASSERT_TRUE(key) << entry;
-        EXPECT_NE(ActionFor(*key, place).action, Action::None) << entry;
+        EXPECT_NE(ActionFor(*key, place).handler(), nullptr) << entry;
       }
     }
   }

@@ -1,6 +1,8 @@
 #include "terminal_dialog/model/dialog_model.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "file_dialog/rules/home_folder.h"
 #include "file_dialog/rules/name_resolution.h"
@@ -16,29 +18,30 @@ constexpr auto kDoubleClick = std::chrono::milliseconds(400);
 constexpr auto kJumpPause = std::chrono::milliseconds(1000);
 constexpr auto kWatchInterval = std::chrono::milliseconds(1000);
 constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
 
 }  // namespace
 
 DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::FolderReading reading)
     : browser_(std::move(request), std::move(reading)) {
-  field.SetText(browser_.initial_field_text(), true);
+  field_.SetText(browser_.initial_field_text(), true);
   // No longer name could give a path that fits, and a paste stays cheap.
-  field.set_limit(browser_.request().path_limit);
-  input.set_limit(browser_.request().path_limit);
+  field_.set_limit(browser_.request().path_limit);
+  input_.set_limit(browser_.request().path_limit);
   start_folder_ = browser_.folder();
   history_.Visit(browser_.folder());
 }
 
 void DialogModel::Use(const RunSettings& settings) {
-  details_on = settings.details_on;
+  details_on_ = settings.details_on;
   earlier_ = settings.earlier;
   browser_.SetSortOrder(settings.sort);
 }
 
-RunSettings DialogModel::settings() const { return {browser_.sort_order(), details_on, earlier_}; }
+RunSettings DialogModel::settings() const { return {browser_.sort_order(), details_on_, earlier_}; }
 
 Place DialogModel::key_place() const {
-  switch (overlay.kind) {
+  switch (overlay_.kind) {
     case Overlay::Kind::Question:
       return Place::Question;
     case Overlay::Kind::Message:
@@ -50,8 +53,8 @@ Place DialogModel::key_place() const {
     case Overlay::Kind::None:
       break;
   }
-  if (filtering) return Place::Filter;
-  switch (focus) {
+  if (filtering_) return Place::Filter;
+  switch (focus_) {
     case Focus::List:
       return Place::List;
     case Focus::Field:
@@ -85,8 +88,8 @@ void DialogModel::MoveSelection(std::ptrdiff_t delta) {
 void DialogModel::Scroll(std::ptrdiff_t lines, std::size_t shown) {
   const std::size_t rows = browser_.row_count();
   const std::size_t last_top = rows > shown ? rows - shown : 0;
-  const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(top) + lines;
-  top = target < 0 ? 0 : std::min(static_cast<std::size_t>(target), last_top);
+  const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(top_) + lines;
+  top_ = target < 0 ? 0 : std::min(static_cast<std::size_t>(target), last_top);
   follows_ = false;
 }
 
@@ -124,6 +127,86 @@ bool DialogModel::FolderWatchDue(Clock::time_point now) {
   return true;
 }
 
+void DialogModel::SetFocus(Focus focus) {
+  // Coming back to the field selects its text, so that typing replaces it.
+  if (focus == Focus::Field && focus_ != Focus::Field) field_.SetText(field_.text(), true);
+  focus_ = focus;
+}
+
+void DialogModel::MoveFocus(int step) {
+  std::size_t at = 0;
+  while (at < kFocusOrder.size() && kFocusOrder[at] != focus_) ++at;
+  const std::size_t size = kFocusOrder.size();
+  SetFocus(
+      kFocusOrder[(at + size + static_cast<std::size_t>(step + static_cast<int>(size))) % size]);
+}
+
+void DialogModel::ScrollTo(std::size_t top) { top_ = top; }
+
+void DialogModel::ShowMessage(std::string text) { message_ = std::move(text); }
+
+void DialogModel::ClearMessage() { message_.clear(); }
+
+void DialogModel::OpenMessageBox(std::string text) {
+  overlay_ = Overlay::Of(Overlay::Kind::Message, std::move(text), false);
+}
+
+void DialogModel::ScrollMessageTo(std::size_t first_line) { overlay_.first_line = first_line; }
+
+void DialogModel::AskToReplace(std::string path, std::string question) {
+  overwrite_path_ = std::move(path);
+  overlay_ = Overlay::Of(Overlay::Kind::Question, std::move(question), false);
+}
+
+void DialogModel::FocusOtherAnswer() { overlay_.yes_focused = !overlay_.yes_focused; }
+
+void DialogModel::CloseOverlay() { overlay_ = Overlay{}; }
+
+void DialogModel::SelectChoiceLine(std::size_t line) {
+  const std::vector<std::string>& lines = overlay_.choice.lines;
+  overlay_.choice.selected = std::min(line, lines.empty() ? 0 : lines.size() - 1);
+}
+
+void DialogModel::PutInField(std::string_view text) { field_.SetText(text, true); }
+
+void DialogModel::ClearField() { field_.Clear(); }
+
+void DialogModel::SelectFieldText() { field_.SetText(field_.text(), true); }
+
+void DialogModel::PlaceFieldCursor(std::size_t offset) { field_.MoveTo(offset); }
+
+LineEdit& DialogModel::TypedLine() {
+  if (overlay_.kind == Overlay::Kind::Input) return input_;
+  return filtering_ ? filter_ : field_;
+}
+
+void DialogModel::TypeInLine(std::string_view bytes) {
+  LineEdit& line = TypedLine();
+  const std::string before = &line == &filter_ ? filter_.text() : std::string();
+  if (!line.Insert(bytes)) {
+    message_ = std::string(&line == &field_ ? "The file name" : "The name") + " can take at most " +
+               std::to_string(line.limit()) + " bytes; the rest was not typed.";
+  }
+  if (&line == &filter_ && filter_.text() != before) FilterChanged();
+}
+
+void DialogModel::EditLine(void (LineEdit::*edit)()) {
+  LineEdit& line = TypedLine();
+  const std::string before = &line == &filter_ ? filter_.text() : std::string();
+  (line.*edit)();
+  if (&line == &filter_ && filter_.text() != before) FilterChanged();
+}
+
+void DialogModel::SetMouseOn(bool on) { mouse_on_ = on; }
+
+void DialogModel::ShowDetails(bool on) { details_on_ = on; }
+
+void DialogModel::SetDetailsLine(std::string text) { details_line_ = std::move(text); }
+
+void DialogModel::HoldButton(Pressed button) { pressed_ = button; }
+
+Pressed DialogModel::LetGoOfButton() { return std::exchange(pressed_, Pressed::None); }
+
 SubmitOutcome DialogModel::ActivateSelected() {
   if (browser_.row_count() == 0) return {};
   if (browser_.row(selected_).is_parent) {
@@ -139,22 +222,22 @@ SubmitOutcome DialogModel::Submit(std::string_view typed) {
 
 SubmitOutcome DialogModel::PressOk() {
   // As on the platform: Enter on an empty field takes nothing from the list.
-  if (field.text().empty()) return focus == Focus::List ? ActivateSelected() : SubmitOutcome{};
-  return Submit(field.text());
+  if (field_.text().empty()) return focus_ == Focus::List ? ActivateSelected() : SubmitOutcome{};
+  return Submit(field_.text());
 }
 
-SubmitOutcome DialogModel::ConfirmOverwrite(const std::string& path) {
-  return Placed(browser_.ConfirmOverwrite(path));
+SubmitOutcome DialogModel::ConfirmOverwrite() {
+  return Placed(browser_.ConfirmOverwrite(overwrite_path_));
 }
 
 bool DialogModel::CompleteField() {
-  const file_dialog::Completion completion = browser_.Complete(field.text());
-  if (completion.text != field.text()) {
-    field.SetText(completion.text, false);
+  const file_dialog::Completion completion = browser_.Complete(field_.text());
+  if (completion.text != field_.text()) {
+    field_.SetText(completion.text, false);
     return true;
   }
-  if (completion.count < 2 || fits_shown_for_ == field.text()) return false;
-  fits_shown_for_ = field.text();
+  if (completion.count < 2 || fits_shown_for_ == field_.text()) return false;
+  fits_shown_for_ = field_.text();
   std::string names;
   for (std::size_t i = 0; i < completion.first.size(); ++i) {
     names += (i == 0 ? "" : ", ") + text::DisplayName(completion.first[i]).text;
@@ -162,8 +245,8 @@ bool DialogModel::CompleteField() {
   if (completion.count > completion.first.size()) {
     names += " and " + std::to_string(completion.count - completion.first.size()) + " more";
   }
-  message = std::to_string(completion.count) + " names start with " +
-            text::DisplayName(file_dialog::LastPart(field.text())).text + ": " + names;
+  message_ = std::to_string(completion.count) + " names start with " +
+             text::DisplayName(file_dialog::LastPart(field_.text())).text + ": " + names;
   return true;
 }
 
@@ -196,14 +279,14 @@ bool DialogModel::TakeRead() {
     const std::size_t was = selected_;
     selected_ = browser_.RowOf(key);
     // Rows that came before it push the lines shown down with it.
-    if (selected_ > was) top += selected_ - was;
+    if (selected_ > was) top_ += selected_ - was;
   }
   if (!came_from_.empty() && !browser_.reading()) {
     if (std::optional<std::size_t> row = browser_.FindFolder(came_from_)) Select(*row);
     came_from_.clear();
   }
   if (was_reading && !browser_.reading() && !browser_.notice().empty()) {
-    message = browser_.notice();
+    message_ = browser_.notice();
   }
   KeepInside();
   return true;
@@ -212,8 +295,8 @@ bool DialogModel::TakeRead() {
 void DialogModel::OutOfMemory() {
   browser_.ForgetListing();
   Unplaced();
-  top = 0;
-  message = browser_.notice();
+  top_ = 0;
+  message_ = browser_.notice();
 }
 
 std::string DialogModel::Refresh() {
@@ -256,7 +339,7 @@ void DialogModel::KeepInside() {
 
 void DialogModel::Unplaced() {
   selected_ = 0;
-  top = 0;
+  top_ = 0;
   placed_ = false;
   follows_ = true;
   came_from_.clear();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,6 @@
 #include "file_dialog/browser/folder_history.h"
 #include "file_dialog/order/sort_order.h"
 #include "file_dialog/rules/file_dialog_request.h"
-#include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/model/line_edit.h"
 
 namespace terminal_dialog {
@@ -23,6 +23,21 @@ namespace terminal_dialog {
 using Clock = std::chrono::steady_clock;
 
 enum class Focus { List, Field, Types, Ok, Cancel };
+
+// Where a key is pressed: the control with the focus, the filter line while
+// it is typed in, or the box drawn over the dialog (a question, a message, a
+// drop-down list to choose from, a line to type a new folder's name in).
+enum class Place : std::uint8_t {
+  List,
+  Field,
+  Types,
+  Buttons,
+  Question,
+  Message,
+  Filter,
+  Choice,
+  Input,
+};
 
 // A drop-down list over the dialog: the types, or the places to look in.
 struct Choice {
@@ -113,7 +128,6 @@ class DialogModel {
   // Open or Save pressed, or Enter in the field: what the field names. With
   // the field empty only the list, when it has the focus, gives a row.
   file_dialog::SubmitOutcome PressOk();
-  file_dialog::SubmitOutcome ConfirmOverwrite(const std::string& path);
   // Tab in the field: completes its text or, when nothing is left to
   // complete, names on the message line the names that fit, once for a
   // text. False when it does neither, and the focus moves on.
@@ -132,7 +146,6 @@ class DialogModel {
   // The filter line: typing in it narrows the list (filtering), Enter keeps
   // the list narrowed and goes to it, Esc shows all again.
   void StartFilter();
-  void FilterChanged();  // after an edit of filter
   void KeepFilter();
   void EndFilter();
 
@@ -153,21 +166,77 @@ class DialogModel {
   void StartNewFolder();
   file_dialog::SubmitOutcome MakeFolder();
 
-  LineEdit field;
-  Focus focus = Focus::Field;
-  std::size_t top = 0;  // the first row shown
-  std::string message;  // the message line, safe to show
-  Overlay overlay;
-  bool mouse_on = true;
-  std::string overwrite_path;  // what Yes to the question replaces
-  bool details_on = true;      // the size and date columns
-  std::string details_line;    // the selected entry's full details, safe
-  LineEdit filter;
-  bool filtering = false;  // the filter line takes the keys
-  LineEdit input;          // a new folder's name
-  Pressed pressed = Pressed::None;
+  // What is shown, for the view: the field, the focus, the first row shown,
+  // the message line (safe to show), the box over the dialog, whether the
+  // mouse is on, the size and date columns and the selected entry's full
+  // details (safe), the filter line and whether it takes the keys, a new
+  // folder's name, and a button held down with the mouse.
+  const LineEdit& field() const { return field_; }
+  Focus focus() const { return focus_; }
+  std::size_t top() const { return top_; }
+  const std::string& message() const { return message_; }
+  const Overlay& overlay() const { return overlay_; }
+  bool mouse_on() const { return mouse_on_; }
+  bool details_on() const { return details_on_; }
+  const std::string& details_line() const { return details_line_; }
+  const LineEdit& filter() const { return filter_; }
+  bool filtering() const { return filtering_; }
+  const LineEdit& input() const { return input_; }
+  Pressed pressed() const { return pressed_; }
+
+  // The focus to a control; coming back to the field selects its text, so
+  // that typing replaces it. MoveFocus: the next control (step 1) or the
+  // previous one (-1), round the dialog.
+  void SetFocus(Focus focus);
+  void MoveFocus(int step);
+  // The rows shown from top on; the selection stays where it is.
+  void ScrollTo(std::size_t top);
+
+  // The message line: a text safe to show, or nothing.
+  void ShowMessage(std::string text);
+  void ClearMessage();
+
+  // The box over the dialog: a message (safe to show), scrolled to a line
+  // when long; the question whether to replace path; closing whichever is
+  // there.
+  void OpenMessageBox(std::string text);
+  void ScrollMessageTo(std::size_t first_line);
+  void AskToReplace(std::string path, std::string question);
+  void FocusOtherAnswer();  // the question's other button
+  void CloseOverlay();
+  // Yes to the question: the path it asked about, replaced.
+  file_dialog::SubmitOutcome ConfirmOverwrite();
+  // The line chosen in the drop-down, held to its lines.
+  void SelectChoiceLine(std::size_t line);
+
+  // The field's text: put there all selected, so that typing replaces it;
+  // cleared; selected again (after a message); the cursor put at a byte
+  // offset (a click).
+  void PutInField(std::string_view text);
+  void ClearField();
+  void SelectFieldText();
+  void PlaceFieldCursor(std::size_t offset);
+  // The line that takes the keys: a new folder's name while it is asked
+  // for, else the filter line while it is typed in, else the field. An
+  // edit of the filter line narrows the list. Typing past the line's limit
+  // types nothing and says so on the message line.
+  void TypeInLine(std::string_view bytes);
+  void EditLine(void (LineEdit::*edit)());
+
+  // Whether the mouse is on, for the key row; the size and date columns and
+  // the details line shown or not; the details line's text (safe).
+  void SetMouseOn(bool on);
+  void ShowDetails(bool on);
+  void SetDetailsLine(std::string text);
+
+  // A button held down with the mouse, and let go of (which gives it).
+  void HoldButton(Pressed button);
+  Pressed LetGoOfButton();
 
  private:
+  // The line TypeInLine and EditLine change.
+  LineEdit& TypedLine();
+  void FilterChanged();  // after an edit of filter_
   // After the rows changed: another folder or filter starts at the top.
   file_dialog::SubmitOutcome Placed(file_dialog::SubmitOutcome outcome);
   // After anything that may have shown another folder.
@@ -182,6 +251,19 @@ class DialogModel {
   void Unplaced();
 
   file_dialog::FolderBrowser browser_;
+  LineEdit field_;
+  Focus focus_ = Focus::Field;
+  std::size_t top_ = 0;  // the first row shown
+  std::string message_;  // the message line, safe to show
+  Overlay overlay_;
+  bool mouse_on_ = true;
+  std::string overwrite_path_;  // what Yes to the question replaces
+  bool details_on_ = true;      // the size and date columns
+  std::string details_line_;    // the selected entry's full details, safe
+  LineEdit filter_;
+  bool filtering_ = false;  // the filter line takes the keys
+  LineEdit input_;          // a new folder's name
+  Pressed pressed_ = Pressed::None;
   std::string start_folder_;
   file_dialog::FolderHistory history_;
   file_dialog::EarlierFolders earlier_;

@@ -55,29 +55,29 @@ bool DialogModel::SortBy(file_dialog::SortKey key, const file_dialog::ProgressRe
   const file_dialog::SortOrder now = browser_.sort_order();
   if (now.key == key) order.descending = !now.descending;
   const file_dialog::FolderBrowser::RowKey selected = browser_.KeyOf(selected_);
-  if (!browser_.SetSortOrder(order, progress, {}, top)) return false;
+  if (!browser_.SetSortOrder(order, progress, {}, top_)) return false;
   Reselect(selected);
   return true;
 }
 
 void DialogModel::StartFilter() {
-  filtering = true;
-  filter.SetText(browser_.narrowing(), false);
+  filtering_ = true;
+  filter_.SetText(browser_.narrowing(), false);
 }
 
 void DialogModel::FilterChanged() {
-  browser_.SetNarrowing(filter.text());
+  browser_.SetNarrowing(filter_.text());
   Unplaced();
 }
 
 void DialogModel::KeepFilter() {
-  filtering = false;
-  focus = Focus::List;
+  filtering_ = false;
+  focus_ = Focus::List;
 }
 
 void DialogModel::EndFilter() {
-  filtering = false;
-  filter.Clear();
+  filtering_ = false;
+  filter_.Clear();
   const file_dialog::FolderBrowser::RowKey selected = browser_.KeyOf(selected_);
   browser_.SetNarrowing("");
   Reselect(selected);
@@ -87,14 +87,14 @@ void DialogModel::Visited() {
   history_.Visit(browser_.folder());
   // Another folder shows all of itself.
   if (browser_.narrowing().empty()) {
-    filtering = false;
-    filter.Clear();
+    filtering_ = false;
+    filter_.Clear();
   }
 }
 
 bool DialogModel::ShowFolder(const std::string& folder) {
   const SubmitOutcome outcome = Placed(browser_.Submit(folder));
-  if (outcome.kind == SubmitOutcome::Kind::Refused) message = outcome.message;
+  if (outcome.kind == SubmitOutcome::Kind::Refused) message_ = outcome.message;
   return outcome.kind == SubmitOutcome::Kind::FolderOpened;
 }
 
@@ -116,8 +116,8 @@ void DialogModel::OpenTypes() {
   }
   if (choice.lines.empty()) return;
   choice.selected = choice.marked = browser_.filter_index();
-  overlay = Overlay::Of(Overlay::Kind::Choice, {});
-  overlay.choice = std::move(choice);
+  overlay_ = Overlay::Of(Overlay::Kind::Choice, {});
+  overlay_.choice = std::move(choice);
 }
 
 void DialogModel::OpenPlaces() {
@@ -132,13 +132,13 @@ void DialogModel::OpenPlaces() {
     choice.lines.push_back(PlaceLine(place));
     choice.folders.push_back(place.folder);
   }
-  overlay = Overlay::Of(Overlay::Kind::Choice, {});
-  overlay.choice = std::move(choice);
+  overlay_ = Overlay::Of(Overlay::Kind::Choice, {});
+  overlay_.choice = std::move(choice);
 }
 
 SubmitOutcome DialogModel::Choose() {
-  const Choice choice = overlay.choice;
-  overlay = Overlay{};
+  const Choice choice = overlay_.choice;
+  overlay_ = Overlay{};
   if (choice.selected >= choice.lines.size()) return {};
   if (choice.what == Choice::For::Types) {
     // The type shown, chosen again, ends a typed filter.
@@ -153,20 +153,20 @@ SubmitOutcome DialogModel::Choose() {
 }
 
 void DialogModel::StartNewFolder() {
-  input.SetText("", false);
-  overlay = Overlay::Of(Overlay::Kind::Input, "New folder in " + Shown(browser_.folder()) + ":");
+  input_.SetText("", false);
+  overlay_ = Overlay::Of(Overlay::Kind::Input, "New folder in " + Shown(browser_.folder()) + ":");
 }
 
 SubmitOutcome DialogModel::MakeFolder() {
   const file_dialog::NewFolder made =
-      file_dialog::MakeNewFolder(browser_.folder(), input.text(), browser_.request().path_limit);
+      file_dialog::MakeNewFolder(browser_.folder(), input_.text(), browser_.request().path_limit);
   if (!made.made()) {
     // The line stays, with the reason, so the name can be put right.
-    overlay.text = made.message;
-    input.SetText(input.text(), true);
+    overlay_.text = made.message;
+    input_.SetText(input_.text(), true);
     return {SubmitOutcome::Kind::Refused, {}, made.message};
   }
-  overlay = Overlay{};
+  overlay_ = Overlay{};
   return Placed(browser_.Submit(made.path));
 }
 

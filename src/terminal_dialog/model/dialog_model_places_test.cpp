@@ -53,8 +53,7 @@ TEST(PlacesModelTest, ANarrowedListTakesInWhatArrivesLater) {
   };
   feed(40);
   model.StartFilter();
-  model.filter.SetText("11", false);
-  model.FilterChanged();
+  model.TypeInLine("11");
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"n11.bas"}));
   feed(80);
   feed(120);
@@ -62,12 +61,11 @@ TEST(PlacesModelTest, ANarrowedListTakesInWhatArrivesLater) {
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"n11.bas", "n110.bas", "n111.bas", "n112.bas",
                                                    "n113.bas", "n114.bas", "n115.bas", "n116.bas",
                                                    "n117.bas", "n118.bas", "n119.bas"}));
-  model.filter.Backspace();
-  model.FilterChanged();
+  model.EditLine(&LineEdit::Backspace);
   EXPECT_EQ(model.browser().row_count(), 39u);  // every name holding "1"
   model.EndFilter();
   EXPECT_EQ(model.browser().row_count(), 121u);
-  EXPECT_FALSE(model.filtering);
+  EXPECT_FALSE(model.filtering());
 }
 
 TEST(PlacesModelTest, BackAndForwardAfterATypedPath) {
@@ -93,7 +91,7 @@ TEST(PlacesModelTest, BackAndForwardAfterATypedPath) {
   std::filesystem::remove_all(t / "c");
   EXPECT_FALSE(model.Forward());
   EXPECT_EQ(model.browser().folder(), t / "a/");
-  EXPECT_NE(model.message.find("path not found"), std::string::npos) << model.message;
+  EXPECT_NE(model.message().find("path not found"), std::string::npos) << model.message();
 }
 
 TEST(PlacesModelTest, TheDropDownsChooseATypeOrAPlace) {
@@ -102,22 +100,22 @@ TEST(PlacesModelTest, TheDropDownsChooseATypeOrAPlace) {
   t.File("a/b/x.txt");
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t / "a/b"));
   model.OpenTypes();
-  ASSERT_EQ(model.overlay.kind, Overlay::Kind::Choice);
-  EXPECT_EQ(model.overlay.choice.lines.size(), 3u);
-  EXPECT_EQ(model.overlay.choice.marked, 0u);
-  model.overlay.choice.selected = 1;
+  ASSERT_EQ(model.overlay().kind, Overlay::Kind::Choice);
+  EXPECT_EQ(model.overlay().choice.lines.size(), 3u);
+  EXPECT_EQ(model.overlay().choice.marked, 0u);
+  model.SelectChoiceLine(1);
   EXPECT_EQ(model.Choose().kind, Kind::Stay);
-  EXPECT_EQ(model.overlay.kind, Overlay::Kind::None);
+  EXPECT_EQ(model.overlay().kind, Overlay::Kind::None);
   EXPECT_EQ(model.browser().filter_index(), 1u);
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "x.txt"}));
 
   model.OpenPlaces();
-  const Choice places = model.overlay.choice;
+  const Choice places = model.overlay().choice;
   ASSERT_GE(places.lines.size(), 3u);
   // The shown folder is marked, its parent above it.
   EXPECT_EQ(places.folders[places.marked], t / "a/b/");
   EXPECT_EQ(places.folders[places.marked - 1], t / "a/");
-  model.overlay.choice.selected = places.marked - 1;
+  model.SelectChoiceLine(places.marked - 1);
   EXPECT_EQ(model.Choose().kind, Kind::FolderOpened);
   EXPECT_EQ(model.browser().folder(), t / "a/");
   ASSERT_TRUE(model.Back());  // a place chosen is a step like any other
@@ -129,14 +127,14 @@ TEST(PlacesModelTest, ANewFolderIsMadeAndShownOrTheLineStaysWithWhy) {
   t.Folder("taken");
   DialogModel model(testing_support::ProgramRequest(DialogKind::Save, t.path()));
   model.StartNewFolder();
-  ASSERT_EQ(model.overlay.kind, Overlay::Kind::Input);
-  model.input.SetText("taken", false);
+  ASSERT_EQ(model.overlay().kind, Overlay::Kind::Input);
+  model.TypeInLine("taken");
   EXPECT_EQ(model.MakeFolder().kind, Kind::Refused);
-  EXPECT_EQ(model.overlay.kind, Overlay::Kind::Input);
-  EXPECT_EQ(model.overlay.text, "taken already exists.");
-  model.input.SetText("fresh", false);
+  EXPECT_EQ(model.overlay().kind, Overlay::Kind::Input);
+  EXPECT_EQ(model.overlay().text, "taken already exists.");
+  model.TypeInLine("fresh");
   EXPECT_EQ(model.MakeFolder().kind, Kind::FolderOpened);
-  EXPECT_EQ(model.overlay.kind, Overlay::Kind::None);
+  EXPECT_EQ(model.overlay().kind, Overlay::Kind::None);
   EXPECT_EQ(model.browser().folder(), t / "fresh/");
 }
 

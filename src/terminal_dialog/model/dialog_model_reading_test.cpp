@@ -86,15 +86,15 @@ TEST_F(ReadingModelTest, APlacedSelectionKeepsItsNameAndLineAsTheOrderSettles) {
 
   placed.SetScreenRows(20);
   placed.Select(15);
-  placed.top = 10;
+  placed.ScrollTo(10);
   const std::string name = Selected(placed);
   for (std::size_t names_in = 2 * kPiece; names_in <= names.size(); names_in += kPiece) {
     ASSERT_TRUE(Feed(placed, *gate, 1, names_in));
     ASSERT_TRUE(Feed(untouched, *other_gate, 1, names_in));
     ASSERT_EQ(Selected(placed), name) << names_in;
-    EXPECT_EQ(placed.selected() - placed.top, 5u) << names_in;
+    EXPECT_EQ(placed.selected() - placed.top(), 5u) << names_in;
     EXPECT_EQ(untouched.selected(), 0u);
-    EXPECT_EQ(untouched.top, 0u);
+    EXPECT_EQ(untouched.top(), 0u);
   }
   ASSERT_TRUE(Feed(placed, *gate, 1, names.size()));
   EXPECT_FALSE(placed.browser().reading());
@@ -166,7 +166,7 @@ TEST_F(ReadingModelTest, AReadThatRunsOutOfMemoryLeavesAnEmptyListThatSaysWhy) {
   EXPECT_FALSE(model.browser().reading());
   EXPECT_EQ(model.browser().folder(), t / "");
   EXPECT_EQ(Rows(model), std::vector<std::string>{".."});
-  EXPECT_EQ(model.message, t / "" + ": too many names to list in the memory there is.");
+  EXPECT_EQ(model.message(), t / "" + ": too many names to list in the memory there is.");
   ASSERT_EQ(model.Submit(t / "elsewhere").kind, Kind::FolderOpened);
   ASSERT_TRUE(Feed(model, *elsewhere_gate, 1, 1));
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "there.bas"}));

@@ -92,8 +92,8 @@ TEST_F(TerminalModelTest, OnlyTheListTakesItsSelectedRowForAnEmptyField) {
     } else {
       ASSERT_TRUE(save.JumpToPrefix(c.selected));
     }
-    save.focus = c.focus;
-    save.field.SetText(c.field, true);
+    save.SetFocus(c.focus);
+    save.PutInField(c.field);
     const SubmitOutcome outcome = save.PressOk();
     EXPECT_EQ(outcome.kind, c.outcome);
     if (c.outcome == Kind::FolderOpened) {
@@ -140,15 +140,15 @@ TEST_F(TerminalModelTest, RunningOutOfMemoryGivesUpTheRowsAndSaysWhy) {
   ASSERT_GT(model.browser().row_count(), 30u);
   model.MoveSelection(20);
   model.Scroll(12, 5);
-  ASSERT_EQ(model.top, 12u);
+  ASSERT_EQ(model.top(), 12u);
   ASSERT_FALSE(model.view_follows_selection());
   model.OutOfMemory();
   ASSERT_EQ(model.browser().row_count(), 1u);
   EXPECT_EQ(model.browser().row(0).name, "..");
   EXPECT_EQ(model.selected(), 0u);
-  EXPECT_EQ(model.top, 0u);
+  EXPECT_EQ(model.top(), 0u);
   EXPECT_TRUE(model.view_follows_selection());
-  EXPECT_EQ(model.message, t / "" + ": too many names to list in the memory there is.");
+  EXPECT_EQ(model.message(), t / "" + ": too many names to list in the memory there is.");
   ASSERT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
   EXPECT_EQ(model.browser().folder(), t / "sub/");
   ASSERT_EQ(model.browser().row_count(), 2u);
@@ -210,21 +210,21 @@ TEST_F(TerminalModelTest, TabCompletesThenNamesWhatFits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     DialogModel model = Model();
-    model.field.SetText(c.typed, false);
+    model.TypeInLine(c.typed);
     for (const std::string& field : c.fields) {
       ASSERT_TRUE(model.CompleteField());
-      EXPECT_EQ(model.field.text(), field);
+      EXPECT_EQ(model.field().text(), field);
     }
     EXPECT_FALSE(model.CompleteField());
-    EXPECT_EQ(model.message, c.message);
+    EXPECT_EQ(model.message(), c.message);
   }
 }
 
 TEST_F(TerminalModelTest, TheFieldStartsWithTheNameHandedInSelected) {
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "sub/x.bas"));
   EXPECT_EQ(model.browser().folder(), t / "sub/");
-  EXPECT_EQ(model.field.text(), "x.bas");
-  EXPECT_TRUE(model.field.all_selected());
+  EXPECT_EQ(model.field().text(), "x.bas");
+  EXPECT_TRUE(model.field().all_selected());
 }
 
 }  // namespace

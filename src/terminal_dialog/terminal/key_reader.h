@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal_dialog/key_bindings.h"
+#include "terminal_dialog/terminal/key.h"
 
 namespace terminal_dialog {
 

@@ -1,25 +1,21 @@
 #include "terminal_dialog/terminal/key_reader.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal_dialog/terminal/named_keys.h"
-#include "testing/scoped_ctype.h"
+#include "testing/curses_on_pty.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::CursesOnPty;
 
 TEST(KeyReader, CursesCodesAndBytesBecomeKeys) {
   struct Case {
@@ -98,128 +94,6 @@ TEST(KeyReader, EveryNamedKeyIsListedOnceWithItsLabelAndCodes) {
     }
   }
   EXPECT_EQ(NamedKeys().size(), labels.size() + 2);
-}
-
-// curses reading a pseudo-terminal, set up as the dialog sets it up; the
-// test types on the other side.
-class CursesOnPty {
- public:
-  explicit CursesOnPty(const char* term) {
-    int slave = -1;
-    if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) return;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    in_ = fdopen(slave, "r");
-    out_ = fdopen(dup(slave), "w");
-    if (in_ == nullptr || out_ == nullptr) return;
-    screen_ = newterm(term, out_, in_);
-    if (screen_ == nullptr) return;
-    set_term(screen_);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    // Far above the time a loaded machine takes to pass the bytes on.
-    set_escdelay(200);
-    DefineKeySequences();
-  }
-  ~CursesOnPty() {
-    if (screen_ != nullptr) {
-      endwin();
-      delscreen(screen_);
-    }
-    if (in_ != nullptr) std::fclose(in_);
-    if (out_ != nullptr) std::fclose(out_);
-    if (master_ >= 0) close(master_);
-  }
-  CursesOnPty(const CursesOnPty&) = delete;
-  CursesOnPty& operator=(const CursesOnPty&) = delete;
-
-  bool ok() const { return screen_ != nullptr; }
-
-  // The keys that the bytes, typed at once, are read as.
-  std::vector<Key> KeysOf(std::string_view bytes) {
-    char drawn[4096];
-    while (read(master_, drawn, sizeof drawn) > 0) {
-    }
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {};
-    pollfd arrived{fileno(in_), POLLIN, 0};
-    if (poll(&arrived, 1, 10000) != 1) return {};
-    std::vector<Key> keys;
-    while (std::optional<TerminalInput> input = ReadTerminalInput()) {
-      if (input->kind == TerminalInput::Kind::Key) keys.push_back(input->key);
-    }
-    return keys;
-  }
-
- private:
-  int master_ = -1;
-  std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
-  SCREEN* screen_ = nullptr;
-};
-
-// What a person can press at this terminal to give the key: each way.
-std::vector<std::string> WaysToType(const Key& key) {
-  std::vector<std::string> ways;
-  if (key.name == KeyName::Char) {
-    const std::string typed = TypedText(key.ch == kAnyPrintable ? U'x' : key.ch);
-    if (!typed.empty()) ways.push_back(typed);
-  } else if (const NamedKey* named = FindNamedKey(key.name)) {
-    for (char byte : named->bytes) ways.emplace_back(1, byte);
-    char* sequence = named->curses_code != 0 ? keybound(named->curses_code, 0) : nullptr;
-    if (sequence != nullptr) ways.emplace_back(sequence);
-    std::free(sequence);
-  }
-  if (key.alt) {
-    for (std::string& way : ways) way.insert(0, "\x1b");
-  }
-  return ways;
-}
-
-std::string Shown(std::string_view bytes) {
-  std::string shown;
-  for (unsigned char byte : bytes) {
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += static_cast<char>(byte);
-      continue;
-    }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-    shown += hex;
-  }
-  return shown;
-}
-
-// Every key the dialog's table binds comes out of the reader as that key,
-// from what a terminal sends for it, in each terminal and locale here.
-TEST(KeyReader, EveryKeyTheBindingsNameIsOneTheReaderMakes) {
-  for (const char* locale : {"C", "C.UTF-8"}) {
-    testing_support::ScopedCtype ctype(locale);
-    ASSERT_TRUE(ctype.ok()) << locale;
-    for (const char* term : {"xterm-256color", "linux"}) {
-      SCOPED_TRACE(std::string(term) + " in " + locale);
-      CursesOnPty curses(term);
-      ASSERT_TRUE(curses.ok());
-      std::vector<Key> walked;
-      for (const Binding& binding : KeyBindings()) {
-        if (binding.key.name == KeyName::Resize) continue;  // a signal, not typed
-        if (std::find(walked.begin(), walked.end(), binding.key) != walked.end()) continue;
-        walked.push_back(binding.key);
-        const Key expected =
-            binding.key.ch == kAnyPrintable ? Key::Char(U'x', binding.key.alt) : binding.key;
-        const std::string label = KeyLabel(binding.key);
-        EXPECT_FALSE(label.empty());
-        const std::vector<std::string> ways = WaysToType(binding.key);
-        EXPECT_FALSE(ways.empty()) << label << ": nothing a terminal sends makes it";
-        for (const std::string& way : ways) {
-          EXPECT_EQ(curses.KeysOf(way), std::vector<Key>{expected})
-              << label << " from " << Shown(way);
-        }
-      }
-    }
-  }
 }
 
 // Alt with an arrow in the one sequence xterm sends for it.

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <array>
+#include <string>
 
 namespace terminal_dialog {
 namespace {
@@ -34,6 +35,20 @@ constexpr std::array kNamedKeys{
     NamedKey{KeyName::Resize, "", KEY_RESIZE, ""},
 };
 
+std::string CharLabel(char32_t ch) {
+  switch (ch) {
+    case kAnyPrintable:
+      return "letters";
+    case U' ':
+      return "Space";
+    default:
+      break;
+  }
+  if (ch < 0x20) return "Ctrl-" + std::string(1, static_cast<char>('A' + ch - 1));
+  if (ch >= U'a' && ch <= U'z') return std::string(1, static_cast<char>(ch - U'a' + U'A'));
+  return std::string(1, static_cast<char>(ch));
+}
+
 }  // namespace
 
 std::span<const NamedKey> NamedKeys() { return kNamedKeys; }
@@ -43,6 +58,15 @@ const NamedKey* FindNamedKey(KeyName name) {
     if (key.name == name) return &key;
   }
   return nullptr;
+}
+
+std::string KeyLabel(const Key& key) {
+  if (key.name != KeyName::Char) {
+    const NamedKey* named = FindNamedKey(key.name);
+    return (key.alt ? "Alt-" : "") + std::string(named != nullptr ? named->label : "");
+  }
+  if (key.alt) return "Alt-" + CharLabel(key.ch);
+  return CharLabel(key.ch);
 }
 
 }  // namespace terminal_dialog

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "terminal_dialog/key_bindings.h"
+#include "terminal_dialog/terminal/key.h"
 
 namespace terminal_dialog {
 
@@ -22,5 +23,9 @@ std::span<const NamedKey> NamedKeys();
 
 // The entry for name; null for Char and None.
 const NamedKey* FindNamedKey(KeyName name);
+
+// The name a person knows a key by: "Ctrl-W", "Alt-H", "PgDn", "Space";
+// "letters" for any printable character.
+std::string KeyLabel(const Key& key);
 
 }  // namespace terminal_dialog

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "terminal_dialog/key_bindings.h"
 #include "terminal_dialog/view/drop_down_view.h"
 #include "terminal_dialog/view/entry_style.h"
 #include "terminal_dialog/view/list_view.h"
@@ -63,13 +62,13 @@ void DrawFolder(const DialogModel& model, const Layout& layout) {
   Put(1, 10, FitName(model.browser().folder(), room).text);
   if (IsSave(model)) {
     Put(1, NewFolderCol(layout), kNewFolderLabel,
-        ButtonAttributes(false, model.pressed == Pressed::NewFolder));
+        ButtonAttributes(false, model.pressed() == Pressed::NewFolder));
   }
 }
 
 void DrawField(const DialogModel& model, const Layout& layout) {
   PutLabel(layout.field_row, 1, "File name:", 5);
-  const LineEdit& field = model.field;
+  const LineEdit& field = model.field();
   const int inner = layout.input_width - 2;
   Put(layout.field_row, layout.input_col, "[");
   Put(layout.field_row, layout.input_col + 1, PaddedField(field.text(), field.cursor(), inner),
@@ -92,27 +91,26 @@ void DrawTypes(const DialogModel& model, const Layout& layout) {
   text += filters.size() > 1 ? " v" : "  ";
   Put(layout.types_row, layout.input_col, "[");
   Put(layout.types_row, layout.input_col + 1, text,
-      model.focus == Focus::Types ? A_REVERSE : A_NORMAL);
+      model.focus() == Focus::Types ? A_REVERSE : A_NORMAL);
   Put(layout.types_row, layout.input_col + inner + 1, "]");
 }
 
 void DrawButtons(const DialogModel& model, const Layout& layout) {
-  const attr_t ok = ButtonAttributes(model.focus == Focus::Ok, model.pressed == Pressed::Ok);
+  const attr_t ok = ButtonAttributes(model.focus() == Focus::Ok, model.pressed() == Pressed::Ok);
   const attr_t cancel =
-      ButtonAttributes(model.focus == Focus::Cancel, model.pressed == Pressed::Cancel);
+      ButtonAttributes(model.focus() == Focus::Cancel, model.pressed() == Pressed::Cancel);
   PutLabel(layout.field_row, layout.button_col, IsOpen(model) ? kOpenLabel : kSaveLabel, 3, ok);
   PutLabel(layout.types_row, layout.button_col, kCancelLabel, 2, cancel);
 }
 
-void DrawMessageAndHelp(const DialogModel& model, const Layout& layout) {
-  std::string message = model.message.empty() ? model.browser().notice() : model.message;
+void DrawMessageAndHelp(const DialogModel& model, const Layout& layout, std::string_view key_row) {
+  std::string message = model.message().empty() ? model.browser().notice() : model.message();
   Put(layout.rows - 2, 1, CutToWidth(message, layout.cols - 2).text, A_BOLD);
   constexpr std::string_view kMouseOff = "  (mouse off)";
   const std::size_t room = static_cast<std::size_t>(std::max(0, layout.cols - 2));
-  const std::size_t mark = model.mouse_on ? 0 : kMouseOff.size();
-  std::string help =
-      KeyRow(model.key_place(), model.browser().request().kind, room > mark ? room - mark : 0);
-  if (!model.mouse_on) help += kMouseOff;
+  const std::size_t mark = model.mouse_on() ? 0 : kMouseOff.size();
+  std::string help(FirstEntries(key_row, room > mark ? room - mark : 0));
+  if (!model.mouse_on()) help += kMouseOff;
   Put(layout.rows - 1, 1, CutToWidth(help, layout.cols - 2).text, A_DIM);
 }
 
@@ -139,14 +137,15 @@ const std::vector<std::string>& WrappedLines(std::string_view text, int width) {
 
 OverlayBox BoxFor(const DialogModel& model, const Layout& layout) {
   OverlayBox box;
-  const std::vector<std::string>& lines = WrappedLines(model.overlay.text, layout.cols - 8);
-  const bool input = model.overlay.kind == Overlay::Kind::Input;
+  const std::vector<std::string>& lines = WrappedLines(model.overlay().text, layout.cols - 8);
+  const bool input = model.overlay().kind == Overlay::Kind::Input;
   int widest = input ? layout.cols : 20;
   for (const std::string& line : lines) widest = std::max(widest, ShownWidth(line));
   box.width = std::min(layout.cols - 2, widest + 4);
   const auto most_lines = static_cast<std::size_t>(std::max(1, layout.rows - 6 - (input ? 1 : 0)));
-  const std::size_t first =
-      lines.size() > most_lines ? std::min(model.overlay.first_line, lines.size() - most_lines) : 0;
+  const std::size_t first = lines.size() > most_lines
+                                ? std::min(model.overlay().first_line, lines.size() - most_lines)
+                                : 0;
   const auto shown = static_cast<std::ptrdiff_t>(std::min(lines.size(), most_lines));
   box.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first),
                    lines.begin() + static_cast<std::ptrdiff_t>(first) + shown);
@@ -167,10 +166,10 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
     Put(box.top + 1 + static_cast<int>(i), box.left + 2, box.lines[i]);
   }
-  const bool yes = model.overlay.yes_focused;
-  const attr_t yes_look = ButtonAttributes(yes, model.pressed == Pressed::Yes);
-  const attr_t no_look = ButtonAttributes(!yes, model.pressed == Pressed::No);
-  switch (model.overlay.kind) {
+  const bool yes = model.overlay().yes_focused;
+  const attr_t yes_look = ButtonAttributes(yes, model.pressed() == Pressed::Yes);
+  const attr_t no_look = ButtonAttributes(!yes, model.pressed() == Pressed::No);
+  switch (model.overlay().kind) {
     case Overlay::Kind::Question:
       PutLabel(box.button_row, box.yes_col, kYesLabel, 3, yes_look);
       PutLabel(box.button_row, box.no_col, kNoLabel, 3, no_look);
@@ -178,18 +177,19 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
     case Overlay::Kind::Input: {
       const int inner = box.width - 6;
       Put(box.input_row, box.left + 2, "[");
-      Put(box.input_row, box.left + 3, PaddedField(model.input.text(), model.input.cursor(), inner),
-          model.input.all_selected() ? A_REVERSE : A_UNDERLINE);
+      Put(box.input_row, box.left + 3,
+          PaddedField(model.input().text(), model.input().cursor(), inner),
+          model.input().all_selected() ? A_REVERSE : A_UNDERLINE);
       Put(box.input_row, box.left + 3 + inner, "]");
       PutLabel(box.button_row, box.yes_col, kOkLabel, 3,
-               ButtonAttributes(true, model.pressed == Pressed::Yes));
+               ButtonAttributes(true, model.pressed() == Pressed::Yes));
       PutLabel(box.button_row, box.no_col, kCancelAnswerLabel, 1,
-               ButtonAttributes(false, model.pressed == Pressed::No));
+               ButtonAttributes(false, model.pressed() == Pressed::No));
       break;
     }
     default:
       PutLabel(box.button_row, box.yes_col + kAnswerWidth / 2 + 1, kOkLabel, 3,
-               ButtonAttributes(true, model.pressed == Pressed::Yes));
+               ButtonAttributes(true, model.pressed() == Pressed::Yes));
       break;
   }
 }
@@ -201,24 +201,24 @@ void PlaceCursorIn(const LineEdit& line, int y, int x, int width) {
 }
 
 void PlaceCursor(const DialogModel& model, const Layout& layout) {
-  if (model.overlay.kind == Overlay::Kind::Input) {
+  if (model.overlay().kind == Overlay::Kind::Input) {
     const OverlayBox box = BoxFor(model, layout);
-    PlaceCursorIn(model.input, box.input_row, box.left + 3, box.width - 6);
+    PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6);
     // NOLINTNEXTLINE(bugprone-branch-clone): an overlay hides it even while filtering or typing
-  } else if (model.overlay.kind != Overlay::Kind::None) {
+  } else if (model.overlay().kind != Overlay::Kind::None) {
     curs_set(0);
-  } else if (model.filtering) {
-    PlaceCursorIn(model.filter, layout.list_top + layout.list_rows, FilterTextCol(),
+  } else if (model.filtering()) {
+    PlaceCursorIn(model.filter(), layout.list_top + layout.list_rows, FilterTextCol(),
                   FilterTextWidth(layout));
-  } else if (model.focus == Focus::Field) {
-    PlaceCursorIn(model.field, layout.field_row, layout.input_col + 1, layout.input_width - 2);
+  } else if (model.focus() == Focus::Field) {
+    PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2);
   } else {
     curs_set(0);
   }
 }
 
 Hit OverlayHit(const DialogModel& model, const Layout& layout, int y, int x) {
-  if (model.overlay.kind == Overlay::Kind::Choice) {
+  if (model.overlay().kind == Overlay::Kind::Choice) {
     if (std::optional<std::size_t> line = DropDownLineAt(model, layout, y, x)) {
       return {Hit::Kind::Choice, *line};
     }
@@ -229,14 +229,14 @@ Hit OverlayHit(const DialogModel& model, const Layout& layout, int y, int x) {
   }
   const OverlayBox box = BoxFor(model, layout);
   if (y != box.button_row) return {};
-  if (model.overlay.kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
+  if (model.overlay().kind == Overlay::Kind::Message) return {Hit::Kind::Yes, 0};
   if (x >= box.yes_col && x < box.yes_col + kAnswerWidth) return {Hit::Kind::Yes, 0};
   if (x >= box.no_col && x < box.no_col + kAnswerWidth) return {Hit::Kind::No, 0};
   return {};
 }
 
 Hit HeadingHit(const DialogModel& model, const Layout& layout, int x) {
-  const ListColumns columns = ColumnsFor(layout.cols, model.details_on);
+  const ListColumns columns = ColumnsFor(layout.cols, model.details_on());
   for (const Heading& heading : HeadingsFor(columns, model.browser().sort_order())) {
     if (x >= heading.col && x < heading.col + static_cast<int>(heading.text.size())) {
       Hit hit{Hit::Kind::Heading, 0};
@@ -258,7 +258,7 @@ void DrawTooSmall(const Layout& layout) {
 }  // namespace
 
 MessageLines MessageLinesFor(const DialogModel& model, const Layout& layout) {
-  const std::size_t lines = WrappedLines(model.overlay.text, layout.cols - 8).size();
+  const std::size_t lines = WrappedLines(model.overlay().text, layout.cols - 8).size();
   const auto most = static_cast<std::size_t>(std::max(1, layout.rows - 6));
   return {lines > most ? lines - most : 0, std::min(lines, most)};
 }
@@ -286,7 +286,8 @@ std::size_t ScrollToSelection(std::size_t top, std::size_t selected, int list_ro
   return top;
 }
 
-void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style) {
+void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style,
+                std::string_view key_row) {
   erase();
   if (layout.too_small) {
     DrawTooSmall(layout);
@@ -297,10 +298,10 @@ void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& styl
     DrawField(model, layout);
     DrawTypes(model, layout);
     DrawButtons(model, layout);
-    DrawMessageAndHelp(model, layout);
-    if (model.overlay.kind == Overlay::Kind::Choice) {
+    DrawMessageAndHelp(model, layout, key_row);
+    if (model.overlay().kind == Overlay::Kind::Choice) {
       DrawDropDown(model, layout);
-    } else if (model.overlay.kind != Overlay::Kind::None) {
+    } else if (model.overlay().kind != Overlay::Kind::None) {
       DrawOverlay(model, layout);
     }
     PlaceCursor(model, layout);
@@ -310,7 +311,7 @@ void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& styl
 
 Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   if (layout.too_small) return {};
-  if (model.overlay.kind != Overlay::Kind::None) return OverlayHit(model, layout, y, x);
+  if (model.overlay().kind != Overlay::Kind::None) return OverlayHit(model, layout, y, x);
   if (y == layout.list_top - 1) return HeadingHit(model, layout, x);
   if (y == 1) {
     if (IsSave(model) && x >= NewFolderCol(layout)) return {Hit::Kind::NewFolder, 0};
@@ -319,7 +320,7 @@ Hit HitTest(const DialogModel& model, const Layout& layout, int y, int x) {
   const bool in_input = x >= layout.input_col && x < layout.input_col + layout.input_width;
   const bool in_button = x >= layout.button_col && x < layout.button_col + layout.button_width;
   if (InList(layout, y, x)) {
-    const std::size_t row = model.top + static_cast<std::size_t>(y - layout.list_top);
+    const std::size_t row = model.top() + static_cast<std::size_t>(y - layout.list_top);
     if (row < model.browser().row_count()) return {Hit::Kind::Row, row};
     return {};
   }

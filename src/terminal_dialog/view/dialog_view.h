@@ -1,10 +1,11 @@
 // Draws a dialog model on the curses screen: title, folder, the rows that
-// fit, the file-name field, the types, the buttons, a message line and key
-// help; and tells which control a mouse position falls on.
+// fit, the file-name field, the types, the buttons, a message line and the
+// key row it is handed; and tells which control a mouse position falls on.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "terminal_dialog/model/dialog_model.h"
 
@@ -37,7 +38,10 @@ struct MessageLines {
 MessageLines MessageLinesFor(const DialogModel& model, const Layout& layout);
 
 class EntryStyle;
-void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style);
+// key_row: the keys that work where the focus is, entries two blanks apart
+// (all ASCII); as many whole ones as fit are drawn on the bottom line.
+void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& style,
+                std::string_view key_row);
 
 struct Hit {
   enum class Kind {

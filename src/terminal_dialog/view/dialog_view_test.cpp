@@ -35,7 +35,7 @@ TEST(MessageLinesTest, FollowTheTextAndTheWidth) {
       {std::string(72 * 20, 'x'), LayoutFor(12, 80), 14, 6},
   };
   for (const auto& c : cases) {
-    model.overlay = Overlay::Of(Overlay::Kind::Message, c.text);
+    model.OpenMessageBox(c.text);
     const MessageLines lines = MessageLinesFor(model, c.layout);
     EXPECT_EQ(lines.last_first, c.last_first) << c.text.size() << " bytes in " << c.layout.cols;
     EXPECT_EQ(lines.shown, c.shown) << c.text.size() << " bytes in " << c.layout.cols;

@@ -8,7 +8,7 @@
 namespace terminal_dialog {
 
 DropDownBox DropDownFor(const DialogModel& model, const Layout& layout) {
-  const Choice& choice = model.overlay.choice;
+  const Choice& choice = model.overlay().choice;
   DropDownBox box;
   const int lines = static_cast<int>(choice.lines.size());
   if (choice.what == Choice::For::Types) {
@@ -33,7 +33,7 @@ DropDownBox DropDownFor(const DialogModel& model, const Layout& layout) {
 }
 
 void DrawDropDown(const DialogModel& model, const Layout& layout) {
-  const Choice& choice = model.overlay.choice;
+  const Choice& choice = model.overlay().choice;
   const DropDownBox box = DropDownFor(model, layout);
   for (int y = box.top; y < box.top + box.height; ++y) mvhline(y, box.left, ' ', box.width);
   DrawBox(box.top, box.left, box.height, box.width);
@@ -53,7 +53,7 @@ std::optional<std::size_t> DropDownLineAt(const DialogModel& model, const Layout
   if (x <= box.left || x >= box.left + box.width - 1) return std::nullopt;
   if (y <= box.top || y > box.top + box.shown) return std::nullopt;
   const std::size_t line = box.first + static_cast<std::size_t>(y - box.top - 1);
-  if (line >= model.overlay.choice.lines.size()) return std::nullopt;
+  if (line >= model.overlay().choice.lines.size()) return std::nullopt;
   return line;
 }
 

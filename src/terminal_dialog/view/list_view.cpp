@@ -39,14 +39,14 @@ void DrawRow(const DialogModel& model, const Layout& layout, const ListColumns& 
       entry.is_parent ? file_dialog::EntryDetails{} : browser.Details(index);
   attr_t selection = A_NORMAL;
   if (index == model.selected()) {
-    selection = model.focus == Focus::List || model.filtering ? A_REVERSE : A_BOLD;
+    selection = model.focus() == Focus::List || model.filtering() ? A_REVERSE : A_BOLD;
   }
   const std::string_view mark = MarkOf(entry, details);
   const int mark_width = static_cast<int>(mark.size());
   const ShownText name =
       entry.is_parent ? ShownText{"..", 2} : FitName(entry.name, columns.name_width - mark_width);
   const EntryKind kind = entry.is_parent ? EntryKind::Folder : details.kind;
-  const int y = layout.list_top + static_cast<int>(index - model.top);
+  const int y = layout.list_top + static_cast<int>(index - model.top());
   int x = columns.name_col;
   Put(y, x, name.text, selection | style.AttributesOf(kind, entry.name));
   x += name.cells;
@@ -83,10 +83,10 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
   const int where_col = layout.cols - 2 - static_cast<int>(where.size());
   Put(y, where_col, where);
   const int room = where_col - 3;
-  if (model.filtering || !browser.narrowing().empty()) {
+  if (model.filtering() || !browser.narrowing().empty()) {
     Put(y, 2, kFilterLabel, A_BOLD);
     const int text_width = FilterTextWidth(layout);
-    Put(y, FilterTextCol(), PaddedField(model.filter.text(), model.filter.cursor(), text_width),
+    Put(y, FilterTextCol(), PaddedField(model.filter().text(), model.filter().cursor(), text_width),
         A_UNDERLINE);
     const std::string counted =
         " " +
@@ -100,8 +100,8 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
     Put(y, 2, " reading... " + GroupedNumber(browser.names_read()) + " names ", A_BOLD);
     return;
   }
-  if (model.details_on && !model.details_line.empty() && room > 4) {
-    Put(y, 2, " " + CutToWidth(model.details_line, room - 2).text + " ");
+  if (model.details_on() && !model.details_line().empty() && room > 4) {
+    Put(y, 2, " " + CutToWidth(model.details_line(), room - 2).text + " ");
   }
 }
 
@@ -110,13 +110,13 @@ void DrawFoot(const DialogModel& model, const Layout& layout) {
 void DrawNoFiles(const DialogModel& model, const Layout& layout, const ListColumns& columns) {
   const file_dialog::FolderBrowser& browser = model.browser();
   const std::size_t count = browser.row_count();
-  const std::size_t drawn = count > model.top ? count - model.top : 0;
+  const std::size_t drawn = count > model.top() ? count - model.top() : 0;
   if (drawn >= static_cast<std::size_t>(layout.list_rows) || browser.reading()) return;
   std::string none;
   if (!browser.narrowing().empty()) {
     if (count != 0) return;
     none = "No names hold " + SafeText(browser.narrowing()) + ".";
-  } else if (browser.file_row_count() == 0 && !model.filtering) {
+  } else if (browser.file_row_count() == 0 && !model.filtering()) {
     none = "No files match " + SafeText(browser.active_patterns()) + ".";
   } else {
     return;
@@ -172,11 +172,11 @@ int FilterTextWidth(const Layout& layout) {
 
 void DrawList(const DialogModel& model, const Layout& layout, EntryStyle& style) {
   DrawBox(layout.list_top - 1, 0, layout.list_rows + 2, layout.cols);
-  const ListColumns columns = ColumnsFor(layout.cols, model.details_on);
+  const ListColumns columns = ColumnsFor(layout.cols, model.details_on());
   DrawHeadings(model, layout, columns);
   const std::size_t count = model.browser().row_count();
   for (int line = 0; line < layout.list_rows; ++line) {
-    const std::size_t index = model.top + static_cast<std::size_t>(line);
+    const std::size_t index = model.top() + static_cast<std::size_t>(line);
     if (index >= count) break;
     DrawRow(model, layout, columns, index, style);
   }

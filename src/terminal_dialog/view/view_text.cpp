@@ -91,6 +91,17 @@ std::vector<std::string> WrapText(std::string_view safe, int width) {
   return lines;
 }
 
+std::string_view FirstEntries(std::string_view row, std::size_t width) {
+  if (row.size() <= width) return row;
+  constexpr std::string_view kApart = "  ";
+  std::size_t fits = 0;
+  for (std::size_t end = row.find(kApart); end != std::string_view::npos && end <= width;
+       end = row.find(kApart, end + kApart.size())) {
+    fits = end;
+  }
+  return row.substr(0, fits);
+}
+
 FieldWindow FieldWindowFor(std::string_view bytes, std::size_t cursor, int width) {
   const auto cells = static_cast<std::size_t>(std::max(width, 1));
   const std::size_t start = text::EditTextStart(bytes, cursor, cells - 1);

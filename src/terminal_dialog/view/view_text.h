@@ -30,6 +30,9 @@ std::string Padded(ShownText shown, int width);
 // and, where a line is full, after its last blank; a word longer than a
 // line is cut.
 std::vector<std::string> WrapText(std::string_view safe, int width);
+// The first entries of a row of them, two blanks apart, that fit in width
+// bytes whole: where the row is short, the first ones are what matters most.
+std::string_view FirstEntries(std::string_view row, std::size_t width);
 // What the file-name field shows in width columns: the part of its text
 // around the cursor, with a column left for the cursor after it.
 struct FieldWindow {

@@ -1,8 +1,8 @@
 // What the view costs to draw one frame on a curses screen that writes to
-// /dev/null: a list of 60 rows of long names (up to 255 bytes, wide
-// characters among them), and the key help (F1) scrolled by one line, as
-// each scroll key does, at three widths. Beside them the two measures of a
-// text the rows use, on one 255-byte name cut to 40 columns.
+// /dev/null, with the key row the session hands it: a list of 60 rows of
+// long names (up to 255 bytes, wide characters among them), and the key
+// help (F1) scrolled by one line, as each scroll key does, at three widths. Beside them the two
+// measures of a text the rows use, on one 255-byte name cut to 40 columns.
 #include <benchmark/benchmark.h>
 #include <curses.h>
 #include <fcntl.h>
@@ -26,7 +26,6 @@
 namespace {
 
 using terminal_dialog::DialogModel;
-using terminal_dialog::Overlay;
 
 constexpr std::size_t kListRows = 60;
 constexpr std::size_t kLongNames = 200;
@@ -73,6 +72,11 @@ terminal_dialog::EntryStyle NoColours() {
   return terminal_dialog::EntryStyle(false, terminal_dialog::EntryColors(""), 0, 0);
 }
 
+// The key row, as the session makes it for each frame.
+std::string KeyRowOf(const DialogModel& model) {
+  return terminal_dialog::KeyRow(model.key_place(), model.browser().request().kind);
+}
+
 // All Files: every name is a row.
 DialogModel LongNamesDialog() {
   file_dialog::FileDialogRequest request =
@@ -92,7 +96,7 @@ void BM_DrawLongNamesFrame(benchmark::State& state) {
   terminal_dialog::EntryStyle style = NoColours();
   for (auto _ : state) {
     model.Select((model.selected() + 1) % kListRows);
-    terminal_dialog::DrawDialog(model, layout, style);
+    terminal_dialog::DrawDialog(model, layout, style, KeyRowOf(model));
   }
 }
 
@@ -103,13 +107,13 @@ void BM_ScrollHelpKey(benchmark::State& state) {
   const terminal_dialog::Layout layout = terminal_dialog::LayoutFor(rows, cols);
   DialogModel model = LongNamesDialog();
   model.SetScreenRows(static_cast<std::size_t>(layout.list_rows));
-  model.overlay = Overlay::Of(Overlay::Kind::Message, terminal_dialog::AllKeysHelp());
+  model.OpenMessageBox(terminal_dialog::AllKeysHelp());
   terminal_dialog::EntryStyle style = NoColours();
   for (auto _ : state) {
     const terminal_dialog::MessageLines lines = MessageLinesFor(model, layout);
-    std::size_t& first = model.overlay.first_line;
-    first = first < lines.last_first ? first + 1 : 0;
-    terminal_dialog::DrawDialog(model, layout, style);
+    const std::size_t first = model.overlay().first_line;
+    model.ScrollMessageTo(first < lines.last_first ? first + 1 : 0);
+    terminal_dialog::DrawDialog(model, layout, style, KeyRowOf(model));
   }
 }
 
