@@ -1,9 +1,5 @@
 #include "terminal_dialog/terminal_dialog.h"
 
-#include <cstdlib>
-
-#include "line_dialog/curses_support.h"
-#include "line_dialog/line_dialog.h"
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "terminal_dialog/terminal/terminal_guard.h"
@@ -26,11 +22,8 @@ Remembered& Settings() {
 
 }  // namespace
 
-file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request) {
-  const line_dialog::TerminalDescription& terminal =
-      line_dialog::TerminalDescriptionFor(std::getenv("TERM"));
-  // Drawn blind, such a dialog could not be used: asked line by line instead.
-  if (terminal.cannot_draw) return line_dialog::RunLineDialog(request, *terminal.cannot_draw);
+file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request,
+                                                const line_dialog::TerminalDescription& terminal) {
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
   std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows, terminal);
