@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "file_dialog/rules/name_resolution.h"
 #include "terminal_dialog/key_bindings.h"
@@ -29,7 +30,8 @@ bool DialogSession::Run() {
   guard_.DropTypedAhead();
   Draw();
   for (;;) {
-    const TerminalInput input = guard_.Wait(model_.browser().read_fd());
+    const TerminalInput input =
+        guard_.Wait({model_.browser().read_fd(), model_.browser().look_ups().wake_fd()});
     std::optional<Step> step;
     try {
       step = Act(input);
@@ -51,9 +53,14 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
     case TerminalInput::Kind::Redraw:
       Relayout();
       return Step::Continue;
-    case TerminalInput::Kind::Ready:
-      if (!TakeRead(Clock::now())) return std::nullopt;
+    case TerminalInput::Kind::Ready: {
+      const bool read = TakeRead(Clock::now());
+      // An answer may end the dialog (a typed name confirmed).
+      const bool answered = model_.browser().look_ups().Deliver() > 0;
+      if (answered_step_) return std::exchange(answered_step_, std::nullopt);
+      if (!read && !answered) return std::nullopt;
       return Step::Continue;
+    }
     case TerminalInput::Kind::Idle:
       if (read_undrawn_) {
         read_undrawn_ = false;

@@ -161,6 +161,8 @@ class DialogSession {
   bool details_while_reading_ = false;
   std::string confirmed_path_;
   Layout layout_;
+  // What an answer from the disk's calls made of the dialog, when it ends it.
+  std::optional<Step> answered_step_;
   bool read_undrawn_ = false;
   Clock::time_point last_read_draw_{};
 };

@@ -27,6 +27,8 @@ class FolderBrowser {
 
   const FileDialogRequest& request() const { return request_; }
   const std::string& folder() const { return rows_.folder(); }
+  // Where the dialog's calls on the disk go.
+  LookUps& look_ups() const { return rows_.look_ups(); }
   // What the file-name field starts with: the initial name's last part.
   const std::string& initial_field_text() const { return field_text_; }
 

@@ -321,6 +321,7 @@ FolderRows::FolderRows(FolderReading reading, std::string patterns)
 }
 
 const std::string& FolderRows::folder() const { return state_->folder; }
+LookUps& FolderRows::look_ups() const { return *state_->reading.look_ups; }
 int FolderRows::Open(std::vector<std::string> candidates) {
   return state_->Open(std::move(candidates));
 }

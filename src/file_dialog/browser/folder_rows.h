@@ -15,6 +15,7 @@
 
 #include "file_dialog/listing/entry_details.h"
 #include "file_dialog/listing/folder_read_thread.h"
+#include "file_dialog/listing/look_ups.h"
 #include "file_dialog/listing/parallel_blocks.h"
 #include "file_dialog/order/sort_order.h"
 
@@ -35,6 +36,8 @@ struct FolderReading {
   bool in_background = false;
   // Where the names come from: the disk, or what a test makes.
   std::function<std::unique_ptr<FolderSource>()> source = DiskFolderSource;
+  // Who makes the calls on the disk for the dialog; never null.
+  LookUps* look_ups = &LookUps::Shared();
 };
 
 class FolderRows {
@@ -43,6 +46,7 @@ class FolderRows {
   FolderRows(FolderReading reading, std::string patterns);
 
   const std::string& folder() const;  // ends with "/"
+  LookUps& look_ups() const;
   // Starts reading the first of candidates that opens. 0, or the errno when
   // none does (known at once when read whole, or soon enough): the folder
   // shown stays as it was then. In the background, another folder still being

@@ -31,7 +31,6 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PR
                                  0;
 
 // How long a wait lasts without input before the dialog may look around.
-constexpr long kIdleTickMs = 250;
 // How long a terminal may take to say where its cursor is; one that does
 // not answer gets the whole screen.
 constexpr int kCursorAnswerMs = 2000;
@@ -237,9 +236,9 @@ TerminalGuard::~TerminalGuard() {
 //   3. a new size (SIGWINCH), a continue (SIGCONT)   Redraw
 //   4. keys and mouse events, as they were sent      Key, Mouse
 //   5. the terminal hung up, after what it sent      End
-//   6. the other descriptor is readable              Ready
-//   7. nothing for kIdleTickMs                       Idle
-TerminalInput TerminalGuard::Wait(int other_fd) {
+//   6. one of the others is readable                 Ready
+//   7. nothing for tick                              Idle
+TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::milliseconds tick) {
   bool hung_up = false;
   bool other_ready = false;
   for (;;) {
@@ -254,16 +253,18 @@ TerminalInput TerminalGuard::Wait(int other_fd) {
     }
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
     if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
-    pollfd entries[2] = {{fd_, POLLIN, 0}, {other_fd, POLLIN, 0}};
-    const timespec tick{0, kIdleTickMs * 1000 * 1000};
+    // A descriptor of -1 is not polled.
+    pollfd entries[3] = {{fd_, POLLIN, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
+    const auto ms = tick.count();
+    const timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
     // The noted signals are let in only here, so one that lands just
     // before the wait ends it at once.
-    const int ready = ppoll(entries, other_fd >= 0 ? 2 : 1, &tick, &WaitingSignalMask());
+    const int ready = ppoll(entries, 3, &wait, &WaitingSignalMask());
     if (ready == 0) return TerminalInput::Of(TerminalInput::Kind::Idle);
     if (ready < 0 ? errno != EINTR : (entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       hung_up = true;
     }
-    other_ready = ready > 0 && entries[1].revents != 0;
+    other_ready = ready > 0 && (entries[1].revents != 0 || entries[2].revents != 0);
   }
 }
 

@@ -6,6 +6,8 @@
 // input, the screen's size, a full repaint.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -33,10 +35,12 @@ class TerminalGuard {
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
   // Waits for a key, a mouse event or a signal, whichever comes first, and
-  // for other_fd to be readable if it is not -1; a stop or a new size is
-  // dealt with here and comes back as Redraw. When several are waiting,
-  // they are taken in the order of the table in the definition.
-  TerminalInput Wait(int other_fd = -1);
+  // for one of others to be readable (-1: none), or for tick to pass; a stop
+  // or a new size is dealt with here and comes back as Redraw. When several
+  // are waiting, they are taken in the order of the table in the definition.
+  static constexpr std::chrono::milliseconds kIdleTick{250};
+  TerminalInput Wait(std::array<int, 2> others = {-1, -1},
+                     std::chrono::milliseconds tick = kIdleTick);
 
   // Drops what was typed before the dialog could be seen.
   void DropTypedAhead();
