@@ -16,6 +16,7 @@ namespace terminal_dialog {
 namespace {
 
 constexpr auto kReadDrawInterval = std::chrono::milliseconds(200);
+constexpr auto kCountTick = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -30,8 +31,10 @@ bool DialogSession::Run() {
   guard_.DropTypedAhead();
   Draw();
   for (;;) {
+    // Ticks come oftener while a count is shown.
     const TerminalInput input =
-        guard_.Wait({model_.browser().read_fd(), model_.browser().look_ups().wake_fd()});
+        guard_.Wait({model_.browser().read_fd(), model_.browser().look_ups().wake_fd()},
+                    model_.browser().sorting() ? kCountTick : TerminalGuard::kIdleTick);
     std::optional<Step> step;
     try {
       step = Act(input);
@@ -62,6 +65,11 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       return Step::Continue;
     }
     case TerminalInput::Kind::Idle:
+      // What waits on the disk shows how long it has waited.
+      if (model_.browser().sorting() || model_.browser().read_stalled() ||
+          model_.browser().asking()) {
+        return Step::Continue;
+      }
       if (read_undrawn_) {
         read_undrawn_ = false;
         last_read_draw_ = Clock::now();
@@ -89,6 +97,12 @@ void DialogSession::Draw() {
   model_.ScrollTo(top);
   model_.SetMouseOn(guard_.mouse());
   UpdateDetailsLine();
+  ShowSorting();
+  if (model_.browser().read_stalled()) {
+    model_.ShowMessage(text::DisplayName(model_.browser().folder()).text + " does not answer.");
+  }
+  // The rows' look-ups that this screen does not ask for again go.
+  model_.DropUnwantedLookUps();
   DrawDialog(model_, layout_, style_, KeyRow(model_.key_place(), model_.browser().request().kind));
 }
 
@@ -115,6 +129,14 @@ DialogSession::Step DialogSession::PreviousFocus(char32_t) {
 }
 
 DialogSession::Step DialogSession::Cancel(char32_t) { return Step::Cancelled; }
+
+DialogSession::Step DialogSession::Escape(char32_t) {
+  if (model_.browser().sorting()) {
+    model_.StopSorting();
+    return Step::Continue;
+  }
+  return Step::Cancelled;
+}
 
 DialogSession::Step DialogSession::PressOk(char32_t) { return SubmitField(); }
 

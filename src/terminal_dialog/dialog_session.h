@@ -93,6 +93,7 @@ class DialogSession {
   Step NextFocus(char32_t);
   Step PreviousFocus(char32_t);
   Step Cancel(char32_t);
+  Step Escape(char32_t);  // stops what goes on (a sort's look-ups), else cancels
   Step PressOk(char32_t);
   Step FocusList(char32_t);
   Step FocusField(char32_t);
@@ -134,6 +135,8 @@ class DialogSession {
   MessageScroll MessageScrolling() const;
   Step ScrollMessageTo(std::size_t first_line);
   void Sort(file_dialog::SortKey key);
+  // While a sort's keys are looked up: the count on the message line.
+  void ShowSorting();
   Step HandleMouse(const MouseEvent& event);
   Step Click(const Hit& hit);
   Step ClickButton(Pressed button);
@@ -158,7 +161,7 @@ class DialogSession {
   // What the details line was made for: the folder and the row's entry.
   std::string details_folder_;
   file_dialog::FolderBrowser::RowKey details_key_{-1, 0};
-  bool details_while_reading_ = false;
+  file_dialog::LookUps::Ticket details_asked_;
   std::string confirmed_path_;
   Layout layout_;
   // What an answer from the disk's calls made of the dialog, when it ends it.

@@ -44,12 +44,8 @@ Pressed ButtonAt(const Hit& hit) {
   }
 }
 
-bool StopsTheWork(const TerminalInput& input) {
-  if (input.kind != TerminalInput::Kind::Key) return false;
-  const Key& key = input.key;
-  return key.name == KeyName::Escape ||
-         (key.name == KeyName::Char && !key.alt && (key.ch == 0x03 || key.ch == 0x07));
-}
+// How long a sort's look-ups go on before the message line counts them.
+constexpr auto kCountAfter = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -151,23 +147,22 @@ DialogSession::Step DialogSession::ScrollEnd(char32_t) {
 
 void DialogSession::Sort(SortKey key) {
   const std::string word(KeyWord(key));
-  // Only a look-up of every entry takes long enough to show how far it is.
-  bool stopped = false;
-  auto progress = [&](std::size_t done, std::size_t total) {
-    model_.ShowMessage("Sorting by " + word + ": " + CountText(done, total) +
-                       " looked up (Esc stops)");
-    Draw();
-    while (std::optional<TerminalInput> input = ReadTerminalInput()) {
-      if (StopsTheWork(*input)) stopped = true;
+  model_.SortLater(key, [this, word](bool sorted) {
+    if (!sorted) {
+      model_.ShowMessage("Sorting by " + word + " stopped; the order is as it was.");
+      return;
     }
-    return !stopped;
-  };
-  if (!model_.SortBy(key, progress)) {
-    model_.ShowMessage("Sorting by " + word + " stopped; the order is as it was.");
-    return;
-  }
-  const file_dialog::SortOrder order = model_.browser().sort_order();
-  model_.ShowMessage("By " + word + (order.descending ? ", falling" : ", rising"));
+    const file_dialog::SortOrder order = model_.browser().sort_order();
+    model_.ShowMessage("By " + word + (order.descending ? ", falling" : ", rising"));
+  });
+}
+
+void DialogSession::ShowSorting() {
+  const std::optional<file_dialog::FolderRows::SortProgress> sorting = model_.browser().sorting();
+  // Only a look-up that takes a while is counted: sooner, it would flicker.
+  if (!sorting || sorting->waited < kCountAfter) return;
+  model_.ShowMessage("Sorting by " + std::string(KeyWord(sorting->order.key)) + ": " +
+                     CountText(sorting->done, sorting->total) + " looked up (Esc stops)");
 }
 
 void DialogSession::UpdateDetailsLine() {
@@ -175,24 +170,27 @@ void DialogSession::UpdateDetailsLine() {
   // look-up for nothing.
   if (!model_.details_on()) {
     details_folder_.clear();
+    details_asked_.Abandon();
     model_.SetDetailsLine({});
     return;
   }
   const file_dialog::FolderBrowser& browser = model_.browser();
   const file_dialog::FolderBrowser::RowKey key = browser.KeyOf(model_.selected());
   if (browser.folder() == details_folder_ && key.group == details_key_.group &&
-      key.entry == details_key_.entry && browser.reading() == details_while_reading_) {
+      key.entry == details_key_.entry) {
     return;
   }
   details_folder_ = browser.folder();
   details_key_ = key;
-  details_while_reading_ = browser.reading();
-  if (key.group == 0 || browser.row_count() == 0 || browser.reading()) {
-    model_.SetDetailsLine({});
-    return;
-  }
-  model_.SetDetailsLine(FullDetailsText(browser.FullDetailsOf(model_.selected()),
-                                        browser.row(model_.selected()).name));
+  model_.SetDetailsLine({});
+  details_asked_.Abandon();
+  if (key.group == 0 || browser.row_count() == 0) return;
+  const std::string name(browser.row(model_.selected()).name);
+  // Asked for elsewhere: the line fills in when the answer comes.
+  details_asked_ =
+      browser.AskFullDetails(model_.selected(), [this, name](const file_dialog::FullDetails& full) {
+        model_.SetDetailsLine(FullDetailsText(full, name));
+      });
 }
 
 DialogSession::Step DialogSession::HandleMouse(const MouseEvent& event) {

@@ -196,7 +196,7 @@ constexpr std::array kBindings{
     // Anywhere in the dialog.
     D(Named(KeyName::Tab), kDialog, &S::NextFocus, "next control", "Tab:next"),
     D(Named(KeyName::BackTab), kDialog, &S::PreviousFocus, "previous control"),
-    D(Named(KeyName::Escape), kDialog, &S::Cancel, "cancel", "Esc:cancel"),
+    D(Named(KeyName::Escape), kDialog, &S::Escape, "cancel", "Esc:cancel"),
     D(Ctrl('c'), kDialog, &S::Cancel, "cancel"),
     D(Ctrl('g'), kDialog, &S::Cancel, "cancel"),
     D(Alt('c'), kDialog, &S::Cancel, "cancel"),

@@ -40,7 +40,7 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Named(KeyName::Up), Place::Field, &S::ToList},
       {Key::Named(KeyName::Up), Place::Types, &S::PreviousType},
       {Key::Named(KeyName::Up), Place::Buttons, &S::OtherButton},
-      {Key::Named(KeyName::Escape), Place::Field, &S::Cancel},
+      {Key::Named(KeyName::Escape), Place::Field, &S::Escape},
       {Key::Char(0x03), Place::List, &S::Cancel},       // Ctrl-C
       {Key::Char(0x07), Place::Buttons, &S::Cancel},    // Ctrl-G
       {Key::Char(0x15), Place::Field, &S::ClearLine},   // Ctrl-U

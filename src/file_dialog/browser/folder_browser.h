@@ -58,12 +58,25 @@ class FolderBrowser {
     return rows_.SetSortOrder(order, progress, pacing, shown_from);
   }
 
+  void SortElsewhere(SortOrder order, std::function<void()> before,
+                     std::function<void(bool)> then) {
+    rows_.SortElsewhere(order, std::move(before), std::move(then));
+  }
+  std::optional<FolderRows::SortProgress> sorting() const { return rows_.sorting(); }
+  void StopSorting() { rows_.StopSorting(); }
+
   void SetNarrowing(std::string_view text) { rows_.SetNarrowing(text); }
   const std::string& narrowing() const { return rows_.narrowing(); }
   std::size_t unnarrowed_count() const { return rows_.unnarrowed_count(); }
 
   EntryDetails Details(std::size_t row) const { return rows_.Details(row); }
   FullDetails FullDetailsOf(std::size_t row) const { return rows_.FullDetailsOf(row); }
+  void DropUnwanted() { rows_.DropUnwanted(); }
+  bool asking() const { return rows_.asking(); }
+  LookUps::Ticket AskFullDetails(std::size_t row,
+                                 std::function<void(const FullDetails&)> then) const {
+    return rows_.AskFullDetails(row, std::move(then));
+  }
 
   // Enter on a row: opens a folder (".." goes up), or decides on a file.
   SubmitOutcome Activate(std::size_t row);
@@ -80,6 +93,7 @@ class FolderBrowser {
 
   // While the folder is read, a typed name is looked up on the disk.
   bool reading() const { return rows_.reading(); }
+  bool read_stalled() const { return rows_.read_stalled(); }
   std::size_t names_read() const { return rows_.names_read(); }
   int read_fd() const { return rows_.read_fd(); }
   bool TakeRead() { return rows_.TakeRead(); }

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <functional>
 #include <new>
+#include <span>
 
 #include "file_dialog/browser/folder_error.h"
+#include "file_dialog/listing/entries_look_up.h"
 #include "file_dialog/listing/folder_listing.h"
 #include "file_dialog/listing/name_narrowing.h"
 #include "file_dialog/order/entry_order.h"
@@ -49,6 +51,26 @@ struct FolderRows::State {
   bool read_opened = false;
   std::size_t names_read = 0;
   FolderListing arrived;
+  // Looked up elsewhere (in the background only): rows waiting for their
+  // keys before they join a keyed group, and an order being changed.
+  struct Adding {
+    EntriesLookUp look_up;
+    bool folders = false;
+  };
+  std::vector<std::unique_ptr<Adding>> adding;
+  struct Sorting {
+    EntriesLookUp look_up;
+    SortOrder order;
+    bool folders_kept = false, files_kept = false;
+    std::function<void()> before;
+    std::function<void(bool)> then;
+  };
+  std::unique_ptr<Sorting> sorting;
+
+  bool elsewhere() const { return reading.in_background; }
+  bool Asks(const EntryOrder* group) const {
+    return elsewhere() && group != nullptr && group->order().needs_details();
+  }
 
   EntryOrder& folders() { return narrowing.active() ? held_folders : all_folders; }
   EntryOrder& files() { return narrowing.active() ? held_files : all_files; }
@@ -92,7 +114,9 @@ struct FolderRows::State {
     AddRowsTo(&all_folders, &all_files, first);
     if (!narrowing.active()) return;
     narrowing.Extend(listing);
-    AddRowsTo(&held_folders, &held_files, first,
+    // A group whose rows wait for their keys is narrowed again when they come.
+    AddRowsTo(Asks(&held_folders) ? nullptr : &held_folders,
+              Asks(&held_files) ? nullptr : &held_files, first,
               [this](std::uint32_t index) { return narrowing.Holds(index); });
   }
 
@@ -103,15 +127,29 @@ struct FolderRows::State {
                  const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
     const std::size_t folders_before = to_folders ? to_folders->size() : 0;
     const std::size_t files_before = to_files ? to_files->size() : 0;
+    const bool ask_folders = Asks(to_folders), ask_files = Asks(to_files);
+    std::vector<std::uint32_t> folders_asked, files_asked;
     for (std::size_t i = first; i < listing.size(); ++i) {
       auto index = static_cast<std::uint32_t>(i);
       if (keep && !keep(index)) continue;
       if (to_folders && WantsFolder(index)) {
-        to_folders->Add(index, listing.name(i));
+        if (ask_folders) {
+          folders_asked.push_back(index);
+        } else {
+          to_folders->Add(index, listing.name(i));
+        }
       } else if (to_files && WantsFile(index)) {
-        to_files->Add(index, listing.name(i));
+        if (ask_files) {
+          files_asked.push_back(index);
+        } else {
+          to_files->Add(index, listing.name(i));
+        }
       }
     }
+    if (ask_folders) AskKeys(std::move(folders_asked), true);
+    if (ask_files) AskKeys(std::move(files_asked), false);
+    if (ask_folders) to_folders = nullptr;
+    if (ask_files) to_files = nullptr;
     if ((to_folders && !to_folders->ReadDetails(details.folder_fd(), listing, folders_before)) ||
         (to_files &&
          !to_files->ReadDetails(details.folder_fd(), listing, files_before, progress, pacing))) {
@@ -129,11 +167,48 @@ struct FolderRows::State {
     if (all_folders.order() != FolderOrder(sort)) all_folders = EntryOrder(FolderOrder(sort));
     if (all_files.order() != sort) all_files = EntryOrder(sort);
     details.Grow(listing.size());
-    all_folders.Refill(details.folder_fd(), listing,
-                       [this](std::uint32_t i) { return WantsFolder(i); });
-    all_files.Refill(details.folder_fd(), listing,
-                     [this](std::uint32_t i) { return WantsFile(i); });
+    // What was on its way is asked for again with the rest that is missing.
+    adding.clear();
+    Refill(all_folders, true);
+    Refill(all_files, false);
     Narrow();
+  }
+
+  void Refill(EntryOrder& group, bool folders) {
+    auto wanted = [this, folders](std::uint32_t i) {
+      return folders ? WantsFolder(i) : WantsFile(i);
+    };
+    if (Asks(&group)) {
+      AskKeys(group.RefillKnown(listing, wanted), folders);
+    } else {
+      group.Refill(details.folder_fd(), listing, wanted);
+    }
+  }
+
+  // The keys of entries that want a row in a keyed group, looked up
+  // elsewhere; they join the group when they come.
+  void AskKeys(std::vector<std::uint32_t> indices, bool folders) {
+    if (indices.empty()) return;
+    auto job = std::make_unique<Adding>();
+    Adding* const mine = job.get();
+    job->folders = folders;
+    job->look_up = EntriesLookUp(
+        *reading.look_ups, folder, details.folder(), listing, std::move(indices),
+        [this, mine](std::span<const std::uint32_t> asked, std::span<const EntryDetails> found,
+                     int error) {
+          EntryOrder& group = mine->folders ? all_folders : all_files;
+          const std::size_t before = group.size();
+          for (std::size_t i = 0; i < asked.size(); ++i) {
+            const std::uint32_t index = asked[i];
+            if (index >= listing.size()) continue;
+            if (!(mine->folders ? WantsFolder(index) : WantsFile(index))) continue;
+            group.AddLookedUp(index, listing.name(index), error == 0 ? found[i] : EntryDetails{});
+          }
+          group.Settle(before, listing);
+          Narrow();
+          std::erase_if(adding, [mine](const auto& other) { return other.get() == mine; });
+        });
+    adding.push_back(std::move(job));
   }
 
   // The groups not kept made anew in the order in force, looking up what
@@ -160,6 +235,85 @@ struct FolderRows::State {
     if (!folders_kept) all_folders = std::move(folders);
     if (!files_kept) all_files = std::move(files);
     return true;
+  }
+
+  // Another order whose keys must be looked up first: the rows stay in the
+  // order there was, and in use, until they come.
+  void SortElsewhere(SortOrder order, bool folders_kept, bool files_kept,
+                     std::function<void()> before, std::function<void(bool)> then) {
+    if (sorting) StopSorting();
+    const bool ask_folders = !folders_kept && FolderOrder(order).needs_details();
+    const bool ask_files = !files_kept && order.needs_details();
+    std::vector<std::uint32_t> indices;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      const auto index = static_cast<std::uint32_t>(i);
+      if ((ask_folders && WantsFolder(index)) || (ask_files && WantsFile(index))) {
+        indices.push_back(index);
+      }
+    }
+    auto job = std::make_unique<Sorting>();
+    job->order = order;
+    job->folders_kept = folders_kept;
+    job->files_kept = files_kept;
+    job->before = std::move(before);
+    job->then = std::move(then);
+    job->look_up = EntriesLookUp(
+        *reading.look_ups, folder, details.folder(), listing, std::move(indices),
+        [this](std::span<const std::uint32_t> asked, std::span<const EntryDetails> found,
+               int error) { SortFound(asked, found, error); });
+    sorting = std::move(job);
+  }
+
+  void StopSorting() {
+    std::unique_ptr<Sorting> job = std::move(sorting);
+    job->look_up.Abandon();
+    if (job->then) job->then(false);
+  }
+
+  void SortFound(std::span<const std::uint32_t> asked, std::span<const EntryDetails> found,
+                 int error) {
+    std::unique_ptr<Sorting> job = std::move(sorting);
+    if (error != 0) {
+      if (job->then) job->then(false);
+      return;
+    }
+    if (job->before) job->before();
+    sort = job->order;
+    held_folders = held_files = EntryOrder();
+    // The old rows go first: two orders of a million rows at once would
+    // double the memory.
+    if (!job->folders_kept) all_folders = EntryOrder(FolderOrder(sort));
+    if (!job->files_kept) all_files = EntryOrder(sort);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      const std::uint32_t index = asked[i];
+      if (index >= listing.size()) continue;
+      if (!job->folders_kept && WantsFolder(index)) {
+        all_folders.AddLookedUp(index, listing.name(index), found[i]);
+      } else if (!job->files_kept && WantsFile(index)) {
+        all_files.AddLookedUp(index, listing.name(index), found[i]);
+      }
+    }
+    std::erase_if(adding, [&](const auto& add) {
+      return add->folders ? !job->folders_kept : !job->files_kept;
+    });
+    if (!job->folders_kept) {
+      all_folders.Settle(0, listing);
+      Refill(all_folders, true);
+    }
+    if (!job->files_kept) {
+      all_files.Settle(0, listing);
+      Refill(all_files, false);
+    }
+    Reorder(job->folders_kept, job->files_kept);
+    if (job->then) job->then(true);
+  }
+
+  // The groups kept, into the order in force without looking anything up.
+  void Reorder(bool folders_kept, bool files_kept) {
+    const SortOrder folder_order = FolderOrder(sort);
+    if (folders_kept && all_folders.order() != folder_order) all_folders.Reorder(folder_order);
+    if (files_kept && all_files.order() != sort) all_files.Reorder(sort);
+    Narrow();
   }
 
   void Freeze(std::size_t shown_from) {
@@ -196,7 +350,10 @@ struct FolderRows::State {
     held_folders = held_files = EntryOrder();
     all_folders = all_files = EntryOrder();
     narrowing.Reset(0);
+    adding.clear();
+    if (sorting) StopSorting();
     details.Reset(folder_fd, 0);
+    if (elsewhere()) details.LookUpElsewhere(reading.look_ups, folder);
     Rebuild();
   }
 
@@ -256,7 +413,8 @@ struct FolderRows::State {
   // opened is shown as the folder meanwhile, empty.
   int Open(std::vector<std::string> candidates) {
     for (std::string& candidate : candidates) candidate = WithSlash(candidate);
-    auto next = std::make_unique<FolderReadThread>(candidates, reading.source());
+    auto next = std::make_unique<FolderReadThread>(candidates, reading.source(),
+                                                   elsewhere() ? reading.look_ups : nullptr);
     std::swap(read, next);
     std::swap(read_candidates, candidates);
     const bool was_opened = read_opened;
@@ -365,6 +523,7 @@ void FolderRows::SetShowHidden(bool show) {
 }
 
 bool FolderRows::reading() const { return state_->read != nullptr; }
+bool FolderRows::read_stalled() const { return state_->read && state_->read->stalled(); }
 std::size_t FolderRows::names_read() const { return state_->names_read; }
 int FolderRows::read_fd() const { return state_->read ? state_->read->wake_fd() : -1; }
 bool FolderRows::TakeRead() {
@@ -426,10 +585,38 @@ bool FolderRows::SetSortOrder(SortOrder order, const ProgressReport& progress,
     s.Rebuild();
     return false;
   }
-  if (folders_kept && s.all_folders.order() != folder_order) s.all_folders.Reorder(folder_order);
-  if (files_kept) s.all_files.Reorder(order);
-  s.Narrow();
+  s.Reorder(folders_kept, files_kept);
   return true;
+}
+
+void FolderRows::SortElsewhere(SortOrder order, std::function<void()> before,
+                               std::function<void(bool)> then) {
+  State& s = *state_;
+  if (s.sorting) s.StopSorting();
+  const SortOrder folder_order = FolderOrder(order);
+  const bool folders_kept =
+      s.all_folders.order() == folder_order || s.all_folders.CanReorderTo(folder_order);
+  const bool files_kept = s.all_files.order() == order || s.all_files.CanReorderTo(order);
+  const bool looks_up =
+      (!folders_kept && folder_order.needs_details()) || (!files_kept && order.needs_details());
+  if (order == s.sort || !s.elsewhere() || !looks_up) {
+    if (before) before();
+    const bool sorted = SetSortOrder(order);
+    if (then) then(sorted);
+    return;
+  }
+  s.SortElsewhere(order, folders_kept, files_kept, std::move(before), std::move(then));
+}
+
+std::optional<FolderRows::SortProgress> FolderRows::sorting() const {
+  const State& s = *state_;
+  if (!s.sorting) return std::nullopt;
+  return SortProgress{s.sorting->order, s.sorting->look_up.done(), s.sorting->look_up.total(),
+                      s.sorting->look_up.waited()};
+}
+
+void FolderRows::StopSorting() {
+  if (state_->sorting) state_->StopSorting();
 }
 
 void FolderRows::SetNarrowing(std::string_view text) {
@@ -454,11 +641,38 @@ std::size_t FolderRows::unnarrowed_count() const {
 
 EntryDetails FolderRows::Details(std::size_t row) const {
   State& s = *state_;
-  // Not while the folder is read: a slow disk would hold the dialog up.
-  if (s.read) return {};
+  // Looked up here, not while the folder is read: a slow disk would hold
+  // the dialog up.
+  if (s.read && !s.elsewhere()) return {};
   const std::optional<std::uint32_t> entry = s.EntryOf(row);
   if (!entry) return {};
   return s.details.Get(*entry, s.listing.name(*entry));
+}
+
+void FolderRows::DropUnwanted() { state_->details.DropUnwanted(); }
+bool FolderRows::asking() const { return state_->details.asked() > 0; }
+
+LookUps::Ticket FolderRows::AskFullDetails(std::size_t row,
+                                           std::function<void(const FullDetails&)> then) const {
+  State& s = *state_;
+  const std::optional<std::uint32_t> entry = s.EntryOf(row);
+  if (!entry || !s.details.folder()) {
+    FullDetails none;
+    none.error = ENOENT;
+    then(none);
+    return {};
+  }
+  auto found = std::make_shared<FullDetails>();
+  const std::string name(s.listing.name(*entry));
+  return s.reading.look_ups->Post(
+      s.folder + name, LookUps::Kind::LookUp,
+      [folder = s.details.folder(), name, found](const LookUps::Stop&, unsigned) {
+        *found = LookUpFullDetails(folder->fd, name);
+      },
+      [found, then = std::move(then)](int error) {
+        if (error != 0) found->error = error;
+        then(*found);
+      });
 }
 
 FullDetails FolderRows::FullDetailsOf(std::size_t row) const {

@@ -4,6 +4,7 @@
 // is the browser's.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,22 @@ class FolderRows {
   // they were, and no other.
   bool SetSortOrder(SortOrder order, const ProgressReport& progress = {},
                     ProgressPacing pacing = {}, std::size_t shown_from = 0);
+  // The same without waiting, where folders are read in the background: the
+  // keys are looked up elsewhere while the rows stay as they are, in use;
+  // before() runs just before the rows change, then(true) once the order
+  // is in force, then(false) if it was stopped or the folder changed first.
+  // Elsewhere done at once.
+  void SortElsewhere(SortOrder order, std::function<void()> before,
+                     std::function<void(bool sorted)> then);
+  struct SortProgress {
+    SortOrder order;
+    std::size_t done = 0, total = 0;
+    std::chrono::steady_clock::duration waited{};
+  };
+  // While a SortElsewhere looks its keys up.
+  std::optional<SortProgress> sorting() const;
+  // The order stays as it was; its then(false) runs.
+  void StopSorting();
 
   // Only the folders and files whose names hold text, ignoring case, and no
   // ".." row; "" shows all again, and so does another folder.
@@ -101,13 +118,25 @@ class FolderRows {
 
   // A row's kind, size and date, looked up the first time it is asked for;
   // nothing for the ".." row, nor while the folder is still being read.
+  // In the background, each is asked for elsewhere and comes back pending
+  // until its answer is in.
   EntryDetails Details(std::size_t row) const;
   FullDetails FullDetailsOf(std::size_t row) const;
+  // Gives up the rows' look-ups not asked for since the last call: those
+  // scrolled past are not waited for.
+  void DropUnwanted();
+  // Some row's details are asked for and not yet in.
+  bool asking() const;
+  // The full details of a row, looked up elsewhere; then runs when they come.
+  LookUps::Ticket AskFullDetails(std::size_t row,
+                                 std::function<void(const FullDetails&)> then) const;
 
   // While the folder shown is still being opened or read (in the
   // background only). Its rows are those read so far, in order among
   // themselves.
   bool reading() const;
+  // The read waits for a thread, its file system's all held: it does not answer.
+  bool read_stalled() const;
   std::size_t names_read() const;
   // Readable when more has been read; -1 when nothing is being read.
   int read_fd() const;

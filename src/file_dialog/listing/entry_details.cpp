@@ -140,8 +140,8 @@ FullDetails LookUpFullDetails(int dir_fd, std::string_view name) {
   return full;
 }
 
-DetailsCache::~DetailsCache() {
-  if (fd_ >= 0) close(fd_);
+FolderHandle::~FolderHandle() {
+  if (fd >= 0) close(fd);
 }
 
 int DetailsCache::Reset(const std::string& folder, std::size_t count) {
@@ -152,24 +152,73 @@ int DetailsCache::Reset(const std::string& folder, std::size_t count) {
 }
 
 void DetailsCache::Reset(int folder_fd, std::size_t count) {
-  if (fd_ >= 0) close(fd_);
+  asked_.clear();
   slots_.clear();
   details_.clear();
-  fd_ = folder_fd;
-  count_ = fd_ < 0 ? 0 : count;
+  folder_.reset();
+  if (folder_fd >= 0) folder_ = std::make_shared<const FolderHandle>(folder_fd);
+  count_ = folder_ ? count : 0;
+}
+
+void DetailsCache::LookUpElsewhere(LookUps* look_ups, std::string where) {
+  look_ups_ = look_ups;
+  where_ = std::move(where);
+}
+
+std::uint32_t& DetailsCache::SlotOf(std::uint32_t index) {
+  const std::size_t chunk = index / kSlotsPerChunk;
+  if (chunk >= slots_.size()) slots_.resize(chunk + 1);
+  if (!slots_[chunk]) slots_[chunk] = std::make_unique<std::uint32_t[]>(kSlotsPerChunk);
+  return slots_[chunk][index % kSlotsPerChunk];
 }
 
 EntryDetails DetailsCache::Get(std::uint32_t index, std::string_view name) {
   if (index >= count_) return {};
-  const std::size_t chunk = index / kSlotsPerChunk;
-  if (chunk >= slots_.size()) slots_.resize(chunk + 1);
-  if (!slots_[chunk]) slots_[chunk] = std::make_unique<std::uint32_t[]>(kSlotsPerChunk);
-  std::uint32_t& slot = slots_[chunk][index % kSlotsPerChunk];
-  if (slot == 0) {
-    details_.push_back(LookUpEntry(fd_, name));
+  std::uint32_t& slot = SlotOf(index);
+  if (slot == 0 && look_ups_ == nullptr) {
+    details_.push_back(LookUpEntry(folder_->fd, name));
     slot = static_cast<std::uint32_t>(details_.size());
   }
-  return details_[slot - 1];
+  if (slot == 0) Ask(index, name);
+  if (slot != kAsked) return details_[slot - 1];
+  Asked& asked = asked_.at(index);
+  asked.wanted = true;
+  EntryDetails waiting;
+  waiting.pending = true;
+  waiting.no_answer = asked.ticket.waited() >= LookUps::kNoAnswerAfter;
+  return waiting;
+}
+
+void DetailsCache::Ask(std::uint32_t index, std::string_view name) {
+  auto answer = std::make_shared<EntryDetails>();
+  // The mount point of a dead mount is its own file system, not the folder's.
+  std::string where = where_ + std::string(name);
+  LookUps::Ticket ticket = look_ups_->Post(
+      where, LookUps::Kind::LookUp,
+      [folder = folder_, name = std::string(name), answer](const LookUps::Stop&, unsigned) {
+        *answer = LookUpEntry(folder->fd, name);
+      },
+      [this, index, answer](int error) { Put(index, error == 0 ? *answer : EntryDetails{}); });
+  SlotOf(index) = kAsked;
+  asked_[index].ticket = std::move(ticket);
+}
+
+void DetailsCache::Put(std::uint32_t index, const EntryDetails& details) {
+  details_.push_back(details);
+  SlotOf(index) = static_cast<std::uint32_t>(details_.size());
+  asked_.erase(index);
+}
+
+void DetailsCache::DropUnwanted() {
+  for (auto it = asked_.begin(); it != asked_.end();) {
+    if (it->second.wanted) {
+      it->second.wanted = false;
+      ++it;
+      continue;
+    }
+    SlotOf(it->first) = 0;
+    it = asked_.erase(it);
+  }
 }
 
 }  // namespace file_dialog

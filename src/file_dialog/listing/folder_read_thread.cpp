@@ -110,10 +110,20 @@ struct FolderReadThread::Shared {
 };
 
 FolderReadThread::FolderReadThread(std::vector<std::string> candidates,
-                                   std::unique_ptr<FolderSource> source)
+                                   std::unique_ptr<FolderSource> source, LookUps* look_ups)
     : shared_(std::make_shared<Shared>()) {
   shared_->candidates = std::move(candidates);
   shared_->source = std::move(source);
+  if (look_ups != nullptr) {
+    const std::string where = shared_->candidates.empty() ? "/" : shared_->candidates.front();
+    ticket_ = look_ups->Post(
+        where, LookUps::Kind::Read,
+        [shared = shared_](const LookUps::Stop&, unsigned) { shared->Run(); },
+        [shared = shared_](int error) {
+          if (error != 0) shared->Fail(error);
+        });
+    return;
+  }
   try {
     std::thread([shared = shared_] { shared->Run(); }).detach();
   } catch (const std::system_error&) {

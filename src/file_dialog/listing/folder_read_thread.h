@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_dialog/listing/folder_listing.h"
+#include "file_dialog/listing/look_ups.h"
 
 namespace file_dialog {
 
@@ -43,9 +44,11 @@ struct ReadProgress {
 
 class FolderReadThread {
  public:
-  // Opens the first of candidates that opens and reads it.
+  // Opens the first of candidates that opens and reads it: on a read
+  // thread of look_ups, or, without it, on a thread of its own.
   explicit FolderReadThread(std::vector<std::string> candidates,
-                            std::unique_ptr<FolderSource> source = DiskFolderSource());
+                            std::unique_ptr<FolderSource> source = DiskFolderSource(),
+                            LookUps* look_ups = nullptr);
   ~FolderReadThread();
   FolderReadThread(const FolderReadThread&) = delete;
   FolderReadThread& operator=(const FolderReadThread&) = delete;
@@ -58,11 +61,14 @@ class FolderReadThread {
   // looking its entries up, else -1. Opening it again on the dialog's thread
   // could hang there, on a mount that no longer answers.
   int TakeFolderFd();
+  // Not started yet, for its file system's read threads are all held.
+  bool stalled() const { return ticket_.stalled(); }
 
   struct Shared;
 
  private:
   std::shared_ptr<Shared> shared_;
+  LookUps::Ticket ticket_;
 };
 
 }  // namespace file_dialog

@@ -29,6 +29,20 @@ bool EntryOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size
   return keyed == nullptr || keyed->ReadDetails(dir_fd, listing, first, progress, pacing);
 }
 
+void EntryOrder::AddLookedUp(std::uint32_t index, std::string_view name,
+                             const EntryDetails& entry) {
+  if (KeyedOrder* keyed = std::get_if<KeyedOrder>(&order_)) {
+    keyed->AddLookedUp(index, name, entry);
+  } else {
+    Add(index, name);
+  }
+}
+
+std::vector<std::uint32_t> EntryOrder::RefillKnown(
+    const FolderListing& listing, const std::function<bool(std::uint32_t)>& wanted) {
+  return std::get<KeyedOrder>(order_).RefillKnown(listing, wanted);
+}
+
 std::uint32_t EntryOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {
   return std::visit([&](auto& order) { return order.At(pos, listing, min_rows); }, order_);
 }

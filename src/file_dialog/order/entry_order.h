@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "file_dialog/listing/folder_listing.h"
 #include "file_dialog/listing/parallel_blocks.h"
@@ -28,6 +29,9 @@ class EntryOrder {
   // For an order that needs_details: looks up the rows from first on.
   bool ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first = 0,
                    const ProgressReport& progress = {}, ProgressPacing pacing = {});
+  // A row whose entry was looked up elsewhere, for an order that
+  // needs_details; Settle once they are in.
+  void AddLookedUp(std::uint32_t index, std::string_view name, const EntryDetails& entry);
 
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);
   void SortAll(const FolderListing& listing);
@@ -41,6 +45,10 @@ class EntryOrder {
   // order keeps what its rows hold and looks up only the entries added.
   void Refill(int dir_fd, const FolderListing& listing,
               const std::function<bool(std::uint32_t)>& wanted);
+  // For an order that needs_details, looking nothing up: the entries wanted
+  // that have no row come back, to be looked up and added.
+  std::vector<std::uint32_t> RefillKnown(const FolderListing& listing,
+                                         const std::function<bool(std::uint32_t)>& wanted);
 
   template <class Keep>
   EntryOrder Kept(const Keep& keep) const {

@@ -110,23 +110,32 @@ void KeyedOrder::Add(std::uint32_t index, std::string_view name) {
   rows_.push_back({key, {}, NameSortPrefix(name), index});
 }
 
+void KeyedOrder::SetKeys(Row& row, const EntryDetails& entry) const {
+  if (entry.kind == EntryKind::Unknown) {
+    row.key = row.other = kUnknown;
+    return;
+  }
+  const bool by_size = order_.key == SortKey::Size;
+  const SortPrefix size =
+      FromNumber(KindHasSize(entry.kind) ? std::min(entry.size, kLargestKey) : 0);
+  const SortPrefix date = FromNumber(DateKey(entry.modified_ns));
+  row.key = by_size ? size : date;
+  row.other = by_size ? date : size;
+}
+
+void KeyedOrder::AddLookedUp(std::uint32_t index, std::string_view name,
+                             const EntryDetails& entry) {
+  Add(index, name);
+  if (order_.needs_details()) SetKeys(rows_.back(), entry);
+}
+
 bool KeyedOrder::ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first,
                              const ProgressReport& progress, ProgressPacing pacing) {
   if (!order_.needs_details() || first >= rows_.size()) return true;
-  const bool by_size = order_.key == SortKey::Size;
   auto look_up = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = first + begin; i < first + end; ++i) {
       Row& row = rows_[i];
-      EntryDetails entry = LookUpEntry(dir_fd, listing.name(row.index));
-      if (entry.kind == EntryKind::Unknown) {
-        row.key = row.other = kUnknown;
-        continue;
-      }
-      const SortPrefix size =
-          FromNumber(KindHasSize(entry.kind) ? std::min(entry.size, kLargestKey) : 0);
-      const SortPrefix date = FromNumber(DateKey(entry.modified_ns));
-      row.key = by_size ? size : date;
-      row.other = by_size ? date : size;
+      SetKeys(row, LookUpEntry(dir_fd, listing.name(row.index)));
     }
   };
   constexpr std::size_t kBlock = 1024;
@@ -143,10 +152,11 @@ void KeyedOrder::Reorder(SortOrder order) {
   sorted_ = 0;
 }
 
-void KeyedOrder::Refill(int dir_fd, const FolderListing& listing,
-                        const std::function<bool(std::uint32_t)>& wanted) {
+std::size_t KeyedOrder::Keep(const FolderListing& listing,
+                             const std::function<bool(std::uint32_t)>& wanted,
+                             std::vector<bool>& present) {
   // Rows kept stay as they stand, so the ordered front stays ordered.
-  std::vector<bool> present(listing.size());
+  present.assign(listing.size(), false);
   std::size_t kept = 0, kept_sorted = 0;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (i == sorted_) kept_sorted = kept;
@@ -157,6 +167,13 @@ void KeyedOrder::Refill(int dir_fd, const FolderListing& listing,
   if (sorted_ >= rows_.size()) kept_sorted = kept;
   rows_.resize(kept);
   sorted_ = kept_sorted;
+  return kept;
+}
+
+void KeyedOrder::Refill(int dir_fd, const FolderListing& listing,
+                        const std::function<bool(std::uint32_t)>& wanted) {
+  std::vector<bool> present;
+  const std::size_t kept = Keep(listing, wanted, present);
   rows_.reserve(listing.size());
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const auto index = static_cast<std::uint32_t>(i);
@@ -164,6 +181,18 @@ void KeyedOrder::Refill(int dir_fd, const FolderListing& listing,
   }
   ReadDetails(dir_fd, listing, kept);
   Settle(kept, listing);
+}
+
+std::vector<std::uint32_t> KeyedOrder::RefillKnown(
+    const FolderListing& listing, const std::function<bool(std::uint32_t)>& wanted) {
+  std::vector<bool> present;
+  Keep(listing, wanted, present);
+  std::vector<std::uint32_t> missing;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    if (!present[i] && wanted(index)) missing.push_back(index);
+  }
+  return missing;
 }
 
 std::uint32_t KeyedOrder::At(std::size_t pos, const FolderListing& listing, std::size_t min_rows) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_dialog/listing/entry_details.h"
 #include "file_dialog/listing/folder_listing.h"
 #include "file_dialog/listing/parallel_blocks.h"
 #include "file_dialog/order/lazy_sort.h"
@@ -53,6 +54,8 @@ class KeyedOrder {
   // it; those rows then go by name until this is done again.
   bool ReadDetails(int dir_fd, const FolderListing& listing, std::size_t first = 0,
                    const ProgressReport& progress = {}, ProgressPacing pacing = {});
+  // A row whose entry was looked up elsewhere; Settle once they are in.
+  void AddLookedUp(std::uint32_t index, std::string_view name, const EntryDetails& entry);
 
   std::uint32_t At(std::size_t pos, const FolderListing& listing, std::size_t min_rows);
   void SortAll(const FolderListing& listing);
@@ -72,6 +75,10 @@ class KeyedOrder {
   // and their place, entries not yet there are added and looked up.
   void Refill(int dir_fd, const FolderListing& listing,
               const std::function<bool(std::uint32_t)>& wanted);
+  // The same, looking nothing up: the entries that want a row and have
+  // none come back, to be looked up and added (AddLookedUp).
+  std::vector<std::uint32_t> RefillKnown(const FolderListing& listing,
+                                         const std::function<bool(std::uint32_t)>& wanted);
 
   // The rows whose entries keep(index) holds, as they stand.
   template <class Keep>
@@ -91,6 +98,10 @@ class KeyedOrder {
   };
   static_assert(sizeof(Row) == 28, "a million rows in 28 MB");
   struct RowLess;
+  void SetKeys(Row& row, const EntryDetails& entry) const;
+  // The rows wanted still holds, in place; present: the entries kept.
+  std::size_t Keep(const FolderListing& listing, const std::function<bool(std::uint32_t)>& wanted,
+                   std::vector<bool>& present);
 
   SortOrder order_;
   std::vector<Row> rows_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,6 +143,12 @@ class DialogModel {
   // By that key, or the other way round when it is the key in force; the
   // selected entry stays selected. False when progress stopped it.
   bool SortBy(file_dialog::SortKey key, const file_dialog::ProgressReport& progress = {});
+  // The same without waiting for the look-ups: then(sorted) when it ends.
+  // The key again while it goes on turns the order round.
+  void SortLater(file_dialog::SortKey key, std::function<void(bool sorted)> then);
+  void StopSorting() { browser_.StopSorting(); }
+  // The rows' look-ups the last screen did not ask for are given up.
+  void DropUnwantedLookUps() { browser_.DropUnwanted(); }
 
   // The filter line: typing in it narrows the list (filtering), Enter keeps
   // the list narrowed and goes to it, Esc shows all again.

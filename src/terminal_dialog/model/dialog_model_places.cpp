@@ -1,6 +1,7 @@
 // The model's ways about the list beyond moving in it: the order, the
 // filter line, the wheel, back and forward, the drop-downs and new folders.
 #include <algorithm>
+#include <memory>
 
 #include "file_dialog/rules/home_folder.h"
 #include "file_dialog/rules/new_folder.h"
@@ -58,6 +59,20 @@ bool DialogModel::SortBy(file_dialog::SortKey key, const file_dialog::ProgressRe
   if (!browser_.SetSortOrder(order, progress, {}, top_)) return false;
   Reselect(selected);
   return true;
+}
+
+void DialogModel::SortLater(file_dialog::SortKey key, std::function<void(bool)> then) {
+  file_dialog::SortOrder order{key, false};
+  const auto pending = browser_.sorting();
+  const file_dialog::SortOrder now = pending ? pending->order : browser_.sort_order();
+  if (now.key == key) order.descending = !now.descending;
+  auto selected = std::make_shared<file_dialog::FolderBrowser::RowKey>();
+  browser_.SortElsewhere(
+      order, [this, selected] { *selected = browser_.KeyOf(selected_); },
+      [this, selected, then = std::move(then)](bool sorted) {
+        if (sorted) Reselect(*selected);
+        if (then) then(sorted);
+      });
 }
 
 void DialogModel::StartFilter() {

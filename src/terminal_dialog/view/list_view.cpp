@@ -55,8 +55,11 @@ void DrawRow(const DialogModel& model, const Layout& layout, const ListColumns& 
   const bool known = !entry.is_parent && details.kind != EntryKind::Unknown;
   if (columns.size) rest += std::string(kGap, ' ') + SizeColumn(details);
   if (columns.date) {
-    rest += std::string(kGap, ' ') +
-            (known ? DateText(details.modified_ns) : std::string(kDateWidth, ' '));
+    // A look-up that is long in coming says so where the date would be.
+    std::string date = known               ? DateText(details.modified_ns)
+                       : details.no_answer ? MeasuredAndPadded("no answer", kDate)
+                                           : std::string(kDateWidth, ' ');
+    rest += std::string(kGap, ' ') + date;
   }
   Put(y, x, MeasuredAndPadded(rest, layout.cols - 2 - x), selection);
 }
