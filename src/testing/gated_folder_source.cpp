@@ -23,6 +23,8 @@ class GatedSource : public file_dialog::FolderSource {
     gate_ = found->second.gate;
     entries_ = &found->second.entries;
     out_of_memory_ = found->second.out_of_memory_at_end;
+    error_at_end_ = found->second.error_at_end;
+    error_ = 0;
     next_ = 0;
     return 0;
   }
@@ -42,10 +44,11 @@ class GatedSource : public file_dialog::FolderSource {
       if (folder) name.pop_back();
       piece.Add(name, folder);
     }
+    if (next_ == entries_->size() && error_at_end_ != 0) error_ = error_at_end_;
     return out_of_memory_ || next_ < entries_->size();
   }
 
-  int error() const override { return 0; }
+  int error() const override { return error_; }
 
  private:
   std::map<std::string, GatedFolder> folders_;
@@ -54,6 +57,7 @@ class GatedSource : public file_dialog::FolderSource {
   const std::vector<std::string>* entries_ = nullptr;
   std::size_t next_ = 0;
   bool out_of_memory_ = false;
+  int error_at_end_ = 0, error_ = 0;
 };
 
 }  // namespace

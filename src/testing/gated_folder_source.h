@@ -36,6 +36,8 @@ struct GatedFolder {
   // The read after the last entries throws std::bad_alloc, as one that runs
   // out of memory does.
   bool out_of_memory_at_end = false;
+  // The read that hands the last entries over fails with this errno.
+  int error_at_end = 0;
 };
 
 // The folders it knows, by path as opened, piece_size entries a piece.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <span>
@@ -16,6 +17,7 @@
 #include "file_dialog/rules/name_pattern.h"
 #include "file_dialog/rules/name_resolution.h"
 #include "text/ascii_case.h"
+#include "text/name_display.h"
 
 namespace file_dialog {
 namespace {
@@ -44,6 +46,8 @@ struct FolderRows::State {
   bool typed_filter = false;
   bool show_hidden = false;
   std::string notice;
+  // Why the folder shown was read only in part, if it was.
+  std::string read_error;
   // The read under way, with the folders it may open; null when the folder
   // shown is read whole.
   std::unique_ptr<FolderReadThread> read;
@@ -346,6 +350,7 @@ struct FolderRows::State {
   // memory of what was read let go.
   void NewListing(int folder_fd = -1) {
     listing.Clear();
+    read_error.clear();
     // The rows go before the new ones are made.
     held_folders = held_files = EntryOrder();
     all_folders = all_files = EntryOrder();
@@ -441,10 +446,17 @@ struct FolderRows::State {
     return progress.done ? ReadFailure(progress.error) : 0;
   }
 
-  // A read that failed part way empties the listing.
+  // A read that failed part way keeps the names read, and says so; only
+  // one that ran out of memory lets them go.
   int ReadFailure(int error) {
-    if (error != 0) NewListing();
-    return error;
+    if (error == 0) return 0;
+    if (error == ENOMEM || error == EOVERFLOW) {
+      NewListing();
+      return error;
+    }
+    read_error = text::DisplayName(folder).text +
+                 ": not all of the folder could be read: " + std::strerror(error) + ".";
+    return 0;
   }
 
   int Open(const std::string& path) { return Open(std::vector<std::string>{path}); }
@@ -530,8 +542,8 @@ bool FolderRows::TakeRead() {
   State& s = *state_;
   ReadProgress progress;
   if (!s.Take(progress)) return false;
-  if (progress.done && progress.error != 0) {
-    if (s.read_opened) s.ReadFailure(progress.error);
+  if (progress.done && progress.error != 0 &&
+      (!s.read_opened || s.ReadFailure(progress.error) != 0)) {
     s.notice = FolderError(s.folder, progress.error);
   }
   return true;
@@ -566,7 +578,9 @@ std::size_t FolderRows::RowOf(RowKey key) const {
   }
 }
 
-const std::string& FolderRows::notice() const { return state_->notice; }
+const std::string& FolderRows::notice() const {
+  return state_->notice.empty() ? state_->read_error : state_->notice;
+}
 SortOrder FolderRows::sort_order() const { return state_->sort; }
 bool FolderRows::SetSortOrder(SortOrder order, const ProgressReport& progress,
                               ProgressPacing pacing, std::size_t shown_from) {

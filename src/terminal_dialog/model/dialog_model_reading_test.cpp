@@ -172,6 +172,19 @@ TEST_F(ReadingModelTest, AReadThatRunsOutOfMemoryLeavesAnEmptyListThatSaysWhy) {
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "there.bas"}));
 }
 
+// A read that fails part way keeps what it read, and says why; as the
+// start folder it stays the folder.
+TEST_F(ReadingModelTest, AReadThatFailsPartWayKeepsTheNamesReadAndSaysWhy) {
+  GatedFolder failing{gate, Shuffled(100)};
+  failing.error_at_end = EIO;
+  DialogModel model = Model({{t / "", failing}}, t.path());
+  ASSERT_TRUE(Feed(model, *gate, 10, 1000));
+  EXPECT_FALSE(model.browser().reading());
+  EXPECT_EQ(model.browser().folder(), t / "");
+  EXPECT_EQ(model.browser().row_count(), 101u);
+  EXPECT_EQ(model.message(), t / "" + ": not all of the folder could be read: Input/output error.");
+}
+
 // A folder whose read never comes back: another folder typed meanwhile is
 // shown, and the stuck read is left behind.
 TEST_F(ReadingModelTest, AnotherFolderTypedLeavesAStuckReadBehind) {
