@@ -41,8 +41,9 @@ class GatedSource : public file_dialog::FolderSource {
     for (std::size_t i = 0; i < piece_size_ && next_ < entries_->size(); ++i, ++next_) {
       std::string name = (*entries_)[next_];
       const bool folder = !name.empty() && name.back() == '/';
-      if (folder) name.pop_back();
-      piece.Add(name, folder);
+      const bool untyped = !name.empty() && name.back() == '?';
+      if (folder || untyped) name.pop_back();
+      piece.Add(name, folder, untyped);
     }
     if (next_ == entries_->size() && error_at_end_ != 0) error_ = error_at_end_;
     return out_of_memory_ || next_ < entries_->size();

@@ -28,8 +28,9 @@ struct FolderGate {
   bool WaitForSourcesGone(int count, std::chrono::milliseconds deadline);
 };
 
-// A folder's entries (a trailing "/" marks a folder) in the order they are
-// handed over, and the gate they wait at.
+// A folder's entries (a trailing "/" marks a folder, a "?" one whose type
+// the directory entry does not give) in the order they are handed over, and
+// the gate they wait at.
 struct GatedFolder {
   std::shared_ptr<FolderGate> gate;
   std::vector<std::string> entries;

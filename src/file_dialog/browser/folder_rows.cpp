@@ -48,6 +48,7 @@ struct FolderRows::State {
   std::string notice;
   // Why the folder shown was read only in part, if it was.
   std::string read_error;
+  bool kinds_found = false;
   // The read under way, with the folders it may open; null when the folder
   // shown is read whole.
   std::unique_ptr<FolderReadThread> read;
@@ -103,7 +104,34 @@ struct FolderRows::State {
   bool WantsFolder(std::uint32_t i) const { return listing.is_folder(i) && Shows(listing.name(i)); }
   bool WantsFile(std::uint32_t i) const {
     const std::string_view name = listing.name(i);
-    return !listing.is_folder(i) && Shows(name) && pattern.Matches(name);
+    return !listing.is_folder(i) && Shows(name) &&
+           (listing.kind_unknown(i) || pattern.Matches(name));
+  }
+
+  // A look-up's answer tells the kind of an entry whose directory entry did
+  // not: a folder moves to the folders, and a file meets the filter, at the
+  // next TakeKinds.
+  void Found(std::uint32_t index, const EntryDetails& entry) {
+    if (index >= listing.size() || !listing.kind_unknown(index)) return;
+    if (entry.kind == EntryKind::Unknown) return;
+    listing.SetKind(index, KindIsFolder(entry.kind));
+    kinds_found = true;
+  }
+
+  void TakeKinds() {
+    if (!kinds_found) return;
+    kinds_found = false;
+    Rebuild();
+  }
+
+  // Where folders are read here: the entries of no type looked up here too,
+  // as they come, as the reading thread once did.
+  void LookUpKinds(std::size_t first) {
+    for (std::size_t i = first; i < listing.size(); ++i) {
+      if (listing.kind_unknown(i)) {
+        listing.SetKind(i, KindIsFolder(LookUpEntry(details.folder_fd(), listing.name(i)).kind));
+      }
+    }
   }
 
   void SetPatterns(std::string text) {
@@ -115,6 +143,7 @@ struct FolderRows::State {
   // setting; those that go among the rows already ordered join them.
   void AddRows(std::size_t first) {
     details.Grow(listing.size());
+    if (!elsewhere()) LookUpKinds(first);
     AddRowsTo(&all_folders, &all_files, first);
     if (!narrowing.active()) return;
     narrowing.Extend(listing);
@@ -207,6 +236,7 @@ struct FolderRows::State {
             if (index >= listing.size()) continue;
             if (!(mine->folders ? WantsFolder(index) : WantsFile(index))) continue;
             group.AddLookedUp(index, listing.name(index), error == 0 ? found[i] : EntryDetails{});
+            if (error == 0) Found(index, found[i]);
           }
           group.Settle(before, listing);
           Narrow();
@@ -291,6 +321,7 @@ struct FolderRows::State {
     for (std::size_t i = 0; i < asked.size(); ++i) {
       const std::uint32_t index = asked[i];
       if (index >= listing.size()) continue;
+      Found(index, found[i]);
       if (!job->folders_kept && WantsFolder(index)) {
         all_folders.AddLookedUp(index, listing.name(index), found[i]);
       } else if (!job->files_kept && WantsFile(index)) {
@@ -358,7 +389,11 @@ struct FolderRows::State {
     adding.clear();
     if (sorting) StopSorting();
     details.Reset(folder_fd, 0);
-    if (elsewhere()) details.LookUpElsewhere(reading.look_ups, folder);
+    if (elsewhere()) {
+      details.LookUpElsewhere(
+          reading.look_ups, folder,
+          [this](std::uint32_t index, const EntryDetails& entry) { Found(index, entry); });
+    }
     Rebuild();
   }
 
@@ -468,7 +503,8 @@ struct FolderRows::State {
     if (index < folders().size())
       return {listing.name(folders().At(index, listing, screen_rows)), true};
     index -= folders().size();
-    return {listing.name(files().At(index, listing, screen_rows)), false};
+    const std::uint32_t entry = files().At(index, listing, screen_rows);
+    return {listing.name(entry), false, false, listing.kind_unknown(entry)};
   }
 
   // The row's entry in the listing, if it is not the ".." row.
@@ -663,7 +699,10 @@ EntryDetails FolderRows::Details(std::size_t row) const {
   return s.details.Get(*entry, s.listing.name(*entry));
 }
 
-void FolderRows::DropUnwanted() { state_->details.DropUnwanted(); }
+void FolderRows::DropUnwanted() {
+  state_->details.DropUnwanted();
+  state_->TakeKinds();
+}
 bool FolderRows::asking() const { return state_->details.asked() > 0; }
 
 LookUps::Ticket FolderRows::AskFullDetails(std::size_t row,

@@ -28,6 +28,9 @@ struct ListEntry {
   std::string_view name;  // the real bytes; ".." for the parent row
   bool is_folder = false;
   bool is_parent = false;
+  // Its directory entry gave no type and it is not yet looked up: listed
+  // among the files whatever the filter, until it is.
+  bool kind_unknown = false;
 };
 
 // How folders are read.

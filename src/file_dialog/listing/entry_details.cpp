@@ -160,9 +160,10 @@ void DetailsCache::Reset(int folder_fd, std::size_t count) {
   count_ = folder_ ? count : 0;
 }
 
-void DetailsCache::LookUpElsewhere(LookUps* look_ups, std::string where) {
+void DetailsCache::LookUpElsewhere(LookUps* look_ups, std::string where, Found found) {
   look_ups_ = look_ups;
   where_ = std::move(where);
+  found_ = std::move(found);
 }
 
 std::uint32_t& DetailsCache::SlotOf(std::uint32_t index) {
@@ -207,6 +208,7 @@ void DetailsCache::Put(std::uint32_t index, const EntryDetails& details) {
   details_.push_back(details);
   SlotOf(index) = static_cast<std::uint32_t>(details_.size());
   asked_.erase(index);
+  if (found_) found_(index, details);
 }
 
 void DetailsCache::DropUnwanted() {

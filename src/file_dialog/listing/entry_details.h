@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,7 +87,9 @@ class DetailsCache {
   // -1: no folder, nothing can be looked up.
   void Reset(int folder_fd, std::size_t count);
   // From now on Get asks look_ups instead of looking; where: the folder.
-  void LookUpElsewhere(LookUps* look_ups, std::string where);
+  // found hears each answer as it comes.
+  using Found = std::function<void(std::uint32_t index, const EntryDetails& details)>;
+  void LookUpElsewhere(LookUps* look_ups, std::string where, Found found = {});
   // More entries were listed after the first count.
   void Grow(std::size_t count) { count_ = std::max(count_, count); }
   int folder_fd() const { return folder_ ? folder_->fd : -1; }
@@ -117,6 +120,7 @@ class DetailsCache {
   std::vector<EntryDetails> details_;
   LookUps* look_ups_ = nullptr;
   std::string where_;
+  Found found_;
   std::unordered_map<std::uint32_t, Asked> asked_;
 };
 

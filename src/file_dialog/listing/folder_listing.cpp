@@ -19,8 +19,8 @@ const unsigned char* FolderListing::Header(std::size_t i) const {
 
 std::string_view FolderListing::name(std::size_t i) const {
   const unsigned char* at = Header(i);
-  const std::size_t length = at[0] | std::size_t{static_cast<unsigned char>(at[1] & ~kFolderBit)}
-                                         << 8;
+  const std::size_t length =
+      at[0] | std::size_t{static_cast<unsigned char>(at[1] & ~(kFolderBit | kUnknownBit))} << 8;
   return {reinterpret_cast<const char*>(at + 2), length};
 }
 
@@ -39,7 +39,13 @@ void FolderListing::PushRef(std::uint32_t ref) {
   ++size_;
 }
 
-bool FolderListing::Add(std::string_view entry_name, bool is_folder) {
+void FolderListing::SetKind(std::size_t i, bool is_folder) {
+  auto* at = const_cast<unsigned char*>(Header(i));
+  at[1] = static_cast<unsigned char>((at[1] & ~(kFolderBit | kUnknownBit)) |
+                                     (is_folder ? kFolderBit : 0));
+}
+
+bool FolderListing::Add(std::string_view entry_name, bool is_folder, bool kind_unknown) {
   if (entry_name.size() > kMaxName) return false;
   std::size_t need = entry_name.size() + 2;
   if (chunk_used_ + need > kChunkSize) {
@@ -50,7 +56,8 @@ bool FolderListing::Add(std::string_view entry_name, bool is_folder) {
   }
   char* at = chunks_.back().get() + chunk_used_;
   at[0] = static_cast<char>(entry_name.size() & 0xFF);
-  at[1] = static_cast<char>(entry_name.size() >> 8 | (is_folder ? kFolderBit : 0));
+  at[1] = static_cast<char>(entry_name.size() >> 8 | (is_folder ? kFolderBit : 0) |
+                            (kind_unknown ? kUnknownBit : 0));
   std::memcpy(at + 2, entry_name.data(), entry_name.size());
   PushRef(static_cast<std::uint32_t>((chunks_.size() - 1) << kChunkBits | chunk_used_));
   chunk_used_ += need;

@@ -24,6 +24,10 @@ class FolderListing {
   std::string_view name(std::size_t i) const;
   bool is_folder(std::size_t i) const { return (Header(i)[1] & kFolderBit) != 0; }
   bool is_hidden(std::size_t i) const { return name(i).front() == '.'; }
+  // Its directory entry gave no type: listed as a file until looked up.
+  bool kind_unknown(std::size_t i) const { return (Header(i)[1] & kUnknownBit) != 0; }
+  // What a look-up found it to be.
+  void SetKind(std::size_t i, bool is_folder);
   // For a pass over entries in an order of their own: asks the memory for
   // where entry i's name is (step 0), then, a little later, for the name.
   void ReadAhead(std::size_t i, int step) const {
@@ -37,7 +41,7 @@ class FolderListing {
   void Clear();
   // False once the arena cannot be addressed any further, or for a name
   // longer than any file system allows.
-  bool Add(std::string_view name, bool is_folder);
+  bool Add(std::string_view name, bool is_folder, bool kind_unknown = false);
   // Takes over another listing's entries after these ones without copying
   // their names; false, and nothing taken, once the arena would be too big.
   bool Append(FolderListing&& piece);
@@ -52,7 +56,8 @@ class FolderListing {
   static constexpr std::size_t kRefBlock = std::size_t{1} << kRefBlockBits;
   // The header: the length's low byte, then its high bits and the kind.
   static constexpr unsigned char kFolderBit = 0x80;
-  static constexpr std::size_t kMaxName = (std::size_t{kFolderBit} << 8) - 1;
+  static constexpr unsigned char kUnknownBit = 0x40;
+  static constexpr std::size_t kMaxName = (std::size_t{kUnknownBit} << 8) - 1;
 
   const unsigned char* Header(std::size_t i) const;
   void PushRef(std::uint32_t ref);

@@ -11,11 +11,12 @@
 namespace file_dialog {
 namespace {
 
-// A link or an unknown type needs a stat to tell a folder; a broken link is
-// listed as a file.
+// A link needs a stat to tell a folder; a broken link is listed as a file.
+// An entry of no type is not looked up here: on a file system that gives
+// none, that would be a stat a name while the folder is read.
 bool IsFolderEntry(int dir_fd, const dirent64& entry) {
   if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+  if (entry.d_type != DT_LNK) return false;
   struct stat st;
   return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
@@ -63,7 +64,9 @@ bool AddEntries(int dir_fd, const char* buffer, std::size_t size, FolderListing&
     const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
     at += entry->d_reclen;
     if (IsDotOrDotDot(entry->d_name)) continue;
-    if (!listing.Add(entry->d_name, IsFolderEntry(dir_fd, *entry))) return false;
+    if (!listing.Add(entry->d_name, IsFolderEntry(dir_fd, *entry), entry->d_type == DT_UNKNOWN)) {
+      return false;
+    }
   }
   return true;
 }

@@ -93,18 +93,27 @@ TEST(FolderListingAppendTest, PiecesTakenOverKeepTheirNamesAndKinds) {
   EXPECT_TRUE(whole.is_folder(kNames + 1));
 }
 
-// The kind shares the length's bytes: a long name keeps both.
+// The kind, and whether it is known, share the length's bytes: a long name
+// keeps all three, and a look-up's answer changes the kind alone.
 TEST(FolderListingAppendTest, LengthsPastOneByteKeepTheKind) {
   FolderListing listing;
-  for (std::size_t length : {255u, 256u, 300u, 4096u, 32767u}) {
-    for (bool folder : {false, true}) {
-      const std::string name(length, folder ? 'd' : 'f');
-      ASSERT_TRUE(listing.Add(name, folder));
-      EXPECT_EQ(listing.name(listing.size() - 1), name);
-      EXPECT_EQ(listing.is_folder(listing.size() - 1), folder);
+  for (std::size_t length : {255u, 256u, 300u, 4096u, 16383u}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const bool folder = kind == 1, untyped = kind == 2;
+      const std::string name(length, "fdu"[kind]);
+      ASSERT_TRUE(listing.Add(name, folder, untyped));
+      const std::size_t at = listing.size() - 1;
+      EXPECT_EQ(listing.name(at), name);
+      EXPECT_EQ(listing.is_folder(at), folder);
+      EXPECT_EQ(listing.kind_unknown(at), untyped);
+      if (!untyped) continue;
+      listing.SetKind(at, true);
+      EXPECT_EQ(listing.name(at), name);
+      EXPECT_TRUE(listing.is_folder(at));
+      EXPECT_FALSE(listing.kind_unknown(at));
     }
   }
-  EXPECT_FALSE(listing.Add(std::string(32768, 'x'), false));
+  EXPECT_FALSE(listing.Add(std::string(16384, 'x'), false));
 }
 
 }  // namespace

@@ -185,6 +185,37 @@ TEST_F(ReadingModelTest, AReadThatFailsPartWayKeepsTheNamesReadAndSaysWhy) {
   EXPECT_EQ(model.message(), t / "" + ": not all of the folder could be read: Input/output error.");
 }
 
+// Entries that come without a type are listed among the files at once, marked,
+// and looked up as they are shown: a folder moves to the folders, a file
+// meets the filter.
+TEST_F(ReadingModelTest, EntriesWithoutATypeAreListedThenSortedOutAsTheyAreLookedUp) {
+  t.Folder("sub");
+  t.File("prog.bas");
+  t.File("notes.txt");
+  DialogModel model = Model({{t / "", {gate, {"sub?", "notes.txt?", "prog.bas?"}}}}, t.path());
+  ASSERT_TRUE(Feed(model, *gate, 1, 3));
+  ASSERT_FALSE(model.browser().reading());
+  EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "notes.txt", "prog.bas", "sub"}));
+  for (std::size_t row = 1; row < 4; ++row) {
+    EXPECT_TRUE(model.browser().row(row).kind_unknown) << row;
+    EXPECT_FALSE(model.browser().row(row).is_folder) << row;
+  }
+  // Drawn: the rows are asked for, and the answers come through the owner.
+  file_dialog::LookUps& look_ups = model.browser().look_ups();
+  const auto until = std::chrono::steady_clock::now() + kDeadline;
+  while (model.browser().row_count() != 3 && std::chrono::steady_clock::now() < until) {
+    for (std::size_t row = 0; row < model.browser().row_count(); ++row)
+      model.browser().Details(row);
+    pollfd ready{look_ups.wake_fd(), POLLIN, 0};
+    poll(&ready, 1, 100);
+    look_ups.Deliver();
+    model.DropUnwantedLookUps();
+  }
+  EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "sub", "prog.bas"}));
+  EXPECT_TRUE(model.browser().row(1).is_folder);
+  EXPECT_FALSE(model.browser().row(2).kind_unknown);
+}
+
 // A folder whose read never comes back: another folder typed meanwhile is
 // shown, and the stuck read is left behind.
 TEST_F(ReadingModelTest, AnotherFolderTypedLeavesAStuckReadBehind) {

@@ -27,6 +27,7 @@ std::string MeasuredAndPadded(std::string text, int width) {
 std::string_view MarkOf(const file_dialog::ListEntry& entry,
                         const file_dialog::EntryDetails& details) {
   if (entry.is_parent) return "/";
+  if (entry.kind_unknown) return "?";
   if (details.kind == EntryKind::Unknown) return entry.is_folder ? "/" : "";
   return KindMark(details.kind);
 }
