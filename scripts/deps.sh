@@ -4,8 +4,9 @@
 FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtk-3-dev)
 # fuse3 and libfuse3-dev: the slow and stuck folders of the reading cases.
 # python3: the checks of the includes and of the docs' links.
+# strace: the case that watches what the dialog's own thread calls.
 FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686 fuse3
-  libfuse3-dev python3)
+  libfuse3-dev python3 strace)
 # The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
 # owners and what the chooser-state module writes, xwd pictures.
 FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps)

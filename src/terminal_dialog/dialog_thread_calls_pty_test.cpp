@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -75,6 +76,10 @@ bool OwnCall(const Call& call) {
 
 TEST(DialogThread, MakesNoCallOnTheDiskWhileTheDialogIsUp) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "strace is not installed (Debian: strace)";
+  // A container may refuse ptrace to root too.
+  if (std::system("/usr/bin/strace -f -qq -o /dev/null /bin/true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
   TempFolder folder;
   folder.Folder("sub");
   folder.File("sub/inner.bas");
