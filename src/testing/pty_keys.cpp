@@ -46,14 +46,16 @@ VTermKey ToVTerm(PtyKey key) {
       return static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
     case PtyKey::F7:
       return static_cast<VTermKey>(VTERM_KEY_FUNCTION(7));
+    case PtyKey::F5:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(5));
   }
   return VTERM_KEY_NONE;
 }
 
 const char* KeyName(PtyKey key) {
   static const char* const names[] = {
-      "Enter", "Tab", "BackTab", "Backspace", "Escape", "Up", "Down", "Left", "Right",
-      "Home",  "End", "PageUp",  "PageDown",  "Delete", "F1", "F3",   "F4",   "F7"};
+      "Enter", "Tab",    "BackTab",  "Backspace", "Escape", "Up", "Down", "Left", "Right", "Home",
+      "End",   "PageUp", "PageDown", "Delete",    "F1",     "F3", "F4",   "F7",   "F5"};
   return names[static_cast<int>(key)];
 }
 
@@ -77,6 +79,8 @@ std::optional<std::string_view> OwnSequence(TerminalType type, PtyKey key) {
           return "\x1b[[C";
         case PtyKey::F4:
           return "\x1b[[D";
+        case PtyKey::F5:
+          return "\x1b[[E";
         default:
           return std::nullopt;  // arrows follow the cursor key mode as in xterm
       }
@@ -90,6 +94,7 @@ std::optional<std::string_view> OwnSequence(TerminalType type, PtyKey key) {
         case PtyKey::PageUp:
         case PtyKey::PageDown:
         case PtyKey::Delete:
+        case PtyKey::F5:
           return "";
         default:
           return std::nullopt;  // F1 to F4 are PF1 to PF4, as xterm sends them

@@ -26,6 +26,7 @@ enum class PtyKey {
   F3,
   F4,
   F7,
+  F5,
 };
 
 void PressKey(TerminalEmulator& terminal, PtyKey key);

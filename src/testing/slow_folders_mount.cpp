@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "testing/child_process.h"
 
@@ -25,9 +26,35 @@ bool Mounted(const std::string& path) {
          stat((path + "/..").c_str(), &parent) == 0 && inside.st_dev != parent.st_dev;
 }
 
+void AddShape(std::vector<std::string>& argv, const char* folder, const FolderShape& shape) {
+  argv.push_back(std::string(folder) + ".names=" + std::to_string(shape.names));
+  argv.push_back(std::string(folder) + ".delay_ms=" + std::to_string(shape.delay_ms));
+}
+
+std::vector<std::string> Arguments(const std::string& exe, const std::string& path,
+                                   const SlowFoldersShape& shape) {
+  std::vector<std::string> argv = {exe, path};
+  AddShape(argv, "slow", shape.slow);
+  AddShape(argv, "statslow", shape.statslow);
+  AddShape(argv, "stathang", shape.stathang);
+  AddShape(argv, "deadmount", shape.deadmount);
+  AddShape(argv, "eio", shape.eio);
+  AddShape(argv, "untyped", shape.untyped);
+  return argv;
+}
+
+SlowFoldersShape SlowOnly(int names, int delay_ms) {
+  SlowFoldersShape shape;
+  shape.slow = {names, delay_ms};
+  return shape;
+}
+
 }  // namespace
 
-SlowFoldersMount::SlowFoldersMount(int names, int delay_ms) : path_(place_.Folder("mount")) {
+SlowFoldersMount::SlowFoldersMount(int names, int delay_ms)
+    : SlowFoldersMount(SlowOnly(names, delay_ms)) {}
+
+SlowFoldersMount::SlowFoldersMount(const SlowFoldersShape& shape) : path_(place_.Folder("mount")) {
   const std::string exe = FILEDLG_SLOW_FOLDERS_EXE;
   if (exe.empty()) {
     unavailable_ = "built without libfuse3";
@@ -38,7 +65,7 @@ SlowFoldersMount::SlowFoldersMount(int names, int delay_ms) : path_(place_.Folde
     return;
   }
   ChildSpec spec;
-  spec.argv = {exe, path_, std::to_string(names), std::to_string(delay_ms)};
+  spec.argv = Arguments(exe, path_, shape);
   spec.errors = place_ / "fuse.log";
   // Its death unmounts the folder: a test killed on a timeout leaves none.
   spec.ends_with_caller = true;
