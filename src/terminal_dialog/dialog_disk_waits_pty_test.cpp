@@ -277,7 +277,6 @@ TEST_F(DiskWaits, AReadThatFailsPartWayListsWhatCameAndNamesTheError) {
   EXPECT_TRUE(pty->WaitForText(" Look in: " + *mount / "eio/", kDeadline));
   EXPECT_EQ(pty->Row(1), " Look in: " + *mount / "eio/") << "the dialog stays in the folder";
   pty->Press(PtyKey::Escape);
-  pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());
 }
 

@@ -489,8 +489,9 @@ struct FolderRows::State {
       NewListing();
       return error;
     }
-    read_error = text::DisplayName(folder).text +
-                 ": not all of the folder could be read: " + std::strerror(error) + ".";
+    // The reason first: a long path must not push it off the line.
+    read_error = std::string(std::strerror(error)) + ": only part of " +
+                 text::DisplayName(folder).text + " could be read.";
     return 0;
   }
 

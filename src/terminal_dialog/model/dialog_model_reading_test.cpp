@@ -182,7 +182,7 @@ TEST_F(ReadingModelTest, AReadThatFailsPartWayKeepsTheNamesReadAndSaysWhy) {
   EXPECT_FALSE(model.browser().reading());
   EXPECT_EQ(model.browser().folder(), t / "");
   EXPECT_EQ(model.browser().row_count(), 101u);
-  EXPECT_EQ(model.message(), t / "" + ": not all of the folder could be read: Input/output error.");
+  EXPECT_EQ(model.message(), "Input/output error: only part of " + t / "" + " could be read.");
 }
 
 // Entries that come without a type are listed among the files at once, marked,
