@@ -1,7 +1,6 @@
 #include "line_dialog/line_dialog.h"
 
 #include <clocale>
-#include <cstdio>
 #include <memory>
 
 #include "file_dialog/browser/folder_browser.h"
@@ -9,14 +8,6 @@
 #include "line_dialog/line_terminal.h"
 
 namespace line_dialog {
-namespace {
-
-// Nowhere else to say it: the terminal is what failed.
-void SayOnStandardError(const std::string& text) {
-  std::fputs(("filedlg: " + text + ".\r\n").c_str(), stderr);
-}
-
-}  // namespace
 
 file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest& request,
                                             const std::string& reason) {
@@ -27,15 +18,16 @@ file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest
   std::string why;
   std::unique_ptr<LineTerminal> terminal = LineTerminal::Open(why);
   if (terminal == nullptr) {
-    if (!why.empty()) SayOnStandardError("the line dialog " + why);
+    if (!why.empty()) result.failure = "the line dialog " + why;
     return result;
   }
   file_dialog::FolderBrowser browser(request);
   LineSession session(*terminal, browser, reason);
   result.path = session.Run();
   result.filter_index = browser.filter_index();
-  if (!terminal->write_error().empty()) {
-    SayOnStandardError("the line dialog cannot write to the terminal: " + terminal->write_error());
+  // A path confirmed is still the person's answer; without one, the terminal is to blame.
+  if (!terminal->write_error().empty() && !result.path) {
+    result.failure = "the line dialog cannot write to the terminal: " + terminal->write_error();
   }
   return result;
 }

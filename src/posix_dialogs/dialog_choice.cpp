@@ -39,7 +39,9 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
       return outcome.result;
     }
     why_not = outcome.message;
-    say_why = say_why || outcome.kind == DesktopOutcome::Kind::Stalled;
+    // A GTK not there is the desktop's business; a fault of the program's is worth a word.
+    say_why = say_why || outcome.kind == DesktopOutcome::Kind::Stalled ||
+              outcome.kind == DesktopOutcome::Kind::Failed;
   }
   if (say_why) Say("no desktop dialog: " + why_not + "; the terminal dialog instead");
   return std::nullopt;
