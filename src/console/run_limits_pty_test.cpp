@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kNobody = 65534;
 constexpr rlim_t kSmallStack = 65536;
-const std::string kFailed = "dialog failed: it could not start (CDERR_INITIALIZATION)\r\n>\r\n";
+const std::string kFailed = "dialog failed: it could not run (CDERR_INITIALIZATION)\r\n>\r\n";
 
 // A run in a pseudo-terminal, its console lines on pipes and its standard
 // error in a file, so that each is seen apart.

@@ -11,7 +11,7 @@ struct KnownFailure {
 
 constexpr KnownFailure kKnownFailures[] = {
     {CDERR_STRUCTSIZE, "the request record has a size it does not know (CDERR_STRUCTSIZE)"},
-    {CDERR_INITIALIZATION, "it could not start (CDERR_INITIALIZATION)"},
+    {CDERR_INITIALIZATION, "it could not run (CDERR_INITIALIZATION)"},
     {FNERR_BUFFERTOOSMALL, "the path chosen does not fit its buffer (FNERR_BUFFERTOOSMALL)"},
 };
 

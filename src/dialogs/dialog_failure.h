@@ -6,5 +6,5 @@
 #include "platform/windows_api.h"
 
 // code: CommDlgExtendedError's, not 0. Names the code, so that the line never
-// reads as a cancel: "dialog failed: it could not start (CDERR_INITIALIZATION)".
+// reads as a cancel: "dialog failed: it could not run (CDERR_INITIALIZATION)".
 std::string DialogFailureReport(DWORD code);

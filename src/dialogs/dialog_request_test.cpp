@@ -150,7 +150,7 @@ TEST_F(DialogRequestTest, FailedDialogIsReportedByItsCodeAndNotAsACancel) {
     const char* line;
   };
   const Case cases[] = {
-      {CDERR_INITIALIZATION, "dialog failed: it could not start (CDERR_INITIALIZATION)"},
+      {CDERR_INITIALIZATION, "dialog failed: it could not run (CDERR_INITIALIZATION)"},
       {CDERR_STRUCTSIZE,
        "dialog failed: the request record has a size it does not know (CDERR_STRUCTSIZE)"},
       {FNERR_BUFFERTOOSMALL,

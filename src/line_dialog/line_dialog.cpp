@@ -1,6 +1,7 @@
 #include "line_dialog/line_dialog.h"
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 #include "file_dialog/browser/folder_browser.h"
@@ -8,6 +9,14 @@
 #include "line_dialog/line_terminal.h"
 
 namespace line_dialog {
+namespace {
+
+// Nowhere else to say it: the terminal is what failed.
+void SayOnStandardError(const std::string& text) {
+  std::fputs(("filedlg: " + text + ".\r\n").c_str(), stderr);
+}
+
+}  // namespace
 
 file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest& request,
                                             const std::string& reason) {
@@ -25,9 +34,14 @@ file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest
   LineSession session(*terminal, browser, reason);
   result.path = session.Run();
   result.filter_index = browser.filter_index();
+  if (terminal->write_error().empty()) return result;
+  const std::string failed =
+      "the line dialog cannot write to the terminal: " + terminal->write_error();
   // A path confirmed is still the person's answer; without one, the terminal is to blame.
-  if (!terminal->write_error().empty() && !result.path) {
-    result.failure = "the line dialog cannot write to the terminal: " + terminal->write_error();
+  if (result.path) {
+    SayOnStandardError(failed);
+  } else {
+    result.failure = failed;
   }
   return result;
 }
