@@ -70,9 +70,12 @@ class LimitedRun {
 };
 
 // The program as a user who is not root, where the test runs as root: a
-// limit on processes binds only such a user.
-void AsOrdinaryUser(PtyOptions& options) {
+// limit on processes binds only such a user; and no process more for it.
+void WithoutProcesses(PtyOptions& options) {
   if (geteuid() == 0) options.user = kNobody;
+  options.limits.push_back({RLIMIT_NPROC, 1, 1});
+  // LeakSanitizer's check at the exit needs a thread; the others need none.
+  if (kAddressSanitizer) options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
 }
 
 struct DescriptorCase {
@@ -125,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 // With one more descriptor the dialog is up, and its list says why the
 // folder is not in it; Esc there is the person's own cancel.
 TEST(DescriptorLimit, AFolderThatCannotBeOpenedIsNamedInTheDialog) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizers take descriptors of their own";
   PtyOptions options;
   options.open_files = 8;
   LimitedRun run(options);
@@ -151,7 +155,6 @@ class StackLimitTest : public testing::TestWithParam<StackCase> {};
 // curses alone takes more than such a stack has: the program makes room.
 TEST_P(StackLimitTest, BothDialogsRunAndTheRunEnds) {
   const StackCase& c = GetParam();
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizers' own start needs a bigger stack";
   PtyOptions options;
   options.limits = {{RLIMIT_STACK, c.soft, c.hard}};
   LimitedRun run(options);
@@ -180,10 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, StackLimitTest,
 // A hard limit that holds the stack small and no thread to be had: nothing
 // is left to run a dialog on, and the run says so.
 TEST(StackLimit, NoRoomAndNoThreadRefusesTheDialogsWithTheReason) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizers' own start needs a bigger stack";
   PtyOptions options;
-  AsOrdinaryUser(options);
-  options.limits = {{RLIMIT_STACK, kSmallStack, kSmallStack}, {RLIMIT_NPROC, 1, 1}};
+  options.limits = {{RLIMIT_STACK, kSmallStack, kSmallStack}};
+  WithoutProcesses(options);
   LimitedRun run(options);
   ASSERT_TRUE(run.pty().WaitForOutput(kBanner));
   run.pty().WriteInput("load\n");
@@ -203,8 +205,7 @@ void ManyFiles(const TempFolder& folder, int count) {
 // No thread to be had: the folder is read and sorted on the dialog's own.
 TEST(ProcessLimit, TheTerminalDialogWorksWithoutThreads) {
   PtyOptions options;
-  AsOrdinaryUser(options);
-  options.limits = {{RLIMIT_NPROC, 1, 1}};
+  WithoutProcesses(options);
   LimitedRun run(options);
   ManyFiles(run.work(), 3000);
   ASSERT_TRUE(run.pty().WaitForOutput(kBanner));
@@ -227,10 +228,9 @@ TEST(ProcessLimit, ARefusedDesktopDialogGivesTheTerminalDialogAndSaysWhy) {
   XSession x;
   ASSERT_TRUE(x.usable());
   PtyOptions options;
-  AsOrdinaryUser(options);
   options.environment = x.Environment();
   options.environment.push_back("PATH=/usr/bin:/bin");
-  options.limits = {{RLIMIT_NPROC, 1, 1}};
+  WithoutProcesses(options);
   LimitedRun run(options);
   ASSERT_TRUE(run.pty().WaitForOutput(kBanner));
   run.pty().WriteInput("load\n");
