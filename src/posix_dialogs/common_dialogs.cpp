@@ -2,8 +2,6 @@
 // graphical session is there, else a dialog of the project's own drawn on
 // the terminal, or asked line by line where it cannot be drawn, stand in for
 // the platform's, given the record read into a plain request.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -13,22 +11,12 @@
 #include "platform/windows_api.h"
 #include "posix_dialogs/dialog_choice.h"
 #include "posix_dialogs/dialog_record.h"
+#include "posix_dialogs/error_line.h"
 #include "terminal_dialog/terminal_dialog.h"
 
 namespace {
 
 DWORD last_error = 0;
-
-// The line goes out even where standard error is a terminal in raw mode.
-void SayOnStandardError(const std::string& text) {
-  const std::string line = "filedlg: " + text + ".\r\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 bool IsKnownRecordSize(DWORD size) {
   return size == OPENFILENAME_SIZE_VERSION_400A || size == sizeof(OPENFILENAMEA);
@@ -58,7 +46,7 @@ BOOL RunDialog(LPOPENFILENAMEA record, file_dialog::DialogKind kind) {
   if (!result) result = RunOnTheTerminal(request);
   if (!result->failure.empty()) {
     // The report says only that it failed; the person needs to know why.
-    SayOnStandardError(result->failure);
+    posix_dialogs::SayOnStandardError(result->failure);
     last_error = CDERR_INITIALIZATION;
     return FALSE;
   }
