@@ -83,8 +83,10 @@ struct DescriptorCase {
   // The program starts with four, its streams and the terminal, and needs a
   // fifth to load its libraries.
   int open_files;
-  std::string term;
-  std::string reason;  // standard error's line for each dialog, without "filedlg: "
+  // DISPLAY, where the desktop dialog is tried first; empty: none.
+  std::string display;
+  // Standard error's lines for each dialog, without "filedlg: " and the full stop.
+  std::vector<std::string> reasons;
 };
 
 void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
@@ -96,7 +98,7 @@ TEST_P(DescriptorLimitTest, TheDialogSaysWhatFailedAndTheReportIsNoCancel) {
   // The sanitizers' own check that memory is readable takes a pipe.
   if (kAddressSanitizer && c.open_files < 6) GTEST_SKIP() << "the sanitizers need descriptors";
   PtyOptions options;
-  options.term = c.term;
+  if (!c.display.empty()) options.environment.push_back("DISPLAY=" + c.display);
   options.open_files = c.open_files;
   LimitedRun run(options);
   ASSERT_TRUE(run.pty().WaitForOutput(kBanner));
@@ -107,22 +109,37 @@ TEST_P(DescriptorLimitTest, TheDialogSaysWhatFailedAndTheReportIsNoCancel) {
                                   "the save dialog's failure"));
   ASSERT_TRUE(run.Quits());
   EXPECT_EQ(run.pty().Output().find("cancel pressed"), std::string::npos) << run.pty().Output();
-  const std::string line = "filedlg: " + c.reason + ".\r\n";
-  EXPECT_EQ(run.Errors(), line + line);
+  std::string lines;
+  for (const std::string& reason : c.reasons) lines += "filedlg: " + reason + ".\r\n";
+  EXPECT_EQ(run.Errors(), lines + lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, DescriptorLimitTest,
     testing::Values(
-        DescriptorCase{"NoneForCursesToRead", 5, "xterm",
-                       "the terminal dialog cannot start: cannot open the terminal for curses to "
-                       "read: Too many open files"},
-        DescriptorCase{"NoneForCursesToWrite", 6, "xterm",
-                       "the terminal dialog cannot start: cannot open the terminal for curses to "
-                       "write: Too many open files"},
-        DescriptorCase{"NoneForTheTerminalsDescription", 7, "xterm",
-                       "the terminal dialog cannot start: curses cannot start on the terminal: Too "
-                       "many open files"}),
+        DescriptorCase{"NoneForCursesToRead",
+                       5,
+                       "",
+                       {"the terminal dialog cannot start: cannot open the terminal for curses to "
+                        "read: Too many open files"}},
+        DescriptorCase{"NoneForCursesToWrite",
+                       6,
+                       "",
+                       {"the terminal dialog cannot start: cannot open the terminal for curses to "
+                        "write: Too many open files"}},
+        DescriptorCase{"NoneForTheTerminalsDescription",
+                       7,
+                       "",
+                       {"the terminal dialog cannot start: curses cannot start on the terminal: "
+                        "Too many open files"}},
+        // The pipe fails before any display is reached.
+        DescriptorCase{"NoneForTheDesktopDialogsPipe",
+                       5,
+                       ":4999",
+                       {"no desktop dialog: cannot make a pipe for its process: Too many open "
+                        "files; the terminal dialog instead",
+                        "the terminal dialog cannot start: cannot open the terminal for curses to "
+                        "read: Too many open files"}}),
     [](const auto& test) { return test.param.name; });
 
 // With one more descriptor the dialog is up, and its list says why the
