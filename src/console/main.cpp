@@ -2,9 +2,12 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/process_memory.h"
+#include "platform/process_stack.h"
 
 int main(int argc, char** argv) {
   platform::ReturnBigBlocksAtOnce();
-  auto console = platform::OpenSystemConsole();
-  return console::RunSession(*console, platform::CommandLineArguments(argc, argv));
+  return platform::RunWithRoomyStack([&] {
+    auto console = platform::OpenSystemConsole();
+    return console::RunSession(*console, platform::CommandLineArguments(argc, argv));
+  });
 }

@@ -197,6 +197,7 @@ void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
     outcome.result.path.reset();
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " without an answer";
   } else if (!started && outcome.message.empty() && outcome.kind != DesktopOutcome::Kind::Stalled) {
+    outcome.kind = DesktopOutcome::Kind::Failed;
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " before GTK started";
   }
 }
@@ -208,13 +209,15 @@ DesktopOutcome RunDesktopDialog(const file_dialog::FileDialogRequest& request) {
   outcome.result.filter_index = request.filter_index;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
-    outcome.message = std::string("cannot make a pipe: ") + std::strerror(errno);
+    outcome.kind = DesktopOutcome::Kind::Failed;
+    outcome.message = std::string("cannot make a pipe for its process: ") + std::strerror(errno);
     return outcome;
   }
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
-    outcome.message = std::string("cannot start a process: ") + std::strerror(errno);
+    outcome.kind = DesktopOutcome::Kind::Failed;
+    outcome.message = std::string("cannot fork its process: ") + std::strerror(errno);
     close(ends[0]);
     close(ends[1]);
     return outcome;

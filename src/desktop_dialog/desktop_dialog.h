@@ -12,8 +12,11 @@ namespace desktop_dialog {
 struct DesktopOutcome {
   enum class Kind {
     Unavailable,  // GTK could not load or start: message says why
-    Finished,     // result holds the outcome; message is set when the child failed
-    Stalled,      // GTK did not start in time (a display that never answers): message says so
+    // No process for it (no pipe, no fork), or it ended before GTK started:
+    // message says why; a fault, unlike a GTK that is not there.
+    Failed,
+    Finished,  // result holds the outcome; message is set when the child failed
+    Stalled,   // GTK did not start in time (a display that never answers): message says so
   };
   Kind kind = Kind::Unavailable;
   file_dialog::FileDialogResult result;

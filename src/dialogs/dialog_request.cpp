@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dialogs/dialog_failure.h"
 #include "platform/current_directory.h"
 #include "platform/file_dialogs.h"
 
@@ -32,6 +33,9 @@ bool RunFileDialog(DialogMode mode, platform::ConsoleStreams& streams) {
         !streams.WritePathLine("FN = ", std::string_view(FileNameBuffer, length))) {
       return false;
     }
+  } else if (const DWORD failure = dialogs.error(); failure != 0) {
+    // Only a person's cancel is reported as one.
+    if (!streams.WriteLine(DialogFailureReport(failure))) return false;
   } else if (!streams.WriteLine("cancel pressed")) {
     return false;
   }

@@ -144,6 +144,34 @@ TEST_F(DialogRequestTest, UnterminatedBufferIsReportedWithinItsSize) {
             std::string::npos);
 }
 
+TEST_F(DialogRequestTest, FailedDialogIsReportedByItsCodeAndNotAsACancel) {
+  struct Case {
+    DWORD code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {CDERR_INITIALIZATION, "dialog failed: it could not run (CDERR_INITIALIZATION)"},
+      {CDERR_STRUCTSIZE,
+       "dialog failed: the request record has a size it does not know (CDERR_STRUCTSIZE)"},
+      {FNERR_BUFFERTOOSMALL,
+       "dialog failed: the path chosen does not fit its buffer (FNERR_BUFFERTOOSMALL)"},
+      {0x000C, "dialog failed: common dialog error 0x000C"},
+  };
+  FillDialogRequest();
+  std::string expected;
+  for (const Case& c : cases) {
+    dialog.Script(FakeDialog::Fail(c.code));
+    expected += std::string(c.line) + "\r\n>\r\n";
+  }
+  // A cancel after a failure is a cancel again.
+  dialog.Script(FakeDialog::Cancel());
+  expected += "cancel pressed\r\n>\r\n";
+  for (std::size_t i = 0; i <= std::size(cases); ++i) {
+    ASSERT_TRUE(RunFileDialog(i % 2 ? DialogMode::Save : DialogMode::Open, streams));
+  }
+  EXPECT_EQ(console.output, expected);
+}
+
 TEST_F(DialogRequestTest, FailedWriteStopsTheReport) {
   FillDialogRequest();
   dialog.Script(FakeDialog::Confirm("/x.bas"));

@@ -27,15 +27,21 @@ file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest
   std::string why;
   std::unique_ptr<LineTerminal> terminal = LineTerminal::Open(why);
   if (terminal == nullptr) {
-    if (!why.empty()) SayOnStandardError("the line dialog " + why);
+    if (!why.empty()) result.failure = "the line dialog " + why;
     return result;
   }
   file_dialog::FolderBrowser browser(request);
   LineSession session(*terminal, browser, reason);
   result.path = session.Run();
   result.filter_index = browser.filter_index();
-  if (!terminal->write_error().empty()) {
-    SayOnStandardError("the line dialog cannot write to the terminal: " + terminal->write_error());
+  if (terminal->write_error().empty()) return result;
+  const std::string failed =
+      "the line dialog cannot write to the terminal: " + terminal->write_error();
+  // A path confirmed is still the person's answer; without one, the terminal is to blame.
+  if (result.path) {
+    SayOnStandardError(failed);
+  } else {
+    result.failure = failed;
   }
   return result;
 }

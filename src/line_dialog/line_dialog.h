@@ -10,8 +10,8 @@ namespace line_dialog {
 
 // reason says why the dialog is not drawn ("TERM is not set"). The path once
 // the user confirms; none after a cancel, at the end of input, or without a
-// terminal (standard error says why, unless the process has no controlling
-// terminal at all). The type chosen last comes back either way.
+// terminal (failure says why, unless the process has no controlling terminal
+// at all). The type chosen last comes back either way.
 file_dialog::FileDialogResult RunLineDialog(const file_dialog::FileDialogRequest& request,
                                             const std::string& reason);
 

@@ -3,7 +3,7 @@
 namespace platform {
 
 FileDialogFunctions& FileDialogs() {
-  static FileDialogFunctions functions{&GetOpenFileNameA, &GetSaveFileNameA};
+  static FileDialogFunctions functions{&GetOpenFileNameA, &GetSaveFileNameA, &CommDlgExtendedError};
   return functions;
 }
 

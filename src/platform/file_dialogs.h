@@ -7,10 +7,13 @@
 namespace platform {
 
 using FileDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEA);
+using DialogErrorFunction = DWORD(WINAPI*)();
 
 struct FileDialogFunctions {
   FileDialogFunction open;
   FileDialogFunction save;
+  // CommDlgExtendedError: tells a dialog that failed from one cancelled.
+  DialogErrorFunction error;
 };
 
 FileDialogFunctions& FileDialogs();

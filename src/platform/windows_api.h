@@ -6,6 +6,8 @@
 #include <windows.h>
 // After <windows.h>, which it builds on.
 #include <commdlg.h>
+// The codes CommDlgExtendedError returns.
+#include <cderr.h>
 #else
 #include "platform/windows_api_posix.h"
 #endif

@@ -113,3 +113,10 @@ HWND GetConsoleWindow();
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA request);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA request);
+
+// Why the last of the two returned FALSE; 0 when that was a cancel.
+DWORD CommDlgExtendedError();
+
+inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+inline constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;

@@ -1,33 +1,19 @@
-#include <unistd.h>
-
 #include <string>
 
 #include "desktop_dialog/desktop_dialog.h"
 #include "posix_dialogs/desktop_choice.h"
 #include "posix_dialogs/dialog_choice.h"
+#include "posix_dialogs/error_line.h"
 
 namespace posix_dialogs {
-namespace {
-
-// The line goes out even where standard error is a terminal in raw mode.
-void Say(const std::string& text) {
-  const std::string line = "filedlg: " + text + ".\r\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
     const file_dialog::FileDialogRequest& request) {
   using desktop_dialog::DesktopOutcome;
   const DialogChoice choice = ChooseDialog(ReadChoiceEnvironment());
   if (!choice.bad_override.empty()) {
-    Say("FILEDLG_DIALOG=" + choice.bad_override + " is neither terminal nor desktop; ignored");
+    SayOnStandardError("FILEDLG_DIALOG=" + choice.bad_override +
+                       " is neither terminal nor desktop; ignored");
   }
   std::string why_not = choice.why_not;
   // A display that hangs is a fault worth a word even when nobody asked for the desktop.
@@ -35,13 +21,16 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
   if (choice.try_desktop) {
     DesktopOutcome outcome = desktop_dialog::RunDesktopDialog(request);
     if (outcome.kind == DesktopOutcome::Kind::Finished) {
-      if (!outcome.message.empty()) Say(outcome.message);
+      if (!outcome.message.empty()) SayOnStandardError(outcome.message);
       return outcome.result;
     }
     why_not = outcome.message;
-    say_why = say_why || outcome.kind == DesktopOutcome::Kind::Stalled;
+    // A GTK not there is the desktop's business; a fault of the program's is worth a word.
+    say_why = say_why || outcome.kind == DesktopOutcome::Kind::Stalled ||
+              outcome.kind == DesktopOutcome::Kind::Failed;
   }
-  if (say_why) Say("no desktop dialog: " + why_not + "; the terminal dialog instead");
+  if (say_why)
+    SayOnStandardError("no desktop dialog: " + why_not + "; the terminal dialog instead");
   return std::nullopt;
 }
 

@@ -39,7 +39,7 @@ struct Record {
 };
 
 FileDialogResult Chosen(std::string path, std::size_t filter_index = 0) {
-  return {std::move(path), filter_index};
+  return {std::move(path), filter_index, {}};
 }
 
 TEST(DialogRecordTest, FilterIndexIsBroughtIntoRangeAndWrittenBack) {
@@ -156,7 +156,7 @@ TEST(DialogRecordTest, CurrentDirectoryFollowsTheChoiceOnlyWithoutNoChangeDir) {
 TEST(DialogRecordTest, ChosenTypeIsWrittenOnEitherOutcome) {
   Record r("old");
   r.record.Flags = OpenDialogFlags;
-  EXPECT_FALSE(WriteDialogResult(r.record, FileDialogResult{std::nullopt, 1}));
+  EXPECT_FALSE(WriteDialogResult(r.record, FileDialogResult{std::nullopt, 1, {}}));
   EXPECT_EQ(r.record.nFilterIndex, 2u);
   EXPECT_STREQ(r.file_buffer, "old");
   ASSERT_TRUE(WriteDialogResult(r.record, Chosen("/x/a.txt", 2)));
@@ -164,7 +164,7 @@ TEST(DialogRecordTest, ChosenTypeIsWrittenOnEitherOutcome) {
   // Without types there is no index to write.
   r.record.lpstrFilter = nullptr;
   r.record.nFilterIndex = 0;
-  EXPECT_FALSE(WriteDialogResult(r.record, FileDialogResult{std::nullopt, 1}));
+  EXPECT_FALSE(WriteDialogResult(r.record, FileDialogResult{std::nullopt, 1, {}}));
   EXPECT_EQ(r.record.nFilterIndex, 0u);
 }
 

@@ -98,11 +98,11 @@ TEST(DialogLeaks, ManyDialogsInOneRunLeaveNothingBehind) {
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
 }
 
-// Where curses cannot start the dialog gives up and the run goes on; what
-// the terminal library keeps of the failed start is its own (suppressed by
-// name in the sanitize run's settings), and nothing else may be left. A TERM
-// that curses cannot draw on gets the dialog asked line by line, cancelled
-// here with an empty line.
+// Where curses cannot start the dialog gives up, says why, and the run goes
+// on; what the terminal library keeps of the failed start is its own
+// (suppressed by name in the sanitize run's settings), and nothing else may
+// be left. A TERM that curses cannot draw on gets the dialog asked line by
+// line, cancelled here with an empty line.
 TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
   struct Case {
     std::string what;
@@ -138,14 +138,18 @@ TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
       ASSERT_TRUE(session.WaitForText("File name:"));
       session.Type("\r");
     }
-    ASSERT_TRUE(session.WaitForOutput("cancel pressed"));
+    ASSERT_TRUE(session.WaitForOutput(c.line_by_line ? "cancel pressed" : "dialog failed"));
     EXPECT_EQ(session.Find("File name:").has_value(), c.line_by_line) << session.Screen();
     session.WriteInput("quit\n");
     ExitStatus status;
     ASSERT_TRUE(session.WaitForExit(status));
     const std::string errors = testing_support::ReadWholeFile(options.errors_file);
     EXPECT_TRUE(status.exited && status.code == 0) << "exit " << status.code << "\n" << errors;
-    EXPECT_EQ(errors, "");
+    if (c.line_by_line) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_TRUE(errors.starts_with("filedlg: the terminal dialog cannot start: ")) << errors;
+    }
   }
 }
 

@@ -26,8 +26,12 @@ file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogReq
                                                 const line_dialog::TerminalDescription& terminal) {
   file_dialog::FileDialogResult result;
   result.filter_index = request.filter_index;
-  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows, terminal);
-  if (guard == nullptr) return result;
+  std::unique_ptr<TerminalGuard> guard = TerminalGuard::Open(kMinRows, terminal, result.failure);
+  if (guard == nullptr) {
+    if (!result.failure.empty())
+      result.failure = "the terminal dialog cannot start: " + result.failure;
+    return result;
+  }
   Remembered& settings = Settings();
   if (!settings.mouse_on) guard->SetMouse(false);
   // The folder is read behind the dialog, which is drawn and answers at once.

@@ -8,7 +8,9 @@
 namespace terminal_dialog {
 
 // The path once the user confirms; none after Cancel, or when there is no
-// terminal to show the dialog on. The type chosen last comes back either way.
+// terminal to show the dialog on, and then failure says why unless the
+// process has no controlling terminal at all. The type chosen last comes
+// back either way.
 // terminal: TERM's description, one that can be drawn on.
 file_dialog::FileDialogResult RunTerminalDialog(const file_dialog::FileDialogRequest& request,
                                                 const line_dialog::TerminalDescription& terminal);

@@ -7,7 +7,7 @@ FakeDialog* active = nullptr;
 
 FakeDialog::FakeDialog() : saved_(platform::FileDialogs()) {
   active = this;
-  platform::FileDialogs() = {&FakeDialog::Open, &FakeDialog::Save};
+  platform::FileDialogs() = {&FakeDialog::Open, &FakeDialog::Save, &FakeDialog::Error};
 }
 
 FakeDialog::~FakeDialog() {
@@ -18,7 +18,10 @@ FakeDialog::~FakeDialog() {
 BOOL WINAPI FakeDialog::Open(LPOPENFILENAMEA request) { return active->Handle(true, *request); }
 BOOL WINAPI FakeDialog::Save(LPOPENFILENAMEA request) { return active->Handle(false, *request); }
 
+DWORD WINAPI FakeDialog::Error() { return active->error_; }
+
 BOOL FakeDialog::Handle(bool open, OPENFILENAMEA& request) {
+  error_ = 0;
   DialogCall call;
   call.open = open;
   call.request = request;
@@ -38,6 +41,13 @@ FakeDialog::Answer FakeDialog::Confirm(std::string path) {
 
 FakeDialog::Answer FakeDialog::Cancel() {
   return [](OPENFILENAMEA&) -> BOOL { return FALSE; };
+}
+
+FakeDialog::Answer FakeDialog::Fail(DWORD code) {
+  return [code](OPENFILENAMEA&) -> BOOL {
+    active->error_ = code;
+    return FALSE;
+  };
 }
 
 }  // namespace testing_support

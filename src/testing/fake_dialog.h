@@ -35,15 +35,19 @@ class FakeDialog {
   // An answer that confirms path, as a dialog writes it.
   static Answer Confirm(std::string path);
   static Answer Cancel();
+  // A dialog that could not run, with CommDlgExtendedError's code.
+  static Answer Fail(DWORD code);
 
  private:
   static BOOL WINAPI Open(LPOPENFILENAMEA request);
   static BOOL WINAPI Save(LPOPENFILENAMEA request);
+  static DWORD WINAPI Error();
   BOOL Handle(bool open, OPENFILENAMEA& request);
 
   platform::FileDialogFunctions saved_;
   std::vector<Answer> answers_;
   std::vector<DialogCall> calls_;
+  DWORD error_ = 0;
 };
 
 }  // namespace testing_support

@@ -43,6 +43,8 @@ struct ChildPlan {
   int pid_pipe = -1;                  // job control: where the program's pid goes
   rlim_t open_files = RLIM_INFINITY;  // infinity: the limit stays as it is
   rlim_t data_bytes = RLIM_INFINITY;
+  const ResourceLimit* limits = nullptr;
+  std::size_t limit_count = 0;
   bool pinned = false;  // to the one processor in cpus
   cpu_set_t cpus{};
 };
@@ -73,6 +75,14 @@ bool Limit(int resource, rlim_t value) {
   if (plan.user >= 0 && getuid() != static_cast<uid_t>(plan.user)) {
     const auto id = static_cast<uid_t>(plan.user);
     if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(125);
+  }
+  for (std::size_t i = 0; i < plan.limit_count; ++i) {
+    const ResourceLimit& wanted = plan.limits[i];
+    rlimit limit{};
+    getrlimit(wanted.resource, &limit);
+    limit.rlim_cur = wanted.soft;
+    if (wanted.hard) limit.rlim_max = *wanted.hard;
+    if (setrlimit(wanted.resource, &limit) != 0) _exit(125);
   }
   if (plan.directory != nullptr && chdir(plan.directory) != 0) _exit(126);
   execve(plan.argv[0], plan.argv, plan.envp);
@@ -243,6 +253,8 @@ std::optional<PtyChild> StartOnPty(const PtyOptions& options, int slave) {
                  -1};
   if (!options.directory.empty()) plan.directory = options.directory.c_str();
   if (options.open_files) plan.open_files = static_cast<rlim_t>(*options.open_files);
+  plan.limits = options.limits.data();
+  plan.limit_count = options.limits.size();
   if (options.data_bytes) plan.data_bytes = static_cast<rlim_t>(*options.data_bytes);
   if (options.one_cpu) {
     cpu_set_t ours;

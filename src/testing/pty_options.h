@@ -1,6 +1,8 @@
 // What a program driven in a pseudo-terminal starts with, and how it ended.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -16,6 +18,13 @@ enum class StreamKind {
   Terminal,  // the pseudo-terminal itself
   Pipe,      // a pipe to or from the test (WriteInput, Output)
   File,      // the named file (input read from it, output truncated into it)
+};
+
+// A limit the program starts under, as prlimit sets it.
+struct ResourceLimit {
+  int resource = RLIMIT_STACK;
+  rlim_t soft = RLIM_INFINITY;
+  std::optional<rlim_t> hard;  // nothing: the hard limit stays as it is
 };
 
 struct PtyOptions {
@@ -62,6 +71,9 @@ struct PtyOptions {
   // The program's limit on its data (heap and other private writable
   // memory), as "ulimit -d" sets it.
   std::optional<std::size_t> data_bytes;
+  // Further limits, set once the program runs as user: RLIMIT_NPROC then
+  // counts that user's processes.
+  std::vector<ResourceLimit> limits;
   // Run the program on one processor alone, the first of the test's: work
   // it spreads over threads then takes as long as on the smallest machine.
   bool one_cpu = false;

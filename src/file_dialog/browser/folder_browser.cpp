@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "file_dialog/browser/folder_error.h"
 #include "file_dialog/browser/name_completion.h"
@@ -45,7 +46,8 @@ FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
     return;
   }
   rows_.ShowRoot();
-  rows_.SetNotice("No folder could be read.");
+  // The last one tried says why: under a limit on descriptors, every one fails alike.
+  rows_.SetNotice(std::string("No folder could be read: ") + std::strerror(error) + ".");
 }
 
 void FolderBrowser::SetFilterIndex(std::size_t index) {

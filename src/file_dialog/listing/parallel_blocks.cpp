@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct SharedWork {
   }
 };
 
+void WorkHere(std::size_t total, std::size_t block,
+              const std::function<void(std::size_t, std::size_t)>& work) {
+  for (std::size_t begin = 0; begin < total; begin += block) {
+    work(begin, std::min(total, begin + block));
+  }
+}
+
 unsigned ThreadsFor(std::size_t blocks, unsigned wanted) {
   if (wanted == 0) wanted = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::min<std::size_t>(wanted, blocks));
@@ -52,9 +60,7 @@ bool ForEachBlock(std::size_t total, std::size_t block,
   block = std::max<std::size_t>(block, 1);
   if (total <= block || threads == 1) {
     // Not worth a thread, or asked for none: done here, and not stopped.
-    for (std::size_t begin = 0; begin < total; begin += block) {
-      work(begin, std::min(total, begin + block));
-    }
+    WorkHere(total, block, work);
     return true;
   }
   SharedWork shared(total, block, work);
@@ -62,7 +68,18 @@ bool ForEachBlock(std::size_t total, std::size_t block,
   shared.running = count;
   std::vector<std::jthread> pool;
   pool.reserve(count);
-  for (unsigned i = 0; i < count; ++i) pool.emplace_back([&shared] { shared.Run(); });
+  try {
+    for (unsigned i = 0; i < count; ++i) pool.emplace_back([&shared] { shared.Run(); });
+  } catch (const std::system_error&) {
+    // The system gave fewer threads (a limit on processes): the work goes
+    // to those there are, or is done here.
+    std::lock_guard lock(shared.mutex);
+    shared.running -= count - static_cast<unsigned>(pool.size());
+  }
+  if (pool.empty()) {
+    WorkHere(total, block, work);
+    return true;
+  }
 
   std::unique_lock lock(shared.mutex);
   auto wait = pacing.first;

@@ -32,6 +32,9 @@ struct FileDialogRequest {
 struct FileDialogResult {
   std::optional<std::string> path;  // the full path confirmed; none otherwise
   std::size_t filter_index = 0;     // the type chosen last, on either outcome
+  // Why the dialog could not be shown or went wrong ("cannot open the terminal
+  // /dev/tty: Too many open files"); empty after a confirm or a cancel.
+  std::string failure;
 };
 
 }  // namespace file_dialog

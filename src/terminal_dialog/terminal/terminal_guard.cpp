@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -106,31 +107,62 @@ std::string RestoreSequence() {
 TerminalGuard::TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal)
     : fd_(fd), min_rows_(min_rows), terminal_(terminal) {}
 
-std::unique_ptr<TerminalGuard> TerminalGuard::Open(
-    int min_rows, const line_dialog::TerminalDescription& terminal) {
+std::unique_ptr<TerminalGuard> TerminalGuard::Open(int min_rows,
+                                                   const line_dialog::TerminalDescription& terminal,
+                                                   std::string& why) {
+  why.clear();
   UseLocaleOnce();
   // The controlling terminal, never standard input or output: those may be
   // pipes or files.
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    // No controlling terminal at all is no fault: there is nowhere to show a dialog.
+    if (errno != ENXIO)
+      why = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
+    return nullptr;
+  }
   std::unique_ptr<TerminalGuard> guard(new TerminalGuard(fd, min_rows, terminal));
-  if (!guard->Start()) return nullptr;
+  why = guard->Start();
+  if (!why.empty()) return nullptr;
   return guard;
 }
 
-bool TerminalGuard::Start() {
-  if (tcgetattr(fd_, &saved_termios) != 0) return false;
-  int in_fd = dup(fd_);
-  int out_fd = dup(fd_);
-  in_ = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
-  out_ = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
-  if (in_ == nullptr && in_fd >= 0) close(in_fd);
-  if (out_ == nullptr && out_fd >= 0) close(out_fd);
-  if (in_ == nullptr || out_ == nullptr) return false;
+namespace {
+
+std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A stream of its own on the terminal, for curses to read or write.
+std::FILE* StreamOn(int fd, const char* mode) {
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return nullptr;
+  std::FILE* stream = fdopen(own, mode);
+  if (stream == nullptr) {
+    const int error = errno;
+    close(own);
+    errno = error;
+  }
+  return stream;
+}
+
+}  // namespace
+
+std::string TerminalGuard::Start() {
+  if (tcgetattr(fd_, &saved_termios) != 0) return Failed("cannot read the terminal's settings");
+  in_ = StreamOn(fd_, "r");
+  if (in_ == nullptr) return Failed("cannot open the terminal for curses to read");
+  out_ = StreamOn(fd_, "w");
+  if (out_ == nullptr) return Failed("cannot open the terminal for curses to write");
   // Ours before newterm, so that curses leaves these signals to us.
   InstallDialogSignals(fd_, saved_termios);
   handlers_installed_ = true;
-  return TakeScreen();
+  if (TakeScreen()) return {};
+  // Curses says only that it failed, and its errno is of the last place it
+  // looked for the description; out of descriptors, it could not read it.
+  std::string failed = "curses cannot start on the terminal";
+  const int probe = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (probe < 0) return failed + ": " + std::strerror(errno);
+  close(probe);
+  return failed;
 }
 
 bool TerminalGuard::TakeScreen() {

@@ -23,11 +23,13 @@ namespace terminal_dialog {
 
 class TerminalGuard {
  public:
-  // Null without a controlling terminal, or when curses cannot drive it.
-  // min_rows: what the dialog needs where it shares the screen; terminal:
-  // what TERM's description says, already read.
+  // Null without a controlling terminal (why left empty), or when the
+  // terminal cannot be taken or curses cannot drive it (why names what
+  // failed and why). min_rows: what the dialog needs where it shares the
+  // screen; terminal: what TERM's description says, already read.
   static std::unique_ptr<TerminalGuard> Open(int min_rows,
-                                             const line_dialog::TerminalDescription& terminal);
+                                             const line_dialog::TerminalDescription& terminal,
+                                             std::string& why);
   // Restores the terminal; then a terminating signal that arrived while the
   // dialog was up takes its usual effect.
   ~TerminalGuard();
@@ -62,7 +64,8 @@ class TerminalGuard {
 
  private:
   TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal);
-  bool Start();
+  // Empty once the terminal is taken, else what failed.
+  std::string Start();
   bool TakeScreen();
   void GiveScreenBack();
   // With typed, the keys read meanwhile are put there instead of dropped.
