@@ -181,8 +181,9 @@ TEST_P(StackLimitTest, BothDialogsRunAndTheRunEnds) {
     run.pty().WriteInput(command);
     ASSERT_TRUE(WaitForDialogRead(run.pty()));
     EXPECT_TRUE(run.pty().WaitForText("prog.bas"));
-    // Sorting by size starts a thread a core.
+    // Sorting by size starts threads; Esc while it goes on would stop it.
     run.pty().Alt('2');
+    ASSERT_TRUE(run.pty().WaitForText("By size"));
     run.pty().Press(PtyKey::Escape);
     ASSERT_TRUE(run.pty().WaitUntil(
         [&] { return CountText(run.pty().Output(), "cancel pressed") == cancels + 1; },
@@ -219,21 +220,22 @@ void ManyFiles(const TempFolder& folder, int count) {
   for (int i = 0; i < count; ++i) folder.File("f" + std::to_string(i) + ".bas");
 }
 
-// No thread to be had: the folder is read and sorted on the dialog's own.
-TEST(ProcessLimit, TheTerminalDialogWorksWithoutThreads) {
+// No thread to be had: the dialog's own thread never reads the disk, so
+// the folder is not read, and the dialog says why; it still cancels.
+TEST(ProcessLimit, TheTerminalDialogWithoutThreadsSaysWhyItListsNothing) {
   PtyOptions options;
+  options.cols = 120;
   WithoutProcesses(options);
   LimitedRun run(options);
   ManyFiles(run.work(), 3000);
   ASSERT_TRUE(run.pty().WaitForOutput(kBanner));
   run.pty().WriteInput("load\n");
-  ASSERT_TRUE(WaitForDialogRead(run.pty()));
-  EXPECT_TRUE(run.pty().WaitForText("f0.bas"));
-  run.pty().Alt('2');
-  EXPECT_TRUE(run.pty().WaitForText("Size ^"));
-  run.pty().Ctrl('u');
-  run.pty().Type("f2999.bas\r");
-  ASSERT_TRUE(run.pty().WaitForOutput("FN = " + run.work() / "f2999.bas" + "\r\n>\r\n"));
+  ASSERT_TRUE(run.pty().WaitForText("File name:"));
+  EXPECT_TRUE(run.pty().WaitForText("No thread can be started to read " + run.work() / "" +
+                                    ": Resource temporarily unavailable."));
+  EXPECT_FALSE(run.pty().Find("f0.bas"));
+  run.pty().Press(PtyKey::Escape);
+  ASSERT_TRUE(run.pty().WaitForOutput("> cancel pressed\r\n>\r\n"));
   ASSERT_TRUE(run.Quits());
   EXPECT_EQ(run.Errors(), "");
 }
