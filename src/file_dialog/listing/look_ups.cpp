@@ -31,6 +31,7 @@ constexpr auto kMountsFresh = std::chrono::seconds(2);
 struct LookUps::Job {
   Work work;
   Answer answer;
+  std::string key;  // a read's folder: one read of it at a time
   Stop stop{false};
   Clock::time_point posted = Clock::now();
   // Under the core's mutex:
@@ -44,6 +45,7 @@ struct LookUps::Core {
   struct Pool {
     unsigned threads = 0, idle = 0;
     std::deque<std::shared_ptr<Job>> queue;
+    std::map<std::string, unsigned, std::less<>> keys_running;
     std::condition_variable more;
   };
 
@@ -116,23 +118,41 @@ struct LookUps::Core {
     return nullptr;
   }
 
+  // Under the mutex: the first copy queued that may start, abandoned ones
+  // dropped on the way. A read of a folder waits while an earlier read of
+  // it still runs: reading a stuck folder again holds no more threads.
+  std::shared_ptr<Job> Next(Pool& pool) {
+    for (auto it = pool.queue.begin(); it != pool.queue.end();) {
+      std::shared_ptr<Job> job = *it;
+      if (job->stop.load()) {
+        it = pool.queue.erase(it);
+        if (--job->to_start == 0 && job->running == 0) Finish(job);
+        continue;
+      }
+      if (!job->key.empty() && pool.keys_running.count(job->key) != 0) {
+        ++it;
+        continue;
+      }
+      pool.queue.erase(it);
+      return job;
+    }
+    return nullptr;
+  }
+
   void Serve(Pool& pool) {
     std::unique_lock lock(mutex);
     for (;;) {
-      if (pool.queue.empty()) {
+      std::shared_ptr<Job> job = Next(pool);
+      if (!job) {
         ++pool.idle;
-        const bool more = pool.more.wait_for(lock, kIdleEnd, [&] { return !pool.queue.empty(); });
+        const bool more =
+            pool.more.wait_for(lock, kIdleEnd, [&] { return (job = Next(pool)) != nullptr; });
         --pool.idle;
         if (!more) break;
       }
-      std::shared_ptr<Job> job = std::move(pool.queue.front());
-      pool.queue.pop_front();
       const unsigned copy = job->copies - job->to_start--;
-      if (job->stop.load()) {
-        if (job->to_start == 0 && job->running == 0) Finish(job);
-        continue;
-      }
       ++job->running;
+      if (!job->key.empty()) ++pool.keys_running[job->key];
       lock.unlock();
       try {
         job->work(job->stop, copy);
@@ -141,6 +161,11 @@ struct LookUps::Core {
         // must not end the program from a thread of its own.
       }
       lock.lock();
+      if (!job->key.empty() && --pool.keys_running[job->key] == 0) {
+        pool.keys_running.erase(job->key);
+        // A read of the same folder may start now.
+        pool.more.notify_all();
+      }
       if (--job->running == 0 && job->to_start == 0) Finish(job);
     }
     --pool.threads;
@@ -230,6 +255,7 @@ LookUps::Ticket LookUps::Post(std::string_view where, Kind kind, Work work, Answ
   job->work = std::move(work);
   job->answer = std::move(answer);
   job->copies = std::max(1u, copies);
+  if (kind == Kind::Read) job->key = std::string(where);
   job->to_start = job->copies;
   std::lock_guard lock(core_->mutex);
   Core::Pool& pool = core_->PoolFor(where, kind);

@@ -111,11 +111,11 @@ TEST(LookUps, AbandonedWorkIsNotAnsweredAndNotStartedIfItWaits) {
   std::atomic<int> started{0};
   std::atomic<bool> saw_stop{false};
   bool answered = false;
-  // One read thread's worth held, then more than the pool takes.
+  // Reads of as many folders as the pool has threads held, and more waiting.
   std::vector<LookUps::Ticket> held;
   for (unsigned i = 0; i < LookUps::kReadThreads + 2; ++i) {
     held.push_back(look_ups.Post(
-        "/tmp/c", LookUps::Kind::Read,
+        "/tmp/c" + std::to_string(i), LookUps::Kind::Read,
         [&, gate](const LookUps::Stop& stop, unsigned) {
           ++started;
           gate->Pass();
@@ -164,6 +164,35 @@ TEST(LookUps, AStuckFileSystemHoldsItsOwnThreadsOnlyAndSaysSo) {
   std::this_thread::sleep_for(LookUps::kNoAnswerAfter + 100ms);
   EXPECT_FALSE(stuck.front().stalled()) << "it has a thread; it waits on the disk";
   EXPECT_TRUE(stuck.back().stalled()) << "no thread was left for it";
+  gate->Open();
+}
+
+TEST(LookUps, ReadingAStuckFolderAgainWaitsForItsReadAndOthersGoOn) {
+  LookUps look_ups;
+  auto gate = std::make_shared<Gate>();
+  auto read = [&](const char* folder) {
+    return look_ups.Post(
+        folder, LookUps::Kind::Read, [gate](const LookUps::Stop&, unsigned) { gate->Pass(); },
+        [](int) {});
+  };
+  std::vector<LookUps::Ticket> again;
+  again.push_back(read("/tmp/stuck/"));
+  while (gate->Waiting() < 1) std::this_thread::sleep_for(1ms);
+  // Read again and again, each earlier one abandoned as F5 does.
+  for (int i = 0; i < 20; ++i) {
+    again.front().Abandon();
+    again.push_back(read("/tmp/stuck/"));
+  }
+  LookUps::Ticket other = read("/tmp/other/");
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (gate->Waiting() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(gate->Waiting(), 2) << "the other folder's read started, and no second one of stuck/";
+  EXPECT_LE(look_ups.threads(), LookUps::kReadThreads);
+  std::this_thread::sleep_for(LookUps::kNoAnswerAfter + 100ms);
+  EXPECT_TRUE(again.back().stalled());
+  EXPECT_FALSE(other.stalled());
   gate->Open();
 }
 
