@@ -1,8 +1,9 @@
 // How long the drawn dialog takes on a disk whose look-ups are slow, run on
 // a pseudo-terminal over the tests' FUSE file system: statslow/ with each
-// call of a look-up held 1 ms, then 300 ms (a stat is two such calls there). Each row is the median
-// of the runs with its spread (lowest to highest); the runs of the two delays take turns, so that a
-// drift of the machine's speed falls on both.
+// call of a look-up held 1 ms, then 300 ms (a stat is two such calls
+// there). Each row is the median of the runs with its spread (lowest to
+// highest); the runs of the two delays take turns, so that a drift of the
+// machine's speed falls on both.
 //
 //   filedlg_disk_waits_bench [RUNS]
 //
