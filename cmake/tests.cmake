@@ -70,6 +70,15 @@ if(FUSE3_FOUND)
   add_dependencies(filedlg_tests filedlg_slow_folders)
   target_compile_definitions(filedlg_tests PRIVATE
     FILEDLG_SLOW_FOLDERS_EXE="$<TARGET_FILE:filedlg_slow_folders>")
+  # The drawn dialog's times on slow look-ups, on a pseudo-terminal over that
+  # file system; built and run on demand.
+  add_executable(filedlg_disk_waits_bench EXCLUDE_FROM_ALL src/testing/disk_waits_bench_main.cpp
+    ${FILEDLG_TEST_SUPPORT})
+  target_link_libraries(filedlg_disk_waits_bench PRIVATE filedlg_core GTest::gtest
+    PkgConfig::VTERM util)
+  get_target_property(FILEDLG_TEST_DEFINITIONS filedlg_tests COMPILE_DEFINITIONS)
+  target_compile_definitions(filedlg_disk_waits_bench PRIVATE ${FILEDLG_TEST_DEFINITIONS})
+  add_dependencies(filedlg_disk_waits_bench filedlg filedlg_slow_folders)
 else()
   message(STATUS "filedlg_slow_folders: libfuse3 not found (Debian: libfuse3-dev); its cases skip")
   target_compile_definitions(filedlg_tests PRIVATE FILEDLG_SLOW_FOLDERS_EXE="")

@@ -69,14 +69,15 @@ class DiskWaits : public ::testing::Test {
     pty.reset();
   }
 
-  void OpenOn(const std::string& start, PtyOptions options = {}) {
+  void OpenOn(const std::string& start, PtyOptions options = {},
+              const std::string& command = "load") {
     options.directory = scratch.path();
     options.arguments = {start};
     const bool piped = options.output == StreamKind::Pipe;
     pty = std::make_unique<PtySession>(std::move(options));
     ASSERT_TRUE(piped ? pty->WaitForOutput(testing_support::kBanner)
                       : pty->WaitForText(testing_support::kBanner));
-    pty->Type("load\r");
+    pty->Type(command + "\r");
     ASSERT_TRUE(pty->WaitForText("File name:", kDeadline));
   }
 
@@ -167,6 +168,21 @@ TEST_F(DiskWaits, TabInAFolderThatNeverAnswersLeavesTheFieldTakingKeys) {
   pty->Press(PtyKey::Tab);
   pty->Type("cd");
   ASSERT_TRUE(pty->WaitForText("stuck/abcd", kDeadline));
+  EXPECT_TRUE(StillUp());
+  pty->Press(PtyKey::Escape);
+  EXPECT_TRUE(Cancelled());
+}
+
+// Making it never answers: stuck/ is being read, which the making waits on.
+TEST_F(DiskWaits, ANewFolderThatIsNeverMadeLeavesTheDialogToEsc) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn(*mount / "stuck/start.bas", {}, "save"));
+  ASSERT_TRUE(pty->WaitForText(" reading... ", kDeadline));
+  pty->Press(PtyKey::F7);
+  ASSERT_TRUE(pty->WaitForText("New folder in " + *mount / "stuck/:", kDeadline));
+  pty->Type("new\r");
+  // Esc stops the making and the box goes; the next one cancels.
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForNoText("New folder in ", kDeadline));
   EXPECT_TRUE(StillUp());
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());

@@ -18,6 +18,9 @@
 //   untyped/   NAMES folders dir<N> and NAMES files file<N>.bas, read
 //              without their types (DT_UNKNOWN); each look-up waits DELAY
 //
+// A stat of a name is two calls here, each held DELAY: the kernel looks the
+// name up, then asks for its attributes (neither is cached).
+//
 // The kernel takes the fresh look-ups and the reads of one folder one at a
 // time here (it is not told that they may run in parallel): while a look-up
 // hangs in stathang/ or deadmount/, a first look-up of any other name there,

@@ -1,0 +1,200 @@
+// How long the drawn dialog takes on a disk whose look-ups are slow, run on
+// a pseudo-terminal over the tests' FUSE file system: statslow/ with each
+// call of a look-up held 1 ms, then 300 ms (a stat is two such calls
+// there). Each row is the median of the runs with its spread (lowest to
+// highest); the runs of the two delays take turns, so that a drift of the
+// machine's speed falls on both.
+//
+//   filedlg_disk_waits_bench [RUNS]
+//
+// The first screen is also given against a bare getdents64 pass over the
+// same folder, taken just before each run. A step that gets no answer in
+// kStepDeadline ends its run: the rows after it show how many runs got none.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/program_banner.h"
+#include "testing/pty_session.h"
+#include "testing/slow_folders_mount.h"
+#include "testing/temp_folder.h"
+
+namespace {
+
+using testing_support::PtyKey;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::SlowFoldersMount;
+using testing_support::SlowFoldersShape;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kNames = 300;
+constexpr int kDelays[] = {1, 300};
+constexpr std::chrono::milliseconds kStepDeadline{20000};
+// Recorded for Esc when the sort was done before it could be pressed.
+constexpr double kDoneFirst = -1;
+
+const char* const kSteps[] = {
+    "LOAD to the first frame",
+    "LOAD to the first names",
+    "  the same, against getdents64 alone (x)",
+    "first names to a screen of details",
+    "PgDn to the next page's names",
+    "Alt-2 to sorted by size, if before any Esc",
+    "Alt-2, then Esc to \"stopped\"",
+    "Esc with a look-up stuck, to cancelled",
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One bare pass over the folder, as the program's reader makes it.
+double GetdentsMs(const std::string& folder) {
+  std::vector<char> buffer(1 << 20);
+  const auto start = Clock::now();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (syscall(SYS_getdents64, fd, buffer.data(), buffer.size()) > 0) {
+  }
+  close(fd);
+  return Ms(Clock::now() - start);
+}
+
+// Every row of the list that names an entry shows its date.
+bool DetailsShown(PtySession& pty) {
+  int rows = 0;
+  for (int row = 3; row < 24; ++row) {
+    const std::string text = pty.Row(row);
+    if (text.find("late") == std::string::npos) continue;
+    ++rows;
+    if (text.find(" 20") == std::string::npos) return false;
+  }
+  return rows > 0;
+}
+
+using Results = std::map<std::string, std::vector<double>>;
+
+// One run of the steps in turn; a step with no answer ends it.
+void RunOnce(int delay_ms, Results& results) {
+  SlowFoldersShape shape;
+  shape.statslow = {kNames, delay_ms};
+  shape.stathang = {10, 0};
+  auto mount = std::make_unique<SlowFoldersMount>(shape);
+  if (!mount->unavailable().empty()) {
+    std::fprintf(stderr, "no FUSE: %s\n", mount->unavailable().c_str());
+    std::exit(2);
+  }
+  const double floor = GetdentsMs(*mount / "statslow");
+  testing_support::TempFolder scratch;
+  PtyOptions options;
+  options.directory = scratch.path();
+  options.arguments = {*mount / "statslow/"};
+  auto pty = std::make_unique<PtySession>(std::move(options));
+  std::string failed_step;
+  auto record = [&](int step, double ms) { results[kSteps[step]].push_back(ms); };
+  auto Fail = [&](int line) { failed_step = "the step at line " + std::to_string(line); };
+  auto run = [&] {
+    if (!pty->WaitForText(testing_support::kBanner, kStepDeadline)) return Fail(__LINE__);
+    const auto load = Clock::now();
+    pty->Type("load\r");
+    if (!pty->WaitForText("File name:", kStepDeadline)) return Fail(__LINE__);
+    record(0, Ms(Clock::now() - load));
+    if (!pty->WaitForText("late1.bas", kStepDeadline)) return Fail(__LINE__);
+    const auto names = Clock::now();
+    record(1, Ms(names - load));
+    record(2, Ms(names - load) / floor);
+    if (!pty->WaitUntil([&] { return DetailsShown(*pty); }, "details", kStepDeadline))
+      return Fail(__LINE__);
+    record(3, Ms(Clock::now() - names));
+    // The first PgDn only moves to the last row shown; the second turns the page.
+    pty->Alt('i');
+    pty->Press(PtyKey::PageDown);
+    if (!pty->WaitForText(" 16 of 301 ", kStepDeadline)) return Fail(__LINE__);
+    const auto page = Clock::now();
+    pty->Press(PtyKey::PageDown);
+    if (!pty->WaitForText("late25.bas", kStepDeadline)) return Fail(__LINE__);
+    record(4, Ms(Clock::now() - page));
+    const auto sort = Clock::now();
+    pty->Alt('2');
+    if (!pty->WaitUntil([&] { return pty->Find("Sorting by size: ") || pty->Find(" By size, "); },
+                        "the sort's progress or its end", kStepDeadline)) {
+      return Fail(__LINE__);
+    }
+    if (pty->Find(" By size, ")) {
+      record(5, Ms(Clock::now() - sort));
+      record(6, kDoneFirst);
+    } else {
+      const auto esc = Clock::now();
+      pty->Press(PtyKey::Escape);
+      if (!pty->WaitForText("Sorting by size stopped", kStepDeadline)) return Fail(__LINE__);
+      record(6, Ms(Clock::now() - esc));
+    }
+    pty->Alt('n');
+    pty->Ctrl('u');
+    pty->Type(*mount / "stathang/x.bas\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto stop = Clock::now();
+    pty->Press(PtyKey::Escape);
+    pty->Press(PtyKey::Escape);
+    if (!pty->WaitForText("cancel pressed", kStepDeadline)) return Fail(__LINE__);
+    record(7, Ms(Clock::now() - stop));
+  };
+  run();
+  if (!failed_step.empty()) {
+    std::fprintf(stderr, "%d ms a look-up: no answer to \"%s\"; the screen:\n%s\n", delay_ms,
+                 failed_step.c_str(), pty->Screen().c_str());
+  }
+  // The mount first: a call stuck on it holds the program until it goes.
+  mount.reset();
+  pty.reset();
+}
+
+std::string Cell(std::vector<double> values, int runs, bool ratio) {
+  if (!values.empty() && values.front() == kDoneFirst) return "sorted before any Esc";
+  if (values.empty()) return "no answer in " + std::to_string(kStepDeadline.count() / 1000) + " s";
+  std::sort(values.begin(), values.end());
+  char text[96];
+  const char* unit = ratio ? "x" : " ms";
+  std::snprintf(text, sizeof text, "%.1f%s [%.1f-%.1f]", values[values.size() / 2], unit,
+                values.front(), values.back());
+  std::string cell = text;
+  if (static_cast<int>(values.size()) < runs) {
+    cell += " (" + std::to_string(runs - static_cast<int>(values.size())) + " none)";
+  }
+  return cell;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  std::map<int, Results> results;
+  for (int run = 0; run < runs; ++run) {
+    for (int delay : kDelays) RunOnce(delay, results[delay]);
+  }
+  std::printf("statslow/, %d names; median [lowest-highest] of %d runs\n\n", kNames, runs);
+  std::printf("%-42s", "");
+  for (int delay : kDelays)
+    std::printf(" %-32s", (std::to_string(delay) + " ms a look-up").c_str());
+  std::printf("\n");
+  for (int step = 0; step < static_cast<int>(std::size(kSteps)); ++step) {
+    std::printf("%-42s", kSteps[step]);
+    for (int delay : kDelays) {
+      std::printf(" %-32s", Cell(results[delay][kSteps[step]], runs, step == 2).c_str());
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
