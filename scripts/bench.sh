@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the dialog's speed tables:
-# the model alone, then the whole program against a bare getdents64 pass,
+# the model alone, the drawn dialog on look-ups slowed or hung by a FUSE file
+# system, then the whole program against a bare getdents64 pass,
 # ls -f, dialog --fselect and nnn's picker, on shuffled folders on tmpfs and
 # on disk, and on a folder whose reads are slowed with strace.
 # Last, LOAD to the desktop dialog's window beside zenity's, warm and cold,
@@ -9,11 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 . scripts/build_folder.sh
-filedlg_install build bench desktop
+filedlg_install build bench desktop test
 filedlg_own_build_folder native
 cmake --preset native >/dev/null
 cmake --build --preset native --target filedlg filedlg_bench
 build/native/filedlg_bench
+# The drawn dialog on a disk whose look-ups are slow or hang: the tests' FUSE
+# file system, the runs of each delay taking turns.
+cmake --build --preset native --target filedlg_disk_waits_bench
+build/native/filedlg_disk_waits_bench 5
 # The speed table mounts a tmpfs of its own there; stopped part way, it is
 # unmounted all the same, unless it was mounted before this run.
 bench_tmpfs=/var/tmp/filedlg_bench_tmpfs

@@ -7,12 +7,11 @@
 //
 //   filedlg_disk_waits_bench [RUNS]
 //
-// The first screen is also given against a bare getdents64 pass over the
-// same folder, taken just before each run. A step that gets no answer in
+// The first names are also given against the same step with look-ups that
+// answer at once, run by run (the runs of the three delays take turns), so
+// the row shows what the look-ups add to the first sorted screen. A step
+// that gets no answer in
 // kStepDeadline ends its run: the rows after it show how many runs got none.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +41,9 @@ using testing_support::SlowFoldersShape;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kNames = 300;
-constexpr int kDelays[] = {1, 300};
+// 0: the same folder with look-ups that answer at once, the floor the
+// others are put against.
+constexpr int kDelays[] = {0, 1, 300};
 constexpr std::chrono::milliseconds kStepDeadline{20000};
 // Recorded for Esc when the sort was done before it could be pressed.
 constexpr double kDoneFirst = -1;
@@ -50,7 +51,7 @@ constexpr double kDoneFirst = -1;
 const char* const kSteps[] = {
     "LOAD to the first frame",
     "LOAD to the first names",
-    "  the same, against getdents64 alone (x)",
+    "  the same, against 0 ms a look-up (x)",
     "first names to a screen of details",
     "PgDn to the next page's names",
     "Alt-2 to sorted by size, if before any Esc",
@@ -59,18 +60,6 @@ const char* const kSteps[] = {
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// One bare pass over the folder, as the program's reader makes it.
-double GetdentsMs(const std::string& folder) {
-  std::vector<char> buffer(1 << 20);
-  const auto start = Clock::now();
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  while (syscall(SYS_getdents64, fd, buffer.data(), buffer.size()) > 0) {
-  }
-  close(fd);
-  return Ms(Clock::now() - start);
-}
 
 // Every row of the list that names an entry shows its date.
 bool DetailsShown(PtySession& pty) {
@@ -96,7 +85,6 @@ void RunOnce(int delay_ms, Results& results) {
     std::fprintf(stderr, "no FUSE: %s\n", mount->unavailable().c_str());
     std::exit(2);
   }
-  const double floor = GetdentsMs(*mount / "statslow");
   testing_support::TempFolder scratch;
   PtyOptions options;
   options.directory = scratch.path();
@@ -114,7 +102,6 @@ void RunOnce(int delay_ms, Results& results) {
     if (!pty->WaitForText("late1.bas", kStepDeadline)) return Fail(__LINE__);
     const auto names = Clock::now();
     record(1, Ms(names - load));
-    record(2, Ms(names - load) / floor);
     if (!pty->WaitUntil([&] { return DetailsShown(*pty); }, "details", kStepDeadline))
       return Fail(__LINE__);
     record(3, Ms(Clock::now() - names));
@@ -183,6 +170,14 @@ int main(int argc, char** argv) {
   std::map<int, Results> results;
   for (int run = 0; run < runs; ++run) {
     for (int delay : kDelays) RunOnce(delay, results[delay]);
+    // Against the floor's run of the same round.
+    const std::vector<double>& floor = results[0][kSteps[1]];
+    for (int delay : kDelays) {
+      const std::vector<double>& names = results[delay][kSteps[1]];
+      if (floor.size() == static_cast<std::size_t>(run + 1) && names.size() == floor.size()) {
+        results[delay][kSteps[2]].push_back(names.back() / floor.back());
+      }
+    }
   }
   std::printf("statslow/, %d names; median [lowest-highest] of %d runs\n\n", kNames, runs);
   std::printf("%-42s", "");
