@@ -75,6 +75,20 @@ TEST_F(AwaitingDialog, EnterOnANameInAFolderThatHangsLeavesTheDialogWorking) {
   EscStopsThenCancels("Looking up ");
 }
 
+TEST_F(AwaitingDialog, CtrlCCancelsAtOnceWhileANameIsAwaited) {
+  pty->Type("../stuck/abcdefghij\r");
+  ASSERT_TRUE(pty->WaitForText("Looking up " + *mount / "stuck/abcdefghij..."));
+  pty->Ctrl('c');
+  EXPECT_TRUE(pty->WaitForText("cancel pressed"));
+}
+
+// Where the disk answers at once, what is typed after a name acts after it,
+// in the order typed: here in the folder the first name opened.
+TEST_F(AwaitingDialog, KeysTypedAheadActAfterTheNameBeforeThem) {
+  pty->Type("../slow\rslow3\r");
+  EXPECT_TRUE(pty->WaitForText("FN = " + *mount / "slow/slow3.bas"));
+}
+
 TEST_F(AwaitingDialog, TabIntoAFolderThatHangsKeepsTypingWorking) {
   pty->Type("../stuck/ab");
   pty->Press(PtyKey::Tab);

@@ -23,7 +23,7 @@ constexpr auto kAwaitedTick = std::chrono::milliseconds(50);
 // Keys typed just after a question wait this long for its answer before they
 // are taken, so that where the disk answers at once they act in the order
 // they were typed (a name, then what follows it).
-constexpr auto kKeysWaitFor = std::chrono::milliseconds(100);
+constexpr auto kKeysWaitFor = std::chrono::milliseconds(200);
 
 }  // namespace
 
