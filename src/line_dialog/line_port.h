@@ -2,7 +2,9 @@
 // terminal is one; tests give another.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,11 @@ class LinePort {
   virtual LineInput ReadLine(std::size_t keep) = 0;
   // False when the text could not be written.
   virtual bool Write(std::string_view text) = 0;
+  // While an answer from the disk is awaited: waits until fd is readable
+  // or tick has passed (nothing), or until the person gives up: Ctrl-C, the
+  // end of input, or a terminal that cannot be read. A line typed meanwhile
+  // is kept for the next ReadLine.
+  virtual std::optional<LineInput> WaitFor(int fd, std::chrono::milliseconds tick) = 0;
   // How many names one listing shows before it asks to go on.
   virtual std::size_t page_rows() const = 0;
 };

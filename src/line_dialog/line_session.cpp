@@ -11,6 +11,9 @@ namespace {
 
 // What a line may hold when the request sets no path limit.
 constexpr std::size_t kLongestLine = 4096;
+// An answer quicker than this comes unseen; a slower one is said to be awaited.
+constexpr auto kAwaitedShownAfter = std::chrono::milliseconds(300);
+constexpr auto kAwaitedTick = std::chrono::milliseconds(50);
 
 std::string Shown(std::string_view name) { return text::DisplayName(name).text; }
 
@@ -86,7 +89,42 @@ LineSession::Step LineSession::Handle(const LineInput& line) {
     ListOrChooseType(std::string_view(typed).substr(1));
     return Step::Continue;
   }
-  return Take(browser_.Submit(typed));
+  return Decide([this, &typed](file_dialog::FolderBrowser::Answered answered) {
+    return browser_.Submit(typed, std::move(answered));
+  });
+}
+
+LineSession::Step LineSession::Decide(const Question& question) {
+  std::optional<file_dialog::SubmitOutcome> came;
+  file_dialog::Asked<file_dialog::SubmitOutcome> asked =
+      question([&came](const file_dialog::SubmitOutcome& outcome) { came = outcome; });
+  if (asked.now) return Take(*asked.now);
+  file_dialog::LookUps& look_ups = browser_.look_ups();
+  bool said = false, said_stalled = false;
+  while (!came) {
+    if (!said_stalled && asked.ticket.stalled()) {
+      Say(Shown(asked.about) + " does not answer.");
+      said = said_stalled = true;
+    } else if (!said && asked.ticket.waited() >= kAwaitedShownAfter) {
+      Say("Looking up " + Shown(asked.about) + "...");
+      said = true;
+    }
+    if (std::optional<Step> ended = WaitForAnswer(asked.about)) return *ended;
+    look_ups.Deliver();
+  }
+  return Take(*came);
+}
+
+std::optional<LineSession::Step> LineSession::WaitForAnswer(const std::string& about) {
+  if (failed_) return Step::Cancelled;
+  const std::optional<LineInput> ended = port_.WaitFor(browser_.look_ups().wake_fd(), kAwaitedTick);
+  if (!ended) return std::nullopt;
+  if (ended->kind == LineInput::Kind::Failed) {
+    Say("filedlg: cannot read the terminal: " + ended->text + "; the dialog is cancelled.");
+  } else {
+    Say("The look-up of " + Shown(about) + " was given up; the dialog is cancelled.");
+  }
+  return Step::Cancelled;
 }
 
 LineSession::Step LineSession::Take(const file_dialog::SubmitOutcome& outcome) {
@@ -119,7 +157,11 @@ LineSession::Step LineSession::AskToReplace(const file_dialog::SubmitOutcome& qu
   for (;;) {
     const std::optional<LineInput> answer = Ask(prompt);
     if (!answer) return Step::Cancelled;
-    if (IsAnswer(answer->text, "y", "yes")) return Take(browser_.ConfirmOverwrite(question.path));
+    if (IsAnswer(answer->text, "y", "yes")) {
+      return Decide([this, &question](file_dialog::FolderBrowser::Answered answered) {
+        return browser_.ConfirmOverwrite(question.path, std::move(answered));
+      });
+    }
     if (answer->text.empty() || IsAnswer(answer->text, "n", "no")) return Step::Continue;
     prompt = "Answer y or n: ";
   }

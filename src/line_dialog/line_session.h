@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ class LineSession {
   std::optional<LineInput> Ask(std::string_view prompt);
   Step Handle(const LineInput& line);
   Step Take(const file_dialog::SubmitOutcome& outcome);
+  // What a name comes to, asked on a thread of the disk's: the answer is
+  // waited for here, with what is typed read meanwhile, and after a while
+  // a line says what is awaited. Ctrl-C or the end of input cancel.
+  using Question = std::function<file_dialog::Asked<file_dialog::SubmitOutcome>(
+      file_dialog::FolderBrowser::Answered)>;
+  Step Decide(const Question& question);
+  // Nothing while the answer has not come; else the step that ends the wait.
+  std::optional<Step> WaitForAnswer(const std::string& about);
   Step AskToReplace(const file_dialog::SubmitOutcome& question);
   void ListNames();
   void ListOrChooseType(std::string_view choice);

@@ -1,12 +1,15 @@
 #include "line_dialog/line_session.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "testing/held_file_system.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
@@ -41,7 +44,18 @@ class ScriptedPort : public LinePort {
     return true;
   }
   std::size_t page_rows() const override { return page_rows_; }
+  std::optional<LineInput> WaitFor(int fd, std::chrono::milliseconds tick) override {
+    if (give_up_ && std::chrono::steady_clock::now() >= give_up_at_) return give_up_;
+    pollfd ready{fd, POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(tick.count()));
+    return std::nullopt;
+  }
   void FailWritesAfter(std::size_t writes) { writes_left_ = writes; }
+  // What the person does while an answer is awaited, after a while.
+  void GiveUpAfter(std::chrono::milliseconds wait, LineInput input) {
+    give_up_at_ = std::chrono::steady_clock::now() + wait;
+    give_up_ = std::move(input);
+  }
 
   std::string output;
 
@@ -49,6 +63,8 @@ class ScriptedPort : public LinePort {
   std::deque<LineInput> lines_;
   std::size_t page_rows_;
   std::size_t writes_left_ = static_cast<std::size_t>(-1);
+  std::optional<LineInput> give_up_;
+  std::chrono::steady_clock::time_point give_up_at_;
 };
 
 LineInput Typed(std::string text) { return {LineInput::Kind::Line, std::move(text), false}; }
@@ -227,6 +243,52 @@ TEST_F(LineSessionTest, LongListsComeAPageAtATime) {
          {},
          {"(5 of 14;", "Files of type: Basic Files (*.BAS)\r\nFile name: ?\n  ../\r\n"}},
         5);
+}
+
+// The disk does not answer: after a while a line says what is awaited, and
+// Ctrl-C or the end of input give up the wait and the dialog; an answer that
+// comes late is taken as any other.
+TEST_F(LineSessionTest, ANameAwaitedIsSaidAndCtrlCOrTheEndGiveItUp) {
+  const struct {
+    const char* what;
+    std::optional<LineInput> gives_up;
+    std::optional<std::string> chosen;
+    std::string last;
+  } cases[] = {
+      {"Ctrl-C", kInterrupt, std::nullopt, "was given up; the dialog is cancelled.\r\n"},
+      {"the end of input", LineInput{}, std::nullopt, "was given up; the dialog is cancelled.\r\n"},
+      {"a terminal that cannot be read", kReadError, std::nullopt,
+       "filedlg: cannot read the terminal: Input/output error; the dialog is cancelled.\r\n"},
+      {"nothing: the answer comes", std::nullopt, folder / "prog.bas",
+       "Looking up " + folder / "prog...\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_dialog::LookUps look_ups;
+    file_dialog::FolderReading reading;
+    reading.look_ups = &look_ups;
+    file_dialog::FolderBrowser browser(
+        testing_support::ProgramRequest(DialogKind::Open, folder.path(), ""), reading);
+    testing_support::HeldFileSystem held(look_ups, folder.path(),
+                                         file_dialog::LookUps::Kind::LookUp);
+    ASSERT_TRUE(held.held());
+    ScriptedPort port({Typed("prog")}, 50);
+    std::thread releaser;
+    if (c.gives_up) {
+      port.GiveUpAfter(std::chrono::milliseconds(400), *c.gives_up);
+    } else {
+      releaser = std::thread([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        held.Release();
+      });
+    }
+    LineSession session(port, browser, "TERM is not set");
+    EXPECT_EQ(session.Run(), c.chosen) << port.output;
+    if (releaser.joinable()) releaser.join();
+    const std::string awaited = "File name: prog\nLooking up " + folder / "prog...\r\n";
+    EXPECT_NE(port.output.find(awaited), std::string::npos) << port.output;
+    EXPECT_NE(port.output.find(c.last), std::string::npos) << port.output;
+  }
 }
 
 TEST_F(LineSessionTest, ATerminalThatCannotBeWrittenEndsTheDialog) {

@@ -1,6 +1,7 @@
 #include "line_dialog/line_terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,6 +94,28 @@ LineInput LineTerminal::ReadLine(std::size_t keep) {
       return {LineInput::Kind::Failed, std::strerror(errno), false};
     }
   }
+}
+
+std::optional<LineInput> LineTerminal::WaitFor(int fd, std::chrono::milliseconds tick) {
+  if (interrupted) return LineInput{LineInput::Kind::Interrupted, {}, false};
+  pollfd ready[2] = {{fd_, POLLIN, 0}, {fd, POLLIN, 0}};
+  // Ctrl-C ends the poll: the handler does not restart it.
+  const int n = poll(ready, 2, static_cast<int>(tick.count()));
+  if (interrupted) return LineInput{LineInput::Kind::Interrupted, {}, false};
+  if (n < 0) {
+    if (errno == EINTR) return std::nullopt;
+    return LineInput{LineInput::Kind::Failed, std::strerror(errno), false};
+  }
+  if (n == 0 || (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return std::nullopt;
+  char buffer[4096];
+  const ssize_t got = read(fd_, buffer, sizeof buffer);
+  if (got > 0) {
+    pending_.append(buffer, static_cast<std::size_t>(got));
+    return std::nullopt;
+  }
+  if (got == 0) return LineInput{LineInput::Kind::End, {}, false};
+  if (errno == EINTR || errno == EAGAIN) return std::nullopt;
+  return LineInput{LineInput::Kind::Failed, std::strerror(errno), false};
 }
 
 bool LineTerminal::Write(std::string_view text) {

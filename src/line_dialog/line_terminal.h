@@ -23,6 +23,7 @@ class LineTerminal : public LinePort {
 
   LineInput ReadLine(std::size_t keep) override;
   bool Write(std::string_view text) override;
+  std::optional<LineInput> WaitFor(int fd, std::chrono::milliseconds tick) override;
   std::size_t page_rows() const override { return page_rows_; }
   // Why the last write failed; empty while none has.
   const std::string& write_error() const { return write_error_; }

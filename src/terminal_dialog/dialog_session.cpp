@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -16,13 +17,28 @@ namespace terminal_dialog {
 namespace {
 
 constexpr auto kReadDrawInterval = std::chrono::milliseconds(200);
-constexpr auto kCountTick = std::chrono::milliseconds(50);
+// While an answer is awaited or a count is shown, so that what the message
+// line says of it comes on time.
+constexpr auto kAwaitedTick = std::chrono::milliseconds(50);
+// Keys typed just after a question wait this long for its answer before they
+// are taken, so that where the disk answers at once they act in the order
+// they were typed (a name, then what follows it).
+constexpr auto kKeysWaitFor = std::chrono::milliseconds(200);
 
 }  // namespace
 
 DialogSession::DialogSession(TerminalGuard& guard, DialogModel& model)
     : guard_(guard), model_(model), style_(EntryStyle::ForTerminal()) {
   model_.SetMouseOn(guard_.mouse());
+  model_.OnAnswer([this](const file_dialog::SubmitOutcome& outcome, bool typed) {
+    const Step step = Take(outcome, typed);
+    if (step != Step::Continue) answered_step_ = step;
+  });
+}
+
+DialogSession::~DialogSession() {
+  model_.AbandonAwaited();
+  model_.OnAnswer({});
 }
 
 bool DialogSession::Run() {
@@ -31,10 +47,12 @@ bool DialogSession::Run() {
   guard_.DropTypedAhead();
   Draw();
   for (;;) {
-    // Ticks come oftener while a count is shown.
+    const bool awaiting = model_.awaiting();
+    const bool often = awaiting || model_.browser().sorting();
     const TerminalInput input =
         guard_.Wait({model_.browser().read_fd(), model_.browser().look_ups().wake_fd()},
-                    model_.browser().sorting() ? kCountTick : TerminalGuard::kIdleTick);
+                    often ? kAwaitedTick : TerminalGuard::kIdleTick,
+                    !awaiting || model_.awaited_for() >= kKeysWaitFor);
     std::optional<Step> step;
     try {
       step = Act(input);
@@ -64,7 +82,8 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       if (!read && !answered) return std::nullopt;
       return Step::Continue;
     }
-    case TerminalInput::Kind::Idle:
+    case TerminalInput::Kind::Idle: {
+      const bool said = model_.ShowAwaited();
       // What waits on the disk shows how long it has waited.
       if (model_.browser().sorting() || model_.browser().read_stalled() ||
           model_.browser().asking()) {
@@ -73,10 +92,12 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       if (read_undrawn_) {
         read_undrawn_ = false;
         last_read_draw_ = Clock::now();
-      } else if (!WatchFolder(Clock::now())) {
-        return std::nullopt;
+        return Step::Continue;
       }
+      WatchFolder(Clock::now());
+      if (!said) return std::nullopt;
       return Step::Continue;
+    }
     case TerminalInput::Kind::Key:
       return Handle(input.key);
     case TerminalInput::Kind::Mouse:
@@ -130,7 +151,13 @@ DialogSession::Step DialogSession::PreviousFocus(char32_t) {
 
 DialogSession::Step DialogSession::Cancel(char32_t) { return Step::Cancelled; }
 
+// Esc stops the innermost thing that goes on: an awaited look-up, then a
+// sort's look-ups, then the dialog. Ctrl-C and Ctrl-G cancel at once.
 DialogSession::Step DialogSession::Escape(char32_t) {
+  if (model_.awaiting()) {
+    model_.AbandonAwaited();
+    return Step::Continue;
+  }
   if (model_.browser().sorting()) {
     model_.StopSorting();
     return Step::Continue;
@@ -500,24 +527,27 @@ bool DialogSession::TakeRead(Clock::time_point now) {
   return true;
 }
 
-bool DialogSession::WatchFolder(Clock::time_point now) {
-  // A folder still being read is not looked at: on a mount that hangs, the
-  // look would hang too.
-  if (model_.browser().reading() || !model_.FolderWatchDue(now)) return false;
+void DialogSession::WatchFolder(Clock::time_point now) {
+  // A folder still being read is not looked at: its read says enough.
+  if (model_.browser().reading() || watch_.pending() || !model_.FolderWatchDue(now)) return;
   // A stat, not a re-read: a folder of a million names must not be read again
   // every second.
-  struct stat info {};
-  if (stat(model_.browser().folder().c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
-  Reread();
-  return true;
+  const std::string folder = model_.browser().folder();
+  auto there = std::make_shared<bool>(true);
+  watch_ = model_.browser().look_ups().Post(
+      folder, file_dialog::LookUps::Kind::LookUp,
+      [folder, there](const file_dialog::LookUps::Stop&, unsigned) {
+        struct stat info {};
+        *there = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      },
+      [this, folder, there](int error) {
+        // What the person asked for meanwhile comes first.
+        if (error != 0 || *there || model_.awaiting()) return;
+        if (model_.browser().folder() == folder) Reread();
+      });
 }
 
-void DialogSession::Reread() {
-  const std::string before = model_.browser().folder();
-  const std::string message = model_.Refresh();
-  if (model_.browser().folder() != before) model_.ScrollTo(0);
-  model_.ShowMessage(message);
-}
+void DialogSession::Reread() { model_.Refresh(); }
 
 void DialogSession::FolderChanged() {
   model_.ScrollTo(0);

@@ -21,6 +21,10 @@ class DialogSession {
   enum class Step { Continue, Confirmed, Cancelled };
 
   DialogSession(TerminalGuard& guard, DialogModel& model);
+  // What is still awaited is abandoned: no answer comes to a session gone.
+  ~DialogSession();
+  DialogSession(const DialogSession&) = delete;
+  DialogSession& operator=(const DialogSession&) = delete;
 
   // True once a path is confirmed; then confirmed_path() holds it.
   bool Run();
@@ -151,8 +155,9 @@ class DialogSession {
   void FolderChanged();
   // Takes in more of the folder being read; true when it is time to draw.
   bool TakeRead(Clock::time_point now);
-  // Moves on to the nearest parent when the folder shown has gone; true if so.
-  bool WatchFolder(Clock::time_point now);
+  // Looks, on a thread of the disk's, whether the folder shown is still
+  // there, and moves on to the nearest parent when it has gone.
+  void WatchFolder(Clock::time_point now);
   void Reread();
 
   TerminalGuard& guard_;
@@ -168,6 +173,8 @@ class DialogSession {
   std::optional<Step> answered_step_;
   bool read_undrawn_ = false;
   Clock::time_point last_read_draw_{};
+  // The folder watch's look, while it is out: one at a time.
+  file_dialog::LookUps::Ticket watch_;
 };
 
 }  // namespace terminal_dialog

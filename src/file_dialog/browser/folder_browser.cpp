@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "file_dialog/browser/folder_error.h"
 #include "file_dialog/browser/name_completion.h"
 #include "file_dialog/rules/name_resolution.h"
 #include "file_dialog/rules/start_place.h"
 #include "platform/current_directory.h"
+#include "platform/lexical_path.h"
 #include "text/name_display.h"
 
 namespace file_dialog {
@@ -31,7 +33,27 @@ std::string FirstPatterns(const FileDialogRequest& request) {
   return request.filters[request.filter_index].patterns;
 }
 
+SubmitOutcome NotLookedUp(const std::string& path, int error) {
+  return {SubmitOutcome::Kind::Refused,
+          {},
+          text::DisplayName(path).text + " could not be looked up: " + ErrorReason(error) + "."};
+}
+
+// Whether what is typed names a folder by its form alone ("x/", "..", a
+// place), so that nothing is looked up to tell.
+bool NamesFolderByForm(const std::string& folder, const TypedText& text) {
+  if (text.name.find('\0') != std::string_view::npos) return true;
+  const std::optional<std::string> full = platform::LexicalFullPath(folder, text.name);
+  return !full || full->back() == '/';
+}
+
 }  // namespace
+
+// What a thread of the disk's decided, for the dialog's thread to apply.
+struct NameDecision {
+  TypedName name;
+  SubmitOutcome outcome;
+};
 
 FolderBrowser::FolderBrowser(FileDialogRequest request, FolderReading reading)
     : request_(std::move(request)), rows_(std::move(reading), FirstPatterns(request_)) {
@@ -83,6 +105,68 @@ SubmitOutcome FolderBrowser::ConfirmOverwrite(const std::string& path) {
   return DecideFile(Rules(), path, true);
 }
 
+Asked<SubmitOutcome> FolderBrowser::Activate(std::size_t row, Answered answered) {
+  if (row >= rows_.row_count()) return {SubmitOutcome{}, {}, {}};
+  const ListEntry entry = rows_.row(row);
+  if (entry.is_parent || entry.is_folder) return {Activate(row), {}, {}};
+  const std::string path = rows_.folder() + std::string(entry.name);
+  return Post(
+      path,
+      [rules = DetachedRules(), path] {
+        return NameDecision{{}, DecideFile(rules, path, false)};
+      },
+      std::move(answered));
+}
+
+Asked<SubmitOutcome> FolderBrowser::Submit(std::string_view typed, Answered answered) {
+  const TypedText text = ReadTyped(typed);
+  if (text.name.empty() || NamesFolderByForm(rows_.folder(), text)) return {Submit(typed), {}, {}};
+  const std::string folder = rows_.folder();
+  return Post(
+      platform::LexicalFullPath(folder, text.name).value_or(folder),
+      [rules = DetachedRules(), folder, name = std::string(text.name), quoted = text.quoted,
+       extension = ExtensionToAdd(request_, request_.filter_index)] {
+        NameDecision decision;
+        decision.name = ClassifyTyped(folder, name, quoted);
+        decision.outcome = DecideTypedName(rules, decision.name, quoted, extension);
+        return decision;
+      },
+      std::move(answered));
+}
+
+Asked<SubmitOutcome> FolderBrowser::ConfirmOverwrite(const std::string& path, Answered answered) {
+  return Post(
+      path,
+      [rules = DetachedRules(), path] {
+        return NameDecision{{}, DecideFile(rules, path, true)};
+      },
+      std::move(answered));
+}
+
+Asked<SubmitOutcome> FolderBrowser::Post(const std::string& about,
+                                         std::function<NameDecision()> decide, Answered answered) {
+  auto decision = std::make_shared<NameDecision>();
+  LookUps::Ticket ticket = look_ups().Post(
+      about, LookUps::Kind::LookUp,
+      [decision, decide = std::move(decide)](const LookUps::Stop&, unsigned) {
+        *decision = decide();
+      },
+      [this, decision, about, answered = std::move(answered)](int error) {
+        answered(error != 0 ? NotLookedUp(about, error) : Apply(*decision));
+      });
+  return {std::nullopt, std::move(ticket), about};
+}
+
+SubmitOutcome FolderBrowser::Apply(const NameDecision& decision) {
+  if (decision.outcome.kind == SubmitOutcome::Kind::FolderOpened) {
+    return OpenFolderOutcome(decision.name.path);
+  }
+  if (decision.outcome.kind == SubmitOutcome::Kind::FilterChanged) {
+    return ApplyWildcard(decision.name);
+  }
+  return decision.outcome;
+}
+
 bool FolderBrowser::GoUp() {
   if (rows_.folder() == "/") return false;
   std::string parent = ParentOf(rows_.folder());
@@ -95,9 +179,37 @@ bool FolderBrowser::GoUp() {
 }
 
 std::string FolderBrowser::Refresh() {
-  std::string gone = rows_.folder();
-  std::string target = rows_.folder();
+  const std::string gone = rows_.folder();
+  std::string target = gone;
   while (!IsFolder(target) && target != "/") target = ParentOf(target);
+  return RefreshTo(gone, target);
+}
+
+Asked<std::string> FolderBrowser::Refresh(
+    std::function<void(const std::optional<std::string>&)> answered) {
+  const std::string gone = rows_.folder();
+  auto target = std::make_shared<std::string>(gone);
+  LookUps::Ticket ticket = look_ups().Post(
+      gone, LookUps::Kind::LookUp,
+      [target](const LookUps::Stop& stop, unsigned) {
+        while (!stop && !IsFolder(*target) && *target != "/") *target = ParentOf(*target);
+      },
+      [this, gone, target, answered = std::move(answered)](int error) {
+        if (rows_.folder() != gone) {
+          answered(std::nullopt);
+          return;
+        }
+        if (error != 0) {
+          rows_.SetNotice(NotLookedUp(gone, error).message);
+          answered(rows_.notice());
+          return;
+        }
+        answered(RefreshTo(gone, *target));
+      });
+  return {std::nullopt, std::move(ticket), gone};
+}
+
+std::string FolderBrowser::RefreshTo(const std::string& gone, const std::string& target) {
   if (int error = rows_.Open(target)) {
     rows_.SetNotice(FolderError(target, error));
     return rows_.notice();
@@ -112,6 +224,37 @@ std::string FolderBrowser::Refresh() {
 
 Completion FolderBrowser::Complete(std::string_view typed) const {
   return CompleteName(rows_.folder(), rows_.listing(), typed, rows_.show_hidden());
+}
+
+Asked<Completion> FolderBrowser::Complete(std::string_view typed,
+                                          std::function<void(const Completion&)> answered) const {
+  const std::string target = CompletionFolder(rows_.folder(), typed);
+  if (target == rows_.folder()) return {Complete(typed), {}, {}};
+  if (target.empty()) return {Completion{std::string(typed), 0, {}}, {}, {}};
+  struct Read {
+    FolderListing listing;
+    int error = 0;
+  };
+  auto read = std::make_shared<Read>();
+  LookUps::Ticket ticket = look_ups().Post(
+      target, LookUps::Kind::Read,
+      [read, target](const LookUps::Stop&, unsigned) { read->error = read->listing.Read(target); },
+      [read, typed = std::string(typed), hidden = rows_.show_hidden(),
+       answered = std::move(answered)](int error) {
+        if (error != 0 || read->error != 0) {
+          answered(Completion{typed, 0, {}});
+          return;
+        }
+        answered(CompleteIn(read->listing, typed, hidden));
+      });
+  return {std::nullopt, std::move(ticket), target};
+}
+
+FileRules FolderBrowser::DetachedRules() const {
+  FileRules rules = RulesOf(request_);
+  rules.listing_folder = rows_.folder();
+  rules.folder_being_read = reading();
+  return rules;
 }
 
 FileRules FolderBrowser::Rules() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,17 @@ namespace file_dialog {
 
 struct TypedName;
 struct FileRules;
+struct NameDecision;
+
+// What is asked of the disk: the answer now, when the disk is not needed,
+// or the ticket of the look-up, whose answer comes later to the callback,
+// on the dialog's thread, in LookUps::Deliver.
+template <typename T>
+struct Asked {
+  std::optional<T> now;
+  LookUps::Ticket ticket;
+  std::string about;  // the path looked up
+};
 
 class FolderBrowser {
  public:
@@ -86,10 +98,22 @@ class FolderBrowser {
   // After Yes to the overwrite question: checks again and confirms.
   SubmitOutcome ConfirmOverwrite(const std::string& path);
 
+  // The same three with the disk asked on a thread of its own: decided
+  // there from copies (the rules, the text, the folder shown; never the live
+  // listing), the outcome applied here (a folder opened, the filter changed)
+  // before answered has it.
+  using Answered = std::function<void(const SubmitOutcome&)>;
+  Asked<SubmitOutcome> Activate(std::size_t row, Answered answered);
+  Asked<SubmitOutcome> Submit(std::string_view typed, Answered answered);
+  Asked<SubmitOutcome> ConfirmOverwrite(const std::string& path, Answered answered);
+
   bool GoUp();
   // Re-reads the folder; one that has vanished is left for its nearest
   // existing parent. A non-empty result is a message for the user.
   std::string Refresh();
+  // The same, the parents looked at on a thread of the disk's. Nothing is
+  // read, and answered has nothing, when another folder is shown by then.
+  Asked<std::string> Refresh(std::function<void(const std::optional<std::string>&)> answered);
 
   // While the folder is read, a typed name is looked up on the disk.
   bool reading() const { return rows_.reading(); }
@@ -106,11 +130,21 @@ class FolderBrowser {
   // Tab in the field: the completed text (unchanged if nothing fits
   // further) and the names that fit.
   Completion Complete(std::string_view typed) const;
+  // The same; another folder than the one shown is read on a thread of the
+  // disk's, into a listing of its own.
+  Asked<Completion> Complete(std::string_view typed,
+                             std::function<void(const Completion&)> answered) const;
 
   const std::string& notice() const { return rows_.notice(); }
 
  private:
   FileRules Rules() const;
+  // The rules for a thread of the disk's: no listing, which changes here.
+  FileRules DetachedRules() const;
+  Asked<SubmitOutcome> Post(const std::string& about, std::function<NameDecision()> decide,
+                            Answered answered);
+  SubmitOutcome Apply(const NameDecision& decision);
+  std::string RefreshTo(const std::string& gone, const std::string& target);
   SubmitOutcome OpenFolderOutcome(const std::string& path);
   SubmitOutcome ApplyWildcard(const TypedName& name);
 

@@ -58,22 +58,28 @@ Matches FindMatches(const FolderListing& listing, std::string_view prefix, bool 
 
 }  // namespace
 
+std::string CompletionFolder(const std::string& folder, std::string_view typed) {
+  const std::string_view typed_folder = FolderPart(typed);
+  if (typed_folder.empty()) return folder;
+  return platform::LexicalFullPath(folder, typed_folder).value_or("");
+}
+
 Completion CompleteName(const std::string& folder, const FolderListing& shown,
                         std::string_view typed, bool show_hidden) {
-  Completion result{std::string(typed), 0, {}};
-  std::string_view typed_folder = FolderPart(typed);
-  std::string_view prefix = LastPart(typed);
-  std::string target = folder;
-  if (!typed_folder.empty()) target = platform::LexicalFullPath(folder, typed_folder).value_or("");
+  const std::string target = CompletionFolder(folder, typed);
+  if (target == folder) return CompleteIn(shown, typed, show_hidden);
   FolderListing other;
-  const FolderListing* listing = &shown;
-  if (target != folder) {
-    if (target.empty() || other.Read(target) != 0) return result;
-    listing = &other;
-  }
+  if (target.empty() || other.Read(target) != 0) return {std::string(typed), 0, {}};
+  return CompleteIn(other, typed, show_hidden);
+}
+
+Completion CompleteIn(const FolderListing& listing, std::string_view typed, bool show_hidden) {
+  Completion result{std::string(typed), 0, {}};
+  const std::string_view typed_folder = FolderPart(typed);
+  const std::string_view prefix = LastPart(typed);
   // Names spelled as typed first; other letter case only when none is.
-  Matches found = FindMatches(*listing, prefix, show_hidden, false);
-  if (found.count == 0) found = FindMatches(*listing, prefix, show_hidden, true);
+  Matches found = FindMatches(listing, prefix, show_hidden, false);
+  if (found.count == 0) found = FindMatches(listing, prefix, show_hidden, true);
   result.count = found.count;
   result.first = std::move(found.first);
   if (found.count == 1) {

@@ -25,4 +25,10 @@ struct Completion {
 Completion CompleteName(const std::string& folder, const FolderListing& shown,
                         std::string_view typed, bool show_hidden);
 
+// The folder the typed text completes in (ending with "/"), seen from the
+// folder shown; empty when it names none.
+std::string CompletionFolder(const std::string& folder, std::string_view typed);
+// Completes typed from the listing of the folder CompletionFolder gave.
+Completion CompleteIn(const FolderListing& listing, std::string_view typed, bool show_hidden);
+
 }  // namespace file_dialog

@@ -17,13 +17,15 @@ using file_dialog::SubmitOutcome;
 constexpr auto kDoubleClick = std::chrono::milliseconds(400);
 constexpr auto kJumpPause = std::chrono::milliseconds(1000);
 constexpr auto kWatchInterval = std::chrono::milliseconds(1000);
+// An answer quicker than this comes unseen; a slower one is said to be awaited.
+constexpr auto kAwaitedShownAfter = std::chrono::milliseconds(300);
 constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::Cancel, Focus::List};
 
 }  // namespace
 
 DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::FolderReading reading)
-    : browser_(std::move(request), std::move(reading)) {
+    : browser_(std::move(request), std::move(reading)), home_(file_dialog::HomeFolder()) {
   field_.SetText(browser_.initial_field_text(), true);
   // No longer name could give a path that fits, and a paste stays cheap.
   field_.set_limit(browser_.request().path_limit);
@@ -213,11 +215,12 @@ SubmitOutcome DialogModel::ActivateSelected() {
     if (GoUp()) return {SubmitOutcome::Kind::FolderOpened, {}, {}};
     return {SubmitOutcome::Kind::Refused, {}, browser_.notice()};
   }
-  return Placed(browser_.Activate(selected_));
+  return Await(browser_.Activate(selected_, AnswerTo({})));
 }
 
 SubmitOutcome DialogModel::Submit(std::string_view typed) {
-  return Placed(browser_.Submit(file_dialog::ExpandHome(typed, file_dialog::HomeFolder())));
+  const std::string expanded = file_dialog::ExpandHome(typed, home_);
+  return Await(browser_.Submit(expanded, AnswerTo(std::string(typed))));
 }
 
 SubmitOutcome DialogModel::PressOk() {
@@ -227,11 +230,23 @@ SubmitOutcome DialogModel::PressOk() {
 }
 
 SubmitOutcome DialogModel::ConfirmOverwrite() {
-  return Placed(browser_.ConfirmOverwrite(overwrite_path_));
+  return Await(browser_.ConfirmOverwrite(overwrite_path_, AnswerTo({})));
 }
 
 bool DialogModel::CompleteField() {
-  const file_dialog::Completion completion = browser_.Complete(field_.text());
+  const std::string typed = field_.text();
+  file_dialog::Asked<file_dialog::Completion> asked =
+      browser_.Complete(typed, [this, typed](const file_dialog::Completion& completion) {
+        EndAwaited();
+        // Typing went on meanwhile: the answer is for a text no longer there.
+        if (field_.text() == typed) TakeCompletion(completion);
+      });
+  if (asked.now) return TakeCompletion(*asked.now);
+  Awaits(std::move(asked.ticket), asked.about);
+  return true;
+}
+
+bool DialogModel::TakeCompletion(const file_dialog::Completion& completion) {
   if (completion.text != field_.text()) {
     field_.SetText(completion.text, false);
     return true;
@@ -248,6 +263,47 @@ bool DialogModel::CompleteField() {
   message_ = std::to_string(completion.count) + " names start with " +
              text::DisplayName(file_dialog::LastPart(field_.text())).text + ": " + names;
   return true;
+}
+
+SubmitOutcome DialogModel::Await(file_dialog::Asked<SubmitOutcome> asked) {
+  if (asked.now) return Placed(std::move(*asked.now));
+  Awaits(std::move(asked.ticket), asked.about);
+  return {};
+}
+
+void DialogModel::Awaits(file_dialog::LookUps::Ticket ticket, std::string_view about) {
+  EndAwaited();
+  awaited_ = std::move(ticket);
+  awaited_name_ = text::DisplayName(about).text;
+}
+
+file_dialog::FolderBrowser::Answered DialogModel::AnswerTo(std::string submitted) {
+  return [this, submitted = std::move(submitted)](const SubmitOutcome& outcome) {
+    EndAwaited();
+    const SubmitOutcome placed = Placed(outcome);
+    if (answered_) answered_(placed, !submitted.empty() && field_.text() == submitted);
+  };
+}
+
+bool DialogModel::ShowAwaited() {
+  if (!awaiting()) return false;
+  std::string said;
+  if (awaited_.stalled()) {
+    said = awaited_name_ + " does not answer.";
+  } else if (awaited_.waited() >= kAwaitedShownAfter) {
+    said = "Looking up " + awaited_name_ + "...";
+  }
+  if (said.empty() || message_ == said) return false;
+  message_ = awaited_message_ = std::move(said);
+  return true;
+}
+
+void DialogModel::AbandonAwaited() { EndAwaited(); }
+
+void DialogModel::EndAwaited() {
+  awaited_ = {};
+  if (!awaited_message_.empty() && message_ == awaited_message_) message_.clear();
+  awaited_message_.clear();
 }
 
 bool DialogModel::GoUp() {
@@ -299,15 +355,23 @@ void DialogModel::OutOfMemory() {
   message_ = browser_.notice();
 }
 
-std::string DialogModel::Refresh() {
+void DialogModel::Refresh() {
   const std::string before = browser_.folder();
-  std::string said = browser_.Refresh();
+  file_dialog::Asked<std::string> asked =
+      browser_.Refresh([this, before](const std::optional<std::string>& said) {
+        EndAwaited();
+        if (said) Refreshed(before, *said);
+      });
+  Awaits(std::move(asked.ticket), asked.about);
+}
+
+void DialogModel::Refreshed(const std::string& before, const std::string& said) {
   if (browser_.folder() != before) {
     Unplaced();
     Visited();
   }
   KeepInside();
-  return said;
+  message_ = said;
 }
 
 void DialogModel::SetFilterIndex(std::size_t index) {

@@ -17,6 +17,7 @@
 #include "file_dialog/browser/folder_history.h"
 #include "file_dialog/order/sort_order.h"
 #include "file_dialog/rules/file_dialog_request.h"
+#include "file_dialog/rules/new_folder.h"
 #include "terminal_dialog/model/line_edit.h"
 
 namespace terminal_dialog {
@@ -122,6 +123,21 @@ class DialogModel {
   // Memory ran out: the folder's rows are given up, and the message says why.
   void OutOfMemory();
 
+  // What looks at the disk (a name entered, a file taken, Yes to the
+  // question, a new folder, Tab into another folder, F5) is asked on a
+  // thread of the disk's, and the dialog awaits the answer while the keys go
+  // on. One at a time: another question abandons the one awaited. An
+  // outcome that comes then goes to the handler, with whether the field
+  // still holds the name that was typed; these calls give Stay meanwhile.
+  using Answered = std::function<void(const file_dialog::SubmitOutcome&, bool typed)>;
+  void OnAnswer(Answered answered) { answered_ = std::move(answered); }
+  bool awaiting() const { return awaited_.pending(); }
+  Clock::duration awaited_for() const { return awaited_.waited(); }
+  // The message line tells of an answer slow to come: true when it changed.
+  bool ShowAwaited();
+  // Nobody wants the answer any more; what the message line said of it goes.
+  void AbandonAwaited();
+
   // Enter on the selected row: opens a folder, or decides on a file.
   file_dialog::SubmitOutcome ActivateSelected();
   // Enter on a typed name; an empty one does nothing.
@@ -135,7 +151,9 @@ class DialogModel {
   bool CompleteField();
   // Up one folder, the folder come from selected.
   bool GoUp();
-  std::string Refresh();
+  // Reads the folder again; one that has gone is left for its nearest
+  // parent, and the message line says why.
+  void Refresh();
   void SetFilterIndex(std::size_t index);
   void SetShowHidden(bool show);
   void SetScreenRows(std::size_t rows) { browser_.SetScreenRows(rows); }
@@ -169,7 +187,8 @@ class DialogModel {
   // Takes the line chosen: a type, or a folder to show.
   file_dialog::SubmitOutcome Choose();
 
-  // Save As: the line for a new folder's name, and making it, which shows it.
+  // Save As: the line for a new folder's name, and making it, which shows it
+  // (awaited); a refusal is said in the line's box.
   void StartNewFolder();
   file_dialog::SubmitOutcome MakeFolder();
 
@@ -256,6 +275,14 @@ class DialogModel {
   void MarkPlaced();
   // Back to the first row, as for another folder or filter.
   void Unplaced();
+  // The question awaited, about a path; the outcome the browser applied.
+  file_dialog::SubmitOutcome Await(file_dialog::Asked<file_dialog::SubmitOutcome> asked);
+  void Awaits(file_dialog::LookUps::Ticket ticket, std::string_view about);
+  file_dialog::FolderBrowser::Answered AnswerTo(std::string submitted);
+  void EndAwaited();
+  bool TakeCompletion(const file_dialog::Completion& completion);
+  void Refreshed(const std::string& before, const std::string& said);
+  void MadeFolder(const file_dialog::NewFolder& made);
 
   file_dialog::FolderBrowser browser_;
   LineEdit field_;
@@ -286,6 +313,13 @@ class DialogModel {
   Clock::time_point last_click_{};
   std::size_t last_click_row_ = static_cast<std::size_t>(-1);
   Clock::time_point last_watch_{};
+  // The home folder, found once: "~" and the places' Home.
+  std::optional<std::string> home_;
+  Answered answered_;
+  // Last: it goes first, so no answer comes to what has gone.
+  file_dialog::LookUps::Ticket awaited_;
+  std::string awaited_name_;     // safe to show
+  std::string awaited_message_;  // what the message line says of it
 };
 
 }  // namespace terminal_dialog

@@ -5,6 +5,7 @@
 
 #include "file_dialog/rules/home_folder.h"
 #include "file_dialog/rules/new_folder.h"
+#include "file_dialog/rules/path_checks.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "text/name_display.h"
 
@@ -138,7 +139,7 @@ void DialogModel::OpenTypes() {
 void DialogModel::OpenPlaces() {
   Choice choice;
   choice.what = Choice::For::Folders;
-  const std::string home = file_dialog::HomeFolder().value_or("");
+  const std::string home = home_.value_or("");
   for (const file_dialog::LookInPlace& place :
        file_dialog::LookInPlaces(browser_.folder(), home, start_folder_, earlier_)) {
     if (place.kind == file_dialog::LookInPlace::Kind::Shown) {
@@ -173,16 +174,42 @@ void DialogModel::StartNewFolder() {
 }
 
 SubmitOutcome DialogModel::MakeFolder() {
-  const file_dialog::NewFolder made =
-      file_dialog::MakeNewFolder(browser_.folder(), input_.text(), browser_.request().path_limit);
+  // Its checks and mkdir go to the disk, on a thread of its own.
+  auto made = std::make_shared<file_dialog::NewFolder>();
+  const std::string folder = browser_.folder();
+  file_dialog::LookUps::Ticket ticket = browser_.look_ups().Post(
+      folder, file_dialog::LookUps::Kind::LookUp,
+      [made, folder, name = input_.text(), limit = browser_.request().path_limit](
+          const file_dialog::LookUps::Stop&, unsigned) {
+        *made = file_dialog::MakeNewFolder(folder, name, limit);
+      },
+      [this, made, folder](int error) {
+        EndAwaited();
+        if (error != 0) {
+          made->message =
+              Shown(folder) + " could not be looked up: " + file_dialog::ErrorReason(error) + ".";
+        }
+        MadeFolder(*made);
+      });
+  Awaits(std::move(ticket), folder + input_.text());
+  return {};
+}
+
+void DialogModel::MadeFolder(const file_dialog::NewFolder& made) {
+  const bool asked = overlay_.kind == Overlay::Kind::Input;
   if (!made.made()) {
     // The line stays, with the reason, so the name can be put right.
+    if (!asked) {
+      message_ = made.message;
+      return;
+    }
     overlay_.text = made.message;
     input_.SetText(input_.text(), true);
-    return {SubmitOutcome::Kind::Refused, {}, made.message};
+    return;
   }
-  overlay_ = Overlay{};
-  return Placed(browser_.Submit(made.path));
+  if (asked) overlay_ = Overlay{};
+  const SubmitOutcome placed = Placed(browser_.Submit(made.path));
+  if (answered_) answered_(placed, false);
 }
 
 }  // namespace terminal_dialog

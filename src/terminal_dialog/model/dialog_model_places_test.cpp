@@ -9,12 +9,16 @@
 #include <filesystem>
 
 #include "terminal_dialog/model/dialog_model.h"
+#include "testing/awaited_answer.h"
 #include "testing/gated_folder_source.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::Answered;
+using testing_support::Settle;
 
 using file_dialog::DialogKind;
 using file_dialog::SubmitOutcome;
@@ -73,8 +77,8 @@ TEST(PlacesModelTest, BackAndForwardAfterATypedPath) {
   t.Folder("a/b");
   t.Folder("c");
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t.path()));
-  ASSERT_EQ(model.Submit("a").kind, Kind::FolderOpened);
-  ASSERT_EQ(model.Submit("b").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit("a")).kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit("b")).kind, Kind::FolderOpened);
   ASSERT_TRUE(model.Back());
   EXPECT_EQ(model.browser().folder(), t / "a/");
   ASSERT_TRUE(model.Back());
@@ -83,7 +87,7 @@ TEST(PlacesModelTest, BackAndForwardAfterATypedPath) {
   ASSERT_TRUE(model.Forward());
   EXPECT_EQ(model.browser().folder(), t / "a/");
   // A typed path: what was ahead is gone.
-  ASSERT_EQ(model.Submit(t / "c").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit(t / "c")).kind, Kind::FolderOpened);
   EXPECT_FALSE(model.Forward());
   ASSERT_TRUE(model.Back());
   EXPECT_EQ(model.browser().folder(), t / "a/");
@@ -129,11 +133,17 @@ TEST(PlacesModelTest, ANewFolderIsMadeAndShownOrTheLineStaysWithWhy) {
   model.StartNewFolder();
   ASSERT_EQ(model.overlay().kind, Overlay::Kind::Input);
   model.TypeInLine("taken");
-  EXPECT_EQ(model.MakeFolder().kind, Kind::Refused);
+  model.MakeFolder();
+  ASSERT_TRUE(Settle(model));
   EXPECT_EQ(model.overlay().kind, Overlay::Kind::Input);
   EXPECT_EQ(model.overlay().text, "taken already exists.");
   model.TypeInLine("fresh");
-  EXPECT_EQ(model.MakeFolder().kind, Kind::FolderOpened);
+  std::optional<SubmitOutcome> made;
+  model.OnAnswer([&made](const SubmitOutcome& outcome, bool) { made = outcome; });
+  EXPECT_EQ(model.MakeFolder().kind, Kind::Stay);  // until the disk answers
+  ASSERT_TRUE(Settle(model));
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(made->kind, Kind::FolderOpened);
   EXPECT_EQ(model.overlay().kind, Overlay::Kind::None);
   EXPECT_EQ(model.browser().folder(), t / "fresh/");
 }

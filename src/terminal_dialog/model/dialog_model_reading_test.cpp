@@ -9,12 +9,16 @@
 
 #include "file_dialog/order/entry_order.h"
 #include "terminal_dialog/model/dialog_model.h"
+#include "testing/awaited_answer.h"
 #include "testing/gated_folder_source.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::Answered;
+using testing_support::Settle;
 
 using file_dialog::DialogKind;
 using file_dialog::SubmitOutcome;
@@ -112,7 +116,7 @@ TEST_F(ReadingModelTest, ATypedNameIsLookedUpOnTheDiskNotInThePartialList) {
   DialogModel model = Model({{t / "", {gate, names}}}, t.path());
   ASSERT_TRUE(Feed(model, *gate, 1, kPiece));
   ASSERT_TRUE(model.browser().reading());
-  const SubmitOutcome exact = model.Submit("late.bas");
+  const SubmitOutcome exact = Answered(model, model.Submit("late.bas"));
   EXPECT_EQ(exact.kind, Kind::Confirmed);
   EXPECT_EQ(exact.path, t / "late.bas");
   // Found in other letter case, which the partial list could not tell, by
@@ -127,13 +131,13 @@ TEST_F(ReadingModelTest, ATypedNameIsLookedUpOnTheDiskNotInThePartialList) {
                {"Late.BAS", "late.bas"},
                {"latecomer", "latecomer.bas"}};
   for (const auto& c : found) {
-    const SubmitOutcome other_case = model.Submit(c.typed);
+    const SubmitOutcome other_case = Answered(model, model.Submit(c.typed));
     EXPECT_EQ(other_case.kind, Kind::Confirmed) << c.typed;
     EXPECT_EQ(other_case.path, t / c.path) << c.typed;
   }
-  EXPECT_EQ(model.Submit("LATECOMER.BAS").kind, Kind::Refused);
+  EXPECT_EQ(Answered(model, model.Submit("LATECOMER.BAS")).kind, Kind::Refused);
   // file1.bas is in the list the source gives, not on the disk.
-  EXPECT_EQ(model.Submit("file1.bas").kind, Kind::Refused);
+  EXPECT_EQ(Answered(model, model.Submit("file1.bas")).kind, Kind::Refused);
 }
 
 TEST_F(ReadingModelTest, GoingUpSelectsTheFolderComeFromOnceItHasArrived) {
@@ -167,7 +171,7 @@ TEST_F(ReadingModelTest, AReadThatRunsOutOfMemoryLeavesAnEmptyListThatSaysWhy) {
   EXPECT_EQ(model.browser().folder(), t / "");
   EXPECT_EQ(Rows(model), std::vector<std::string>{".."});
   EXPECT_EQ(model.message(), t / "" + ": too many names to list in the memory there is.");
-  ASSERT_EQ(model.Submit(t / "elsewhere").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit(t / "elsewhere")).kind, Kind::FolderOpened);
   ASSERT_TRUE(Feed(model, *elsewhere_gate, 1, 1));
   EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "there.bas"}));
 }
@@ -228,7 +232,7 @@ TEST_F(ReadingModelTest, AnotherFolderTypedLeavesAStuckReadBehind) {
   model.TakeRead();
   EXPECT_TRUE(model.browser().reading());
   EXPECT_EQ(model.browser().folder(), t / "");
-  ASSERT_EQ(model.Submit(t / "elsewhere").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit(t / "elsewhere")).kind, Kind::FolderOpened);
   EXPECT_EQ(model.browser().folder(), t / "elsewhere/");
   ASSERT_TRUE(Feed(model, *elsewhere_gate, 1, 1));
   EXPECT_FALSE(model.browser().reading());

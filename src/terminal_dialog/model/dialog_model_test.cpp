@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/awaited_answer.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
 namespace terminal_dialog {
 namespace {
+
+using testing_support::Answered;
+using testing_support::Settle;
 
 using file_dialog::DialogKind;
 using file_dialog::SubmitOutcome;
@@ -51,13 +55,13 @@ TEST_F(TerminalModelTest, SelectionMovesClampsAndJumpsByPrefix) {
 
 TEST_F(TerminalModelTest, GoingUpSelectsTheFolderComeFrom) {
   DialogModel model = Model();
-  ASSERT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit("sub")).kind, Kind::FolderOpened);
   EXPECT_EQ(model.browser().folder(), t / "sub/");
   ASSERT_TRUE(model.GoUp());
   EXPECT_EQ(model.browser().folder(), t / "");
   EXPECT_EQ(Selected(model), "sub");
   model.Select(0);
-  EXPECT_EQ(model.ActivateSelected().kind, Kind::FolderOpened);  // ".."
+  EXPECT_EQ(Answered(model, model.ActivateSelected()).kind, Kind::FolderOpened);  // ".."
   EXPECT_EQ(model.browser().folder(), std::filesystem::path(t.path()).parent_path().string() + "/");
 }
 
@@ -94,7 +98,7 @@ TEST_F(TerminalModelTest, OnlyTheListTakesItsSelectedRowForAnEmptyField) {
     }
     save.SetFocus(c.focus);
     save.PutInField(c.field);
-    const SubmitOutcome outcome = save.PressOk();
+    const SubmitOutcome outcome = Answered(save, save.PressOk());
     EXPECT_EQ(outcome.kind, c.outcome);
     if (c.outcome == Kind::FolderOpened) {
       EXPECT_EQ(save.browser().folder(), c.path);
@@ -115,19 +119,21 @@ TEST_F(TerminalModelTest, SelectionStaysOnARowAsTheRowsChange) {
   model.SetShowHidden(false);  // fewer rows: held on the last
   EXPECT_EQ(model.selected(), model.browser().row_count() - 1);
   ASSERT_TRUE(model.JumpToPrefix("file10"));
-  EXPECT_EQ(model.Refresh(), "");  // the same folder: the same row
+  model.Refresh();
+  ASSERT_TRUE(Settle(model));
+  EXPECT_EQ(model.message(), "");  // the same folder: the same row
   EXPECT_EQ(Selected(model), "file10.bas");
   model.SetFilterIndex(7);  // no such type: nothing moves
   EXPECT_EQ(Selected(model), "file10.bas");
   model.SetFilterIndex(0);  // another filter starts at the top
   EXPECT_EQ(model.selected(), 0u);
   ASSERT_TRUE(model.JumpToPrefix("file"));
-  EXPECT_EQ(model.Submit("*.txt").kind, Kind::FilterChanged);
+  EXPECT_EQ(Answered(model, model.Submit("*.txt")).kind, Kind::FilterChanged);
   EXPECT_EQ(model.selected(), 0u);
   ASSERT_TRUE(model.JumpToPrefix("zdir"));
-  EXPECT_EQ(model.Submit("missing").kind, Kind::Refused);  // a refusal leaves it
+  EXPECT_EQ(Answered(model, model.Submit("missing")).kind, Kind::Refused);  // a refusal leaves it
   EXPECT_EQ(Selected(model), "Zdir");
-  EXPECT_EQ(model.Submit("adir").kind, Kind::FolderOpened);
+  EXPECT_EQ(Answered(model, model.Submit("adir")).kind, Kind::FolderOpened);
   EXPECT_EQ(model.selected(), 0u);
 }
 
@@ -149,7 +155,7 @@ TEST_F(TerminalModelTest, RunningOutOfMemoryGivesUpTheRowsAndSaysWhy) {
   EXPECT_EQ(model.top(), 0u);
   EXPECT_TRUE(model.view_follows_selection());
   EXPECT_EQ(model.message(), t / "" + ": too many names to list in the memory there is.");
-  ASSERT_EQ(model.Submit("sub").kind, Kind::FolderOpened);
+  ASSERT_EQ(Answered(model, model.Submit("sub")).kind, Kind::FolderOpened);
   EXPECT_EQ(model.browser().folder(), t / "sub/");
   ASSERT_EQ(model.browser().row_count(), 2u);
   EXPECT_EQ(model.browser().row(1).name, "inner.bas");

@@ -270,13 +270,15 @@ TerminalGuard::~TerminalGuard() {
 //   5. the terminal hung up, after what it sent      End
 //   6. one of the others is readable                 Ready
 //   7. nothing for tick                              Idle
-TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::milliseconds tick) {
+TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::milliseconds tick,
+                                  bool take_keys) {
   bool hung_up = false;
   bool other_ready = false;
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
-    if (std::optional<TerminalInput> typed = ReadTerminalInput()) {
+    if (std::optional<TerminalInput> typed =
+            take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
       if (typed->kind != TerminalInput::Kind::Mouse || !inline_) return *typed;
       // The terminal reports the mouse on the whole screen.
       typed->mouse.row -= inline_->top;
@@ -286,7 +288,8 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
     if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
     // A descriptor of -1 is not polled.
-    pollfd entries[3] = {{fd_, POLLIN, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
+    const short keys = take_keys ? POLLIN : 0;
+    pollfd entries[3] = {{fd_, keys, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
     const auto ms = tick.count();
     const timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
     // The noted signals are let in only here, so one that lands just

@@ -40,9 +40,10 @@ class TerminalGuard {
   // for one of others to be readable (-1: none), or for tick to pass; a stop
   // or a new size is dealt with here and comes back as Redraw. When several
   // are waiting, they are taken in the order of the table in the definition.
+  // Without take_keys, keys and mouse stay unread, in order, for a later Wait.
   static constexpr std::chrono::milliseconds kIdleTick{250};
   TerminalInput Wait(std::array<int, 2> others = {-1, -1},
-                     std::chrono::milliseconds tick = kIdleTick);
+                     std::chrono::milliseconds tick = kIdleTick, bool take_keys = true);
 
   // Drops what was typed before the dialog could be seen.
   void DropTypedAhead();
