@@ -169,6 +169,11 @@ TEST_F(DiskWaits, TabInAFolderThatNeverAnswersLeavesTheFieldTakingKeys) {
   pty->Type("cd");
   ASSERT_TRUE(pty->WaitForText("stuck/abcd", kDeadline));
   EXPECT_TRUE(StillUp());
+  // The first Esc gives up the completion's read, the second cancels.
+  ASSERT_TRUE(LookingUp("stuck/"));
+  pty->Press(PtyKey::Escape);
+  EXPECT_TRUE(pty->WaitForNoText("Looking up ", kDeadline));
+  EXPECT_TRUE(StillUp());
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());
 }
@@ -318,6 +323,7 @@ TEST_P(EndWhileStuck, EndsTheRunWithItsClosingLines) {
   Enter(*mount / "stathang/x.bas");
   ASSERT_TRUE(LookingUp("x.bas"));
   pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForNoText("Looking up ", kDeadline));
   pty->Press(PtyKey::Escape);
   ASSERT_TRUE(pty->WaitForOutput("cancel pressed\r\n>\r\n> ", kDeadline));
   pty->Type(GetParam().keys);

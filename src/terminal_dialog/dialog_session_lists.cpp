@@ -88,6 +88,8 @@ DialogSession::Step DialogSession::ChoiceLast(char32_t) {
 DialogSession::Step DialogSession::Choose(char32_t) { return Take(model_.Choose(), false); }
 
 DialogSession::Step DialogSession::CloseChoice(char32_t) {
+  // A new folder's box closed while its making is awaited: nobody wants it.
+  if (model_.overlay().kind == Overlay::Kind::Input && model_.awaiting()) model_.AbandonAwaited();
   model_.CloseOverlay();
   return Step::Continue;
 }

@@ -60,15 +60,16 @@ std::vector<Call> DialogThreadCalls(const std::string& log, std::string& tid) {
   return {calls.begin() + static_cast<std::ptrdiff_t>(first_wait), calls.end()};
 }
 
-// Not the disk a person names: the process's own table of mounts, the
+// Not the disk a person names: what a dialog starts with (the terminal and
+// its description), the process's own table of mounts, the
 // system's time zone (dates are shown in local time), the user database (the
 // owner's name of an entry, the home folder) with the look at "/" the C
 // library makes to see whether it was moved to another root, and a call on
 // a descriptor it holds (an empty path).
 bool OwnCall(const Call& call) {
-  for (const char* own :
-       {"\"/proc/self/", "\"/etc/localtime\"", "\"/usr/share/zoneinfo/", "\"/etc/nsswitch.conf\"",
-        "\"/etc/passwd\"", "\"/etc/group\"", "(AT_FDCWD, \"/\", {", "\"\", "}) {
+  for (const char* own : {"\"/dev/tty\"", "/terminfo/", "\"/proc/self/", "\"/etc/localtime\"",
+                          "\"/usr/share/zoneinfo/", "\"/etc/nsswitch.conf\"", "\"/etc/passwd\"",
+                          "\"/etc/group\"", "(AT_FDCWD, \"/\", {", "\"\", "}) {
     if (call.rest.find(own) != std::string::npos) return true;
   }
   return false;
@@ -112,7 +113,21 @@ TEST(DialogThread, MakesNoCallOnTheDiskWhileTheDialogIsUp) {
   pty.Press(PtyKey::Tab);
   ASSERT_TRUE(pty.WaitForText("sub/inner.bas", std::chrono::seconds(60)));
   pty.Type("\r");
-  ASSERT_TRUE(pty.WaitForText("inner.bas", std::chrono::seconds(60)));
+  ASSERT_TRUE(
+      pty.WaitForText("FN = " + folder.path() + "/sub/inner.bas", std::chrono::seconds(60)));
+  // Save As: a new folder, and a name that is there, replaced.
+  pty.Type("save\r");
+  ASSERT_TRUE(testing_support::WaitForDialogRead(pty, std::chrono::seconds(60)));
+  pty.Press(PtyKey::F7);
+  ASSERT_TRUE(pty.WaitForText("New folder in", std::chrono::seconds(60)));
+  pty.Type("made\r");
+  ASSERT_TRUE(pty.WaitForText("made/", std::chrono::seconds(60)));
+  pty.Alt('n');
+  pty.Ctrl('u');
+  pty.Type(folder.path() + "/notes.txt\r");
+  ASSERT_TRUE(pty.WaitForText("replace it?", std::chrono::seconds(60)));
+  pty.Type("y");
+  ASSERT_TRUE(pty.WaitForText("FN = " + folder.path() + "/notes.txt", std::chrono::seconds(60)));
   pty.Type("quit\r");
   testing_support::ExitStatus status;
   ASSERT_TRUE(pty.WaitForExit(status, std::chrono::seconds(60)));

@@ -45,7 +45,10 @@ struct LookUps::Core {
   struct Pool {
     unsigned threads = 0, idle = 0;
     std::deque<std::shared_ptr<Job>> queue;
-    std::map<std::string, unsigned, std::less<>> keys_running;
+    // The reads under way, by folder.
+    std::multimap<std::string, const Job*, std::less<>> running;
+    // Idle threads already woken for a job: not to be counted again.
+    unsigned wakes = 0;
     std::condition_variable more;
   };
 
@@ -65,7 +68,8 @@ struct LookUps::Core {
              const std::shared_ptr<Core>& self) {
     for (unsigned i = 0; i < job->copies; ++i) pool.queue.push_back(job);
     unsigned wanted = job->copies;
-    const unsigned woken = std::min(wanted, pool.idle);
+    const unsigned woken = std::min(wanted, pool.idle - std::min(pool.idle, pool.wakes));
+    pool.wakes += woken;
     for (unsigned i = 0; i < woken; ++i) pool.more.notify_one();
     wanted -= woken;
     while (wanted > 0 && pool.threads < cap) {
@@ -118,8 +122,14 @@ struct LookUps::Core {
     return nullptr;
   }
 
+  // Under the mutex: whether an abandoned read of the folder still runs.
+  static bool AbandonedRunning(const Pool& pool, const std::string& key) {
+    const auto [begin, end] = pool.running.equal_range(key);
+    return std::any_of(begin, end, [](const auto& run) { return run.second->stop.load(); });
+  }
+
   // Under the mutex: the first copy queued that may start, abandoned ones
-  // dropped on the way. A read of a folder waits while an earlier read of
+  // dropped on the way. A read of a folder waits while an abandoned read of
   // it still runs: reading a stuck folder again holds no more threads.
   std::shared_ptr<Job> Next(Pool& pool) {
     for (auto it = pool.queue.begin(); it != pool.queue.end();) {
@@ -129,7 +139,7 @@ struct LookUps::Core {
         if (--job->to_start == 0 && job->running == 0) Finish(job);
         continue;
       }
-      if (!job->key.empty() && pool.keys_running.count(job->key) != 0) {
+      if (!job->key.empty() && AbandonedRunning(pool, job->key)) {
         ++it;
         continue;
       }
@@ -148,11 +158,12 @@ struct LookUps::Core {
         const bool more =
             pool.more.wait_for(lock, kIdleEnd, [&] { return (job = Next(pool)) != nullptr; });
         --pool.idle;
+        if (pool.wakes > 0) --pool.wakes;
         if (!more) break;
       }
       const unsigned copy = job->copies - job->to_start--;
       ++job->running;
-      if (!job->key.empty()) ++pool.keys_running[job->key];
+      auto run = job->key.empty() ? pool.running.end() : pool.running.emplace(job->key, job.get());
       lock.unlock();
       try {
         job->work(job->stop, copy);
@@ -161,8 +172,8 @@ struct LookUps::Core {
         // must not end the program from a thread of its own.
       }
       lock.lock();
-      if (!job->key.empty() && --pool.keys_running[job->key] == 0) {
-        pool.keys_running.erase(job->key);
+      if (run != pool.running.end()) {
+        pool.running.erase(run);
         // A read of the same folder may start now.
         pool.more.notify_all();
       }
