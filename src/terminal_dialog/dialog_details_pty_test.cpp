@@ -88,6 +88,13 @@ TEST_F(DetailsPty, ColumnsGoAsTheTerminalNarrowsAndTheNameKeepsItsRoom) {
     Start(c.cols);
     Open();
     ASSERT_TRUE(pty->WaitForText("prog.bas"));
+    // The details come after the names, once looked up.
+    if (c.size) {
+      EXPECT_TRUE(pty->WaitForText("3.0 KB"));
+    }
+    if (c.date) {
+      EXPECT_TRUE(pty->WaitForText("2023-11-14 22:13"));
+    }
     const std::string row = RowWith("prog.bas");
     EXPECT_EQ(row.find("3.0 KB") != std::string::npos, c.size) << row;
     EXPECT_EQ(row.find("2023-11-14 22:13") != std::string::npos, c.date) << row;
@@ -185,6 +192,13 @@ TEST_F(DetailsPty, ColoursFollowLsColorsAndGoWithNoColorOrATerminalWithout) {
     const auto sub = pty->Find("sub/");
     const auto prog = pty->Find("prog.bas");
     ASSERT_TRUE(sub && prog);
+    // The colours go by each entry's kind, drawn once it is looked up.
+    pty->WaitUntil(
+        [&] {
+          return pty->LookAt(sub->first, sub->second).foreground == c.folder_colour &&
+                 pty->LookAt(prog->first, prog->second).foreground == c.bas_colour;
+        },
+        "the colours of the kinds");
     EXPECT_EQ(pty->LookAt(sub->first, sub->second).foreground, c.folder_colour);
     if (std::string(c.term) != "vt100") {
       EXPECT_EQ(pty->LookAt(sub->first, sub->second).bold, c.folder_bold);

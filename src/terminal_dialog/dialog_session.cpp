@@ -24,6 +24,7 @@ constexpr auto kAwaitedTick = std::chrono::milliseconds(50);
 // are taken, so that where the disk answers at once they act in the order
 // they were typed (a name, then what follows it).
 constexpr auto kKeysWaitFor = std::chrono::milliseconds(200);
+constexpr auto kAnswersDrawInterval = std::chrono::milliseconds(30);
 
 }  // namespace
 
@@ -51,7 +52,9 @@ bool DialogSession::Run() {
     const bool often = awaiting || model_.browser().sorting();
     const TerminalInput input =
         guard_.Wait({model_.browser().read_fd(), model_.browser().look_ups().wake_fd()},
-                    often ? kAwaitedTick : TerminalGuard::kIdleTick,
+                    answers_undrawn_ ? kAnswersDrawInterval
+                    : often          ? kAwaitedTick
+                                     : TerminalGuard::kIdleTick,
                     !awaiting || model_.awaited_for() >= kKeysWaitFor);
     std::optional<Step> step;
     try {
@@ -75,15 +78,23 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       Relayout();
       return Step::Continue;
     case TerminalInput::Kind::Ready: {
-      const bool read = TakeRead(Clock::now());
+      const Clock::time_point now = Clock::now();
+      const bool read = TakeRead(now);
+      const bool was_awaiting = model_.awaiting();
       // An answer may end the dialog (a typed name confirmed).
       const bool answered = model_.browser().look_ups().Deliver() > 0;
       if (answered_step_) return std::exchange(answered_step_, std::nullopt);
-      if (!read && !answered) return std::nullopt;
+      if (read || (was_awaiting && !model_.awaiting())) return Step::Continue;
+      if (!answered) return std::nullopt;
+      // The rows' answers come one after another on a slow disk: drawn a
+      // few dozen times a second, not at each.
+      answers_undrawn_ = now - last_draw_ < kAnswersDrawInterval;
+      if (answers_undrawn_) return std::nullopt;
       return Step::Continue;
     }
     case TerminalInput::Kind::Idle: {
       const bool said = model_.ShowAwaited();
+      if (answers_undrawn_) return Step::Continue;
       // What waits on the disk shows how long it has waited.
       if (model_.browser().sorting() || model_.browser().read_stalled() ||
           model_.browser().asking()) {
@@ -112,6 +123,8 @@ void DialogSession::Relayout() {
 }
 
 void DialogSession::Draw() {
+  last_draw_ = Clock::now();
+  answers_undrawn_ = false;
   std::size_t top = model_.top() < model_.browser().row_count() ? model_.top() : 0;
   if (model_.view_follows_selection())
     top = ScrollToSelection(top, model_.selected(), layout_.list_rows);

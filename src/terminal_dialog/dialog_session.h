@@ -172,6 +172,9 @@ class DialogSession {
   // What an answer from the disk's calls made of the dialog, when it ends it.
   std::optional<Step> answered_step_;
   bool read_undrawn_ = false;
+  // Answers from the disk taken in since the last draw, to be drawn soon.
+  bool answers_undrawn_ = false;
+  Clock::time_point last_draw_{};
   Clock::time_point last_read_draw_{};
   // The folder watch's look, while it is out: one at a time.
   file_dialog::LookUps::Ticket watch_;

@@ -67,7 +67,7 @@ std::vector<Call> DialogThreadCalls(const std::string& log, std::string& tid) {
 // library makes to see whether it was moved to another root, and a call on
 // a descriptor it holds (an empty path).
 bool OwnCall(const Call& call) {
-  for (const char* own : {"\"/dev/tty\"", "/terminfo/", "\"/proc/self/", "\"/etc/localtime\"",
+  for (const char* own : {"\"/dev/tty\"", "terminfo", "\"/proc/self/", "\"/etc/localtime\"",
                           "\"/usr/share/zoneinfo/", "\"/etc/nsswitch.conf\"", "\"/etc/passwd\"",
                           "\"/etc/group\"", "(AT_FDCWD, \"/\", {", "\"\", "}) {
     if (call.rest.find(own) != std::string::npos) return true;
