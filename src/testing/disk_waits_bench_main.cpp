@@ -54,9 +54,10 @@ const char* const kSteps[] = {
     "  the same, against 0 ms a look-up (x)",
     "first names to a screen of details",
     "PgDn to the next page's names",
-    "Alt-2 to sorted by size, if before any Esc",
+    "Alt-2 to sorted by size (within 20 s)",
     "Alt-2, then Esc to \"stopped\"",
-    "Esc with a look-up stuck, to cancelled",
+    "Esc with a look-up stuck, to stopped",
+    "Esc again, to cancelled",
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -113,14 +114,21 @@ void RunOnce(int delay_ms, Results& results) {
     pty->Press(PtyKey::PageDown);
     if (!pty->WaitForText("late25.bas", kStepDeadline)) return Fail(__LINE__);
     record(4, Ms(Clock::now() - page));
+    // A whole sort by size, as long as it takes up to the deadline; then,
+    // from the name order, another one stopped with Esc.
     const auto sort = Clock::now();
     pty->Alt('2');
+    if (pty->WaitForText(" By size, ", kStepDeadline)) {
+      record(5, Ms(Clock::now() - sort));
+      pty->Alt('1');
+      if (!pty->WaitForText(" By name, ", kStepDeadline)) return Fail(__LINE__);
+      pty->Alt('2');
+    }
     if (!pty->WaitUntil([&] { return pty->Find("Sorting by size: ") || pty->Find(" By size, "); },
                         "the sort's progress or its end", kStepDeadline)) {
       return Fail(__LINE__);
     }
     if (pty->Find(" By size, ")) {
-      record(5, Ms(Clock::now() - sort));
       record(6, kDoneFirst);
     } else {
       const auto esc = Clock::now();
@@ -128,15 +136,21 @@ void RunOnce(int delay_ms, Results& results) {
       if (!pty->WaitForText("Sorting by size stopped", kStepDeadline)) return Fail(__LINE__);
       record(6, Ms(Clock::now() - esc));
     }
+    // A typed name whose look-up never answers: Esc stops it, Esc again
+    // cancels. Each key only once the one before has acted: two Escs in one
+    // read are one Alt-Esc to a terminal.
     pty->Alt('n');
     pty->Ctrl('u');
     pty->Type(*mount / "stathang/x.bas\r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!pty->WaitForText("Looking up ", kStepDeadline)) return Fail(__LINE__);
     const auto stop = Clock::now();
     pty->Press(PtyKey::Escape);
+    if (!pty->WaitForNoText("Looking up ", kStepDeadline)) return Fail(__LINE__);
+    record(7, Ms(Clock::now() - stop));
+    const auto cancel = Clock::now();
     pty->Press(PtyKey::Escape);
     if (!pty->WaitForText("cancel pressed", kStepDeadline)) return Fail(__LINE__);
-    record(7, Ms(Clock::now() - stop));
+    record(8, Ms(Clock::now() - cancel));
   };
   run();
   if (!failed_step.empty()) {
