@@ -153,6 +153,21 @@ struct FolderRows::State {
               [this](std::uint32_t index) { return narrowing.Holds(index); });
   }
 
+  // Where a group's new rows go: into the group, or, for a keyed group whose
+  // keys are looked up elsewhere, to be asked for.
+  struct NewRows {
+    EntryOrder* group;
+    bool ask;
+    std::vector<std::uint32_t> asked;
+    void Add(std::uint32_t index, std::string_view name) {
+      if (ask) {
+        asked.push_back(index);
+      } else {
+        group->Add(index, name);
+      }
+    }
+  };
+
   // Null leaves that group out. False when progress stopped the look-up of
   // the files' details.
   bool AddRowsTo(EntryOrder* to_folders, EntryOrder* to_files, std::size_t first,
@@ -160,29 +175,25 @@ struct FolderRows::State {
                  const ProgressReport& progress = {}, ProgressPacing pacing = {}) {
     const std::size_t folders_before = to_folders ? to_folders->size() : 0;
     const std::size_t files_before = to_files ? to_files->size() : 0;
-    const bool ask_folders = Asks(to_folders), ask_files = Asks(to_files);
-    std::vector<std::uint32_t> folders_asked, files_asked;
+    NewRows folders{to_folders, Asks(to_folders), {}}, files{to_files, Asks(to_files), {}};
     for (std::size_t i = first; i < listing.size(); ++i) {
       auto index = static_cast<std::uint32_t>(i);
       if (keep && !keep(index)) continue;
       if (to_folders && WantsFolder(index)) {
-        if (ask_folders) {
-          folders_asked.push_back(index);
-        } else {
-          to_folders->Add(index, listing.name(i));
-        }
+        folders.Add(index, listing.name(i));
       } else if (to_files && WantsFile(index)) {
-        if (ask_files) {
-          files_asked.push_back(index);
-        } else {
-          to_files->Add(index, listing.name(i));
-        }
+        files.Add(index, listing.name(i));
       }
     }
-    if (ask_folders) AskKeys(std::move(folders_asked), true);
-    if (ask_files) AskKeys(std::move(files_asked), false);
-    if (ask_folders) to_folders = nullptr;
-    if (ask_files) to_files = nullptr;
+    // The asked ones join their group when their keys come.
+    if (folders.ask) {
+      AskKeys(std::move(folders.asked), true);
+      to_folders = nullptr;
+    }
+    if (files.ask) {
+      AskKeys(std::move(files.asked), false);
+      to_files = nullptr;
+    }
     if ((to_folders && !to_folders->ReadDetails(details.folder_fd(), listing, folders_before)) ||
         (to_files &&
          !to_files->ReadDetails(details.folder_fd(), listing, files_before, progress, pacing))) {
