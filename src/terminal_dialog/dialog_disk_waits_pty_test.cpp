@@ -111,7 +111,8 @@ class DiskWaits : public ::testing::Test {
 };
 
 // A start folder whose names come at once but whose entries never answer a
-// stat: drawn with its names, and Esc cancels.
+// stat: drawn with its names, the rows say they have no answer, and Esc
+// cancels.
 struct HungFolderCase {
   const char* label;
   const char* start;
@@ -126,6 +127,8 @@ TEST_P(HungFolder, IsDrawnWithItsNamesAndEscCancels) {
   ASSERT_NO_FATAL_FAILURE(OpenOn(*mount / GetParam().start));
   ASSERT_TRUE(pty->WaitForText(GetParam().name_shown, kDeadline));
   EXPECT_TRUE(pty->WaitForText(std::string("Look in: ") + *mount / GetParam().start, kDeadline));
+  // A row whose look-up never comes back says so where its date goes.
+  EXPECT_TRUE(pty->WaitForText("no answer", kDeadline));
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());
 }
