@@ -14,6 +14,7 @@
 
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
+#include "testing/sanitizers.h"
 #include "testing/slow_folders_mount.h"
 #include "testing/temp_folder.h"
 
@@ -321,6 +322,11 @@ class EndWhileStuck : public DiskWaits, public ::testing::WithParamInterface<End
 TEST_P(EndWhileStuck, EndsTheRunWithItsClosingLines) {
   PtyOptions options;
   options.output = StreamKind::Pipe;
+  // LeakSanitizer's check at the exit stops every thread first, and one
+  // stuck in the file system never stops: the program itself has ended.
+  if (testing_support::kAddressSanitizer) {
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  }
   ASSERT_NO_FATAL_FAILURE(OpenOn(*mount / "fast/", options));
   ASSERT_TRUE(pty->WaitForText("alpha.bas", kDeadline));
   Enter(*mount / "stathang/x.bas");

@@ -207,7 +207,8 @@ TEST_F(ReadingModelTest, EntriesWithoutATypeAreListedThenSortedOutAsTheyAreLooke
   // Drawn: the rows are asked for, and the answers come through the owner.
   file_dialog::LookUps& look_ups = model.browser().look_ups();
   const auto until = std::chrono::steady_clock::now() + kDeadline;
-  while (model.browser().row_count() != 3 && std::chrono::steady_clock::now() < until) {
+  const std::vector<std::string> sorted_out{"..", "sub", "prog.bas"};
+  while (Rows(model) != sorted_out && std::chrono::steady_clock::now() < until) {
     for (std::size_t row = 0; row < model.browser().row_count(); ++row)
       model.browser().Details(row);
     pollfd ready{look_ups.wake_fd(), POLLIN, 0};
@@ -215,7 +216,7 @@ TEST_F(ReadingModelTest, EntriesWithoutATypeAreListedThenSortedOutAsTheyAreLooke
     look_ups.Deliver();
     model.DropUnwantedLookUps();
   }
-  EXPECT_EQ(Rows(model), (std::vector<std::string>{"..", "sub", "prog.bas"}));
+  EXPECT_EQ(Rows(model), sorted_out);
   EXPECT_TRUE(model.browser().row(1).is_folder);
   EXPECT_FALSE(model.browser().row(2).kind_unknown);
 }
