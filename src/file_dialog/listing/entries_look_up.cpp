@@ -33,8 +33,9 @@ struct EntriesLookUp::Work {
       for (std::size_t i = begin; i < end; ++i) {
         if (stop.load(std::memory_order_relaxed)) return;
         found[i] = LookUpEntry(folder->fd, Name(i));
+        // Counted one by one: on a slow disk a block takes seconds.
+        done.fetch_add(1, std::memory_order_relaxed);
       }
-      done.fetch_add(end - begin, std::memory_order_relaxed);
     }
   }
 };
