@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.nMaxFile = static_cast<DWORD>(max_file);
   record.Flags = OFN_NOCHANGEDIR;
   const bool fits = path.size() + 1 <= max_file;
-  FUZZ_CHECK(posix_dialogs::WriteDialogResult(record, {path, 0}) == fits);
+  FUZZ_CHECK(posix_dialogs::WriteDialogResult(record, {path, 0, {}}) == fits);
   if (!fits) return 0;
   const std::string_view text = std::string_view(path).substr(0, path.find('\0'));
   FUZZ_CHECK(std::string_view(buffer.get()) == text);
