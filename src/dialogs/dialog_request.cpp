@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "dialogs/dialog_failure.h"
 #include "platform/current_directory.h"
 #include "platform/file_dialogs.h"
 
@@ -33,10 +32,9 @@ bool RunFileDialog(DialogMode mode, platform::ConsoleStreams& streams) {
         !streams.WritePathLine("FN = ", std::string_view(FileNameBuffer, length))) {
       return false;
     }
-  } else if (const DWORD failure = dialogs.error(); failure != 0) {
-    // Only a person's cancel is reported as one.
-    if (!streams.WriteLine(DialogFailureReport(failure))) return false;
   } else if (!streams.WriteLine("cancel pressed")) {
+    // Whatever its cause: a dialog that could not run has said why on
+    // standard error.
     return false;
   }
   return streams.WriteLine(">");

@@ -144,29 +144,17 @@ TEST_F(DialogRequestTest, UnterminatedBufferIsReportedWithinItsSize) {
             std::string::npos);
 }
 
-TEST_F(DialogRequestTest, FailedDialogIsReportedByItsCodeAndNotAsACancel) {
-  struct Case {
-    DWORD code;
-    const char* line;
-  };
-  const Case cases[] = {
-      {CDERR_INITIALIZATION, "dialog failed: it could not run (CDERR_INITIALIZATION)"},
-      {CDERR_STRUCTSIZE,
-       "dialog failed: the request record has a size it does not know (CDERR_STRUCTSIZE)"},
-      {FNERR_BUFFERTOOSMALL,
-       "dialog failed: the path chosen does not fit its buffer (FNERR_BUFFERTOOSMALL)"},
-      {0x000C, "dialog failed: common dialog error 0x000C"},
-  };
+// A zero result is reported as a cancel, whatever its cause: the reason of
+// one that could not run is on standard error, not in the report.
+TEST_F(DialogRequestTest, AFailedDialogIsReportedAsACancelWhateverItsCode) {
+  const DWORD codes[] = {CDERR_INITIALIZATION, CDERR_STRUCTSIZE, FNERR_BUFFERTOOSMALL, 0x000C, 0};
   FillDialogRequest();
   std::string expected;
-  for (const Case& c : cases) {
-    dialog.Script(FakeDialog::Fail(c.code));
-    expected += std::string(c.line) + "\r\n>\r\n";
+  for (const DWORD code : codes) {
+    dialog.Script(code == 0 ? FakeDialog::Cancel() : FakeDialog::Fail(code));
+    expected += "cancel pressed\r\n>\r\n";
   }
-  // A cancel after a failure is a cancel again.
-  dialog.Script(FakeDialog::Cancel());
-  expected += "cancel pressed\r\n>\r\n";
-  for (std::size_t i = 0; i <= std::size(cases); ++i) {
+  for (std::size_t i = 0; i < std::size(codes); ++i) {
     ASSERT_TRUE(RunFileDialog(i % 2 ? DialogMode::Save : DialogMode::Open, streams));
   }
   EXPECT_EQ(console.output, expected);

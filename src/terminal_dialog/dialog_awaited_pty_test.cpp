@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/slow_folders_mount.h"
@@ -49,7 +50,7 @@ class AwaitingDialog : public ::testing::Test {
   // Esc stops the wait, and the dialog stays; a second one cancels it.
   void EscStopsThenCancels(const std::string& awaited) {
     pty->Press(PtyKey::Escape);
-    EXPECT_TRUE(pty->WaitForNoText(awaited));
+    EXPECT_TRUE(testing_support::GivenUp(*pty, awaited));
     EXPECT_FALSE(pty->Find("cancel pressed").has_value());
     EXPECT_TRUE(pty->Find("File name:").has_value());
     pty->Press(PtyKey::Escape);

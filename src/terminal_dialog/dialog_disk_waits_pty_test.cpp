@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "testing/dialog_waits.h"
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/sanitizers.h"
@@ -149,7 +150,7 @@ TEST_F(DiskWaits, ATypedNameInAHungFolderIsSaidToBeLookedUpAndEscStopsIt) {
   ASSERT_TRUE(LookingUp("x.bas"));
   EXPECT_TRUE(StillUp());
   pty->Press(PtyKey::Escape);
-  EXPECT_TRUE(pty->WaitForNoText("Looking up ", kDeadline));
+  EXPECT_TRUE(testing_support::GivenUp(*pty, "Looking up ", kDeadline));
   EXPECT_TRUE(StillUp()) << "the first Esc only stops the look-up";
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());
@@ -176,7 +177,7 @@ TEST_F(DiskWaits, TabInAFolderThatNeverAnswersLeavesTheFieldTakingKeys) {
   // The first Esc gives up the completion's read, the second cancels.
   ASSERT_TRUE(LookingUp("stuck/"));
   pty->Press(PtyKey::Escape);
-  EXPECT_TRUE(pty->WaitForNoText("Looking up ", kDeadline));
+  EXPECT_TRUE(testing_support::GivenUp(*pty, "Looking up ", kDeadline));
   EXPECT_TRUE(StillUp());
   pty->Press(PtyKey::Escape);
   EXPECT_TRUE(Cancelled());
@@ -332,7 +333,7 @@ TEST_P(EndWhileStuck, EndsTheRunWithItsClosingLines) {
   Enter(*mount / "stathang/x.bas");
   ASSERT_TRUE(LookingUp("x.bas"));
   pty->Press(PtyKey::Escape);
-  ASSERT_TRUE(pty->WaitForNoText("Looking up ", kDeadline));
+  ASSERT_TRUE(testing_support::GivenUp(*pty, "Looking up ", kDeadline));
   pty->Press(PtyKey::Escape);
   ASSERT_TRUE(pty->WaitForOutput("cancel pressed\r\n>\r\n> ", kDeadline));
   pty->Type(GetParam().keys);

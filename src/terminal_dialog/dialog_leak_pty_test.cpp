@@ -138,7 +138,7 @@ TEST(DialogLeaks, DialogsThatCannotStartLeaveNothingBehind) {
       ASSERT_TRUE(session.WaitForText("File name:"));
       session.Type("\r");
     }
-    ASSERT_TRUE(session.WaitForOutput(c.line_by_line ? "cancel pressed" : "dialog failed"));
+    ASSERT_TRUE(session.WaitForOutput("cancel pressed"));
     EXPECT_EQ(session.Find("File name:").has_value(), c.line_by_line) << session.Screen();
     session.WriteInput("quit\n");
     ExitStatus status;

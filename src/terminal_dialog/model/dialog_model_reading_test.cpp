@@ -208,7 +208,13 @@ TEST_F(ReadingModelTest, EntriesWithoutATypeAreListedThenSortedOutAsTheyAreLooke
   file_dialog::LookUps& look_ups = model.browser().look_ups();
   const auto until = std::chrono::steady_clock::now() + kDeadline;
   const std::vector<std::string> sorted_out{"..", "sub", "prog.bas"};
-  while (Rows(model) != sorted_out && std::chrono::steady_clock::now() < until) {
+  auto known = [&] {
+    for (std::size_t row = 0; row < model.browser().row_count(); ++row) {
+      if (model.browser().row(row).kind_unknown) return false;
+    }
+    return true;
+  };
+  while ((Rows(model) != sorted_out || !known()) && std::chrono::steady_clock::now() < until) {
     for (std::size_t row = 0; row < model.browser().row_count(); ++row)
       model.browser().Details(row);
     pollfd ready{look_ups.wake_fd(), POLLIN, 0};
