@@ -4,27 +4,16 @@
 #include <fstream>
 
 #include "file_dialog/browser/folder_browser.h"
+#include "testing/browser_rows.h"
 #include "testing/program_request.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
 namespace {
 
+using testing_support::BrowserOn;
+using testing_support::Rows;
 using testing_support::TempFolder;
-
-constexpr std::size_t kBasic = 0, kAll = 2;
-
-std::vector<std::string> Rows(const FolderBrowser& browser) {
-  std::vector<std::string> rows;
-  for (std::size_t i = 0; i < browser.row_count(); ++i) rows.emplace_back(browser.row(i).name);
-  return rows;
-}
-
-FolderBrowser BrowserOn(const std::string& folder) {
-  FileDialogRequest request = testing_support::ProgramRequest(DialogKind::Open, folder);
-  request.filter_index = kAll;
-  return FolderBrowser(request);
-}
 
 class BrowserDetailsTest : public ::testing::Test {
  protected:
@@ -58,7 +47,7 @@ TEST_F(BrowserDetailsTest, AnOrderHoldsForOtherFolders) {
   browser.SetShowHidden(true);
   EXPECT_EQ(Rows(browser), (std::vector<std::string>{"..", "b_sub", "A_sub", "prog.bas",
                                                      "notes.txt", "Prog2.BAS", ".hidden"}));
-  browser.SetFilterIndex(kBasic);
+  browser.SetFilterIndex(testing_support::kBasicFilter);
   EXPECT_EQ(Rows(browser),
             (std::vector<std::string>{"..", "b_sub", "A_sub", "prog.bas", "Prog2.BAS"}));
   ASSERT_TRUE(browser.SetSortOrder({SortKey::Type, false}));
@@ -90,9 +79,9 @@ TEST_F(BrowserDetailsTest, NarrowingShowsOnlyWhatHoldsTheText) {
   }
   // Narrowed rows follow the type, the hidden names and the order.
   browser.SetNarrowing("o");
-  browser.SetFilterIndex(kBasic);
+  browser.SetFilterIndex(testing_support::kBasicFilter);
   EXPECT_EQ(Rows(browser), (std::vector<std::string>{"prog.bas", "Prog2.BAS"}));
-  browser.SetFilterIndex(kAll);
+  browser.SetFilterIndex(testing_support::kAllFilter);
   ASSERT_TRUE(browser.SetSortOrder({SortKey::Name, true}));
   EXPECT_EQ(Rows(browser), (std::vector<std::string>{"Prog2.BAS", "prog.bas", "notes.txt"}));
   browser.SetShowHidden(true);

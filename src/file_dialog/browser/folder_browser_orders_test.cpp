@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_dialog/browser/folder_browser.h"
+#include "testing/browser_rows.h"
 #include "testing/program_request.h"
 #include "testing/reference_order.h"
 #include "testing/temp_folder.h"
@@ -17,11 +18,12 @@
 namespace file_dialog {
 namespace {
 
+using testing_support::BrowserOn;
 using testing_support::ReferenceEntry;
 using testing_support::ReferenceKey;
+using testing_support::Rows;
 using testing_support::TempFolder;
 
-constexpr std::size_t kAll = 2;
 // Look-ups report at every block, and drawing asks for a screen.
 constexpr ProgressPacing kEveryBlock{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
 
@@ -137,18 +139,6 @@ std::vector<std::string> Expected(const std::string& folder, const std::vector<L
   return Expected(LookUpAll(folder, listed, hidden), order);
 }
 
-std::vector<std::string> Rows(const FolderBrowser& browser) {
-  std::vector<std::string> rows;
-  for (std::size_t i = 0; i < browser.row_count(); ++i) rows.emplace_back(browser.row(i).name);
-  return rows;
-}
-
-FolderBrowser BrowserOn(const std::string& folder) {
-  FileDialogRequest request = testing_support::ProgramRequest(DialogKind::Open, folder);
-  request.filter_index = kAll;
-  return FolderBrowser(request);
-}
-
 // Draws a screen from `top`, as the dialog does at each report.
 ProgressReport Drawing(const FolderBrowser& browser, std::size_t top, int* reports) {
   return [&browser, top, reports](std::size_t, std::size_t) {
@@ -196,7 +186,7 @@ TEST_F(BrowserOrdersTest, HiddenNamesAndTypesShownLaterJoinTheOrder) {
     int reports = 0;
     ASSERT_TRUE(browser.SetSortOrder(order, Drawing(browser, 0, &reports), kEveryBlock));
     (void)browser.row(40);
-    browser.SetFilterIndex(kAll);
+    browser.SetFilterIndex(testing_support::kAllFilter);
     browser.SetShowHidden(true);
     EXPECT_EQ(Rows(browser), Expected(t.path(), listed, order, true)) << OrderName(order);
   }
