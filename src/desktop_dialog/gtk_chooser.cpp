@@ -116,8 +116,13 @@ class Chooser {
     Connect(window, "map-event", G_CALLBACK(&Chooser::OnMapped));
   }
 
+  // Once: on Wayland presenting a shown window maps it again, for ever.
   static gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer self) {
-    static_cast<Chooser*>(self)->Present(window);
+    auto* chooser = static_cast<Chooser*>(self);
+    chooser->gtk_.g_signal_handlers_disconnect_matched(
+        window, GSignalMatchType(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0, nullptr,
+        reinterpret_cast<gpointer>(&Chooser::OnMapped), self);
+    chooser->Present(window);
     return FALSE;
   }
 

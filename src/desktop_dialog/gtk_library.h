@@ -14,6 +14,7 @@ namespace desktop_dialog {
 #define FILEDLG_GTK_FUNCTIONS(X)                    \
   X(g_free)                                         \
   X(g_signal_connect_data)                          \
+  X(g_signal_handlers_disconnect_matched)           \
   X(g_type_check_instance_is_a)                     \
   X(gdk_display_get_default)                        \
   X(gdk_display_get_name)                           \
