@@ -27,7 +27,7 @@ class DesktopRun {
   // Start() follows, once the display has what the case needs.
   DesktopRun() = default;
 
-  void Start(std::vector<std::string> environment) {
+  void Start(std::vector<std::string> environment, StreamKind input = StreamKind::Terminal) {
     work_.File("prog.bas");
     broken_gtk_ = io_.File("broken/libgtk-3.so.0", "not a library\n");
     PtyOptions options;
@@ -37,6 +37,7 @@ class DesktopRun {
       if (!entry.starts_with("DISPLAY=")) options.environment.push_back(entry);
     }
     for (std::string& entry : environment) options.environment.push_back(Filled(entry));
+    options.input = input;
     options.output = StreamKind::File;
     options.output_file = io_.path() + "/stdout";
     options.errors = StreamKind::File;
@@ -290,6 +291,42 @@ TEST(DesktopDialogRulesTest, TheTypeOutlivesACancelAndAnOverlongPathIsRefused) {
   ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.TXT\r\n>\r\n> "));
   EXPECT_TRUE(run.Output().starts_with(Started(run.work()) + kCancelled)) << run.Output();
   ASSERT_TRUE(run.Quits());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// Lines typed at the terminal while the dialog shows were meant for it, or
+// for no one: neither echoed nor run once it has closed. What is typed after
+// it has closed is the console's again.
+TEST(DesktopDialogConsoleTest, LinesTypedWhileItShowsAreDroppedAndNotEchoed) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  EXPECT_EQ(run.pty().Modes().attributes.c_lflag & ECHO, 0u) << "echo is off";
+  run.pty().Type("load\rsave\r");
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(run.Output(), Started(run.work()) + kCancelled);
+  EXPECT_EQ(run.pty().Screen().find("save"), std::string::npos) << run.pty().Screen();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_TRUE(run.x().VisibleWindows("^(Open|Save As)$").empty());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// Commands from a pipe are never dropped: the one sent while a dialog shows
+// runs after it.
+TEST(DesktopDialogConsoleTest, PipedCommandsSentWhileItShowsAreKept) {
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  run.Start({"DISPLAY={display}"}, StreamKind::Pipe);
+  run.pty().WriteInput("load\n");
+  ASSERT_TRUE(run.Play({ShowsDialog(DialogKind::Open)}));
+  run.pty().WriteInput("save\n");
+  ASSERT_TRUE(run.Play({Cancel(), ShowsDialog(DialogKind::Save), Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
+  run.pty().WriteInput("quit\n");
+  ExitStatus status;
+  ASSERT_TRUE(run.pty().WaitForExit(status));
+  EXPECT_TRUE(status.exited && status.code == 0);
   EXPECT_EQ(run.Errors(), "");
 }
 
