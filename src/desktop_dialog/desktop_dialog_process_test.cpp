@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "testing/child_process.h"
+#include "testing/chooser_channel.h"
 #include "testing/desktop_driver.h"
 #include "testing/dialog_waits.h"
 #include "testing/pty_session.h"
@@ -327,6 +328,43 @@ TEST(DesktopDialogConsoleTest, PipedCommandsSentWhileItShowsAreKept) {
   ExitStatus status;
   ASSERT_TRUE(run.pty().WaitForExit(status));
   EXPECT_TRUE(status.exited && status.code == 0);
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// "*" or "?" in the name makes the filter and keeps the dialog, in Save and
+// in Open, as in the terminal dialog; the name that follows is a name.
+TEST(DesktopDialogRulesTest, AWildcardTypedInEitherDialogBecomesTheFilter) {
+  ChooserChannel channel;
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  std::vector<std::string> environment = channel.Environment();
+  environment.push_back("DISPLAY={display}");
+  run.Start(environment);
+  auto filter_set = [&](const std::string& pattern) {
+    return channel.WaitReport(
+        [&](const std::string& r) {
+          return r.find("filter Typed filter: " + pattern + "\n") != std::string::npos;
+        },
+        "the filter " + pattern);
+  };
+  ASSERT_TRUE(run.Play({SendLine("save"), ShowsDialog(DialogKind::Save), TypeName("*.txt")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("*.txt"));
+  ASSERT_TRUE(run.Play({TypeName("a?")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("a?"));
+  EXPECT_TRUE(run.x().IsVisible(run.driver().dialog()));
+  ASSERT_TRUE(run.Play({TypeName("x"), Confirm()}));
+  ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.BAS\r\n>\r\n> "));
+
+  channel.Clear();
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("p*")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("p*"));
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(channel.Report().find("message "), std::string::npos) << channel.Report();
+  ASSERT_TRUE(run.Quits());
   EXPECT_EQ(run.Errors(), "");
 }
 

@@ -152,6 +152,27 @@ class Chooser {
     if (foreign != nullptr && own != nullptr) gtk_.gdk_window_set_transient_for(own, foreign);
   }
 
+  // A typed pattern becomes the type shown, as in the terminal dialog, until
+  // the next one or a type chosen from the list.
+  void UseTypedFilter(const std::string& folder, const std::string& pattern) {
+    GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
+    if (typed_filter_ != nullptr) gtk_.gtk_file_chooser_remove_filter(chooser, typed_filter_);
+    typed_filter_ = gtk_.gtk_file_filter_new();
+    gtk_.gtk_file_filter_set_name(typed_filter_, ("Typed filter: " + pattern).c_str());
+    // GTK may ask the filter after it is removed: it owns its pattern.
+    gtk_.gtk_file_filter_add_custom(
+        typed_filter_,
+        static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
+        &Chooser::Matches, new file_dialog::NamePattern(pattern), &Chooser::DropPattern);
+    gtk_.gtk_file_chooser_add_filter(chooser, typed_filter_);
+    gtk_.gtk_file_chooser_set_filter(chooser, typed_filter_);
+    gtk_.gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  }
+
+  static void DropPattern(gpointer pattern) {
+    delete static_cast<file_dialog::NamePattern*>(pattern);
+  }
+
   // What Open or Save does with the name: the path to return, or none to stay.
   std::optional<std::string> Answer() {
     GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
@@ -172,6 +193,9 @@ class Chooser {
         break;
       case SubmitOutcome::Kind::FolderOpened:
         gtk_.gtk_file_chooser_set_current_folder(chooser, outcome.path.c_str());
+        break;
+      case SubmitOutcome::Kind::FilterChanged:
+        UseTypedFilter(outcome.path, std::string(file_dialog::LastPart(path)));
         break;
       default:
         break;
@@ -200,6 +224,7 @@ class Chooser {
   GtkWidget* dialog_ = nullptr;
   std::vector<std::unique_ptr<file_dialog::NamePattern>> patterns_;
   std::vector<GtkFileFilter*> filters_;
+  GtkFileFilter* typed_filter_ = nullptr;
   std::size_t filter_index_ = 0;
 };
 

@@ -25,6 +25,7 @@ namespace desktop_dialog {
   X(gtk_file_chooser_dialog_new)                    \
   X(gtk_file_chooser_get_filename)                  \
   X(gtk_file_chooser_get_filter)                    \
+  X(gtk_file_chooser_remove_filter)                 \
   X(gtk_file_chooser_select_filename)               \
   X(gtk_file_chooser_set_current_folder)            \
   X(gtk_file_chooser_set_current_name)              \

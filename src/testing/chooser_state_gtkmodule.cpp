@@ -128,6 +128,12 @@ void PublishFocus(GtkWidget* window) {
 
 void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDGET(chooser)); }
 
+void OnFilterChanged(GObject* chooser, GParamSpec*, gpointer) {
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
+  const char* name = filter != nullptr ? gtk_file_filter_get_name(filter) : nullptr;
+  Report(std::string("filter ") + (name != nullptr ? name : ""));
+}
+
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
 void PublishText(GtkWidget* field) {
@@ -164,6 +170,7 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
   Report(std::string("display ") + G_OBJECT_TYPE_NAME(gtk_widget_get_display(GTK_WIDGET(object))));
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
+  g_signal_connect_after(object, "notify::filter", G_CALLBACK(OnFilterChanged), nullptr);
   g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);
   PublishFolder(GTK_WIDGET(object));
   PublishFocus(GTK_WIDGET(object));
