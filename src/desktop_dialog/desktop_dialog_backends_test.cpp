@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/chooser_channel.h"
@@ -97,13 +98,20 @@ TEST_P(DesktopBackendTest, ShowsOnceWaitsQuietlyAndAnswers) {
   EXPECT_NE(channel.Report().find("display " + c.display + "\n"), std::string::npos)
       << channel.Report() << ReadWholeFile(options.output_file);
 
-  // Waiting for the person: no busy loop on map or focus events.
+  // Waiting for the person: no busy loop on map or focus events. GTK's own
+  // start (the folder, icons) may still take a moment after the window
+  // shows, more on a loaded machine: some 2 s from the first few must be quiet.
   const pid_t dialog = DialogProcessOf(pty.pid());
   ASSERT_GT(dialog, 0);
-  const auto before = CpuTimeOf(dialog);
-  std::this_thread::sleep_for(2s);
-  const auto used = CpuTimeOf(dialog) - before;
-  EXPECT_LT(used, 100ms) << "under 5% of one CPU over 2 s";
+  std::vector<std::chrono::microseconds> windows;
+  while (windows.size() < 5 && (windows.empty() || windows.back() >= 100ms)) {
+    const auto before = CpuTimeOf(dialog);
+    std::this_thread::sleep_for(2s);
+    windows.push_back(CpuTimeOf(dialog) - before);
+  }
+  std::ostringstream used;
+  for (auto window : windows) used << " " << window.count() << " us";
+  EXPECT_LT(windows.back(), 100ms) << "under 5% of one CPU over 2 s; used:" << used.str();
   EXPECT_LE(CountText(channel.Report(), "mapped Save As\n"), 2u) << channel.Report();
 
   ASSERT_TRUE(channel.Order("name fresh"));
