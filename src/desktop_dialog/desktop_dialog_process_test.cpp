@@ -28,7 +28,8 @@ class DesktopRun {
   // Start() follows, once the display has what the case needs.
   DesktopRun() = default;
 
-  void Start(std::vector<std::string> environment, StreamKind input = StreamKind::Terminal) {
+  void Start(std::vector<std::string> environment, StreamKind input = StreamKind::Terminal,
+             const std::string& lang = "C.UTF-8") {
     work_.File("prog.bas");
     broken_gtk_ = io_.File("broken/libgtk-3.so.0", "not a library\n");
     PtyOptions options;
@@ -39,6 +40,7 @@ class DesktopRun {
     }
     for (std::string& entry : environment) options.environment.push_back(Filled(entry));
     options.input = input;
+    options.lang = lang;
     options.output = StreamKind::File;
     options.output_file = io_.path() + "/stdout";
     options.errors = StreamKind::File;
@@ -364,6 +366,36 @@ TEST(DesktopDialogRulesTest, AWildcardTypedInEitherDialogBecomesTheFilter) {
   ASSERT_TRUE(run.Play({Cancel()}));
   ASSERT_TRUE(run.OutputEndsWith(kCancelled));
   EXPECT_EQ(channel.Report().find("message "), std::string::npos) << channel.Report();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// In German, GTK's own words name the dialogs and their buttons; what the
+// program prints stays as it is.
+TEST(DesktopDialogLanguageTest, TitlesAndButtonsComeInGtksLanguage) {
+  ChooserChannel channel;
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  std::vector<std::string> environment = channel.Environment();
+  environment.push_back("DISPLAY={display}");
+  run.Start(environment, StreamKind::Terminal, "de_DE.UTF-8");
+  run.driver().UseTitles(
+      "\xC3\x96"
+      "ffnen",
+      "Speichern unter");
+  ASSERT_TRUE(run.Play({SendLine("save"), ShowsDialog(DialogKind::Save)}));
+  const std::string report = channel.Report();
+  EXPECT_NE(report.find("button accept _Speichern\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("button cancel _Abbrechen\n"), std::string::npos) << report;
+  ASSERT_TRUE(run.Play({TypeName("x"), Confirm()}));
+  ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.BAS\r\n>\r\n> "));
+  channel.Clear();
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  EXPECT_NE(channel.Report().find("button accept \xC3\x96_ffnen\n"), std::string::npos)
+      << channel.Report();
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_TRUE(run.Output().starts_with(Started(run.work()))) << run.Output();
   ASSERT_TRUE(run.Quits());
   EXPECT_EQ(run.Errors(), "");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop_dialog/chosen_name.h"
+#include "desktop_dialog/gtk_words.h"
 #include "file_dialog/rules/name_pattern.h"
 #include "file_dialog/rules/name_resolution.h"
 
@@ -37,13 +38,19 @@ class Chooser {
   }
 
  private:
-  const char* Title() const { return request_.kind == DialogKind::Open ? "Open" : "Save As"; }
+  // In the language GTK shows the rest of the chooser in.
+  std::string Title() const {
+    return WithoutMnemonic(
+        StockLabel(gtk_, request_.kind == DialogKind::Open ? "_Open" : "Save _As"));
+  }
 
   void Build(const ChooserSetup& setup) {
     const bool open = request_.kind == DialogKind::Open;
     dialog_ = gtk_.gtk_file_chooser_dialog_new(
-        Title(), nullptr, open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE,
-        "_Cancel", GTK_RESPONSE_CANCEL, open ? "_Open" : "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+        Title().c_str(), nullptr,
+        open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE,
+        StockLabel(gtk_, "_Cancel").c_str(), GTK_RESPONSE_CANCEL,
+        StockLabel(gtk_, open ? "_Open" : "_Save").c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
     // GTK asks about the typed name; the question belongs to the final one.
     gtk_.gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
@@ -209,7 +216,7 @@ class Chooser {
     GtkWidget* box = gtk_.gtk_message_dialog_new(
         As<GtkWindow>(dialog_), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         type, question ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
-    gtk_.gtk_window_set_title(As<GtkWindow>(box), Title());
+    gtk_.gtk_window_set_title(As<GtkWindow>(box), Title().c_str());
     if (question) gtk_.gtk_dialog_set_default_response(As<GtkDialog>(box), GTK_RESPONSE_NO);
     FocusWhenShown(box);
     const gint response = gtk_.gtk_dialog_run(As<GtkDialog>(box));

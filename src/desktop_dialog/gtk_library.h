@@ -12,6 +12,7 @@
 namespace desktop_dialog {
 
 #define FILEDLG_GTK_FUNCTIONS(X)                    \
+  X(g_dpgettext2)                                   \
   X(g_free)                                         \
   X(g_signal_connect_data)                          \
   X(g_signal_handlers_disconnect_matched)           \

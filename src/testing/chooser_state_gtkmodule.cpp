@@ -58,8 +58,19 @@ const char* TitleOf(GtkWidget* window) {
   return title != nullptr ? title : "";
 }
 
+void ReportButton(GtkWidget* window, const char* name, gint response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), response);
+  if (button == nullptr || !GTK_IS_BUTTON(button)) return;
+  const char* label = gtk_button_get_label(GTK_BUTTON(button));
+  Report(std::string("button ") + name + " " + (label != nullptr ? label : ""));
+}
+
 gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer) {
   Report(std::string(GTK_IS_MESSAGE_DIALOG(window) ? "message " : "mapped ") + TitleOf(window));
+  if (GTK_IS_DIALOG(window)) {
+    ReportButton(window, "accept", GTK_RESPONSE_ACCEPT);
+    ReportButton(window, "cancel", GTK_RESPONSE_CANCEL);
+  }
   return FALSE;
 }
 

@@ -5,8 +5,6 @@
 namespace testing_support {
 namespace {
 
-std::string Title(DialogKind kind) { return kind == DialogKind::Open ? "Open" : "Save As"; }
-
 // Where GTK 3 puts the type list in both dialogs: over the buttons, at the right.
 constexpr int kTypeListFromRight = 30;
 constexpr int kTypeListFromBottom = 70;
