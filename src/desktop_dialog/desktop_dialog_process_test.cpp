@@ -370,9 +370,9 @@ TEST(DesktopDialogRulesTest, AWildcardTypedInEitherDialogBecomesTheFilter) {
   EXPECT_EQ(run.Errors(), "");
 }
 
-// In German, GTK's own words name the dialogs and their buttons; what the
-// program prints stays as it is.
-TEST(DesktopDialogLanguageTest, TitlesAndButtonsComeInGtksLanguage) {
+// In German, GTK's own words name the dialogs, their buttons and the replace
+// question; what the program prints stays as it is.
+TEST(DesktopDialogLanguageTest, TitlesButtonsAndTheQuestionComeInGtksLanguage) {
   ChooserChannel channel;
   DesktopRun run;
   ASSERT_TRUE(run.x().usable());
@@ -387,7 +387,29 @@ TEST(DesktopDialogLanguageTest, TitlesAndButtonsComeInGtksLanguage) {
   const std::string report = channel.Report();
   EXPECT_NE(report.find("button accept _Speichern\n"), std::string::npos) << report;
   EXPECT_NE(report.find("button cancel _Abbrechen\n"), std::string::npos) << report;
-  ASSERT_TRUE(run.Play({TypeName("x"), Confirm()}));
+  // The replace question as GTK's chooser asks it: the name, then the
+  // folder's, Cancel and Replace; Return is Cancel.
+  channel.Clear();
+  ASSERT_TRUE(run.Play({TypeName("prog"), ConfirmToMessage(MessageKind::Replace)}));
+  const std::string folder = fs::path(run.work()).filename();
+  ASSERT_TRUE(channel.WaitReport(
+      [](const std::string& r) { return r.find("button cancel") != std::string::npos; },
+      "the question's buttons"));
+  const std::string asked = channel.Report();
+  const std::string expected[] = {
+      "message Speichern unter\n",
+      "message-text Eine Datei namens \xC2\xBBprog.bas\xC2\xAB existiert bereits. M\xC3\xB6"
+      "chten Sie diese ersetzen?\n",
+      "message-detail Die Datei existiert bereits in \xC2\xBB" + folder +
+          "\xC2\xAB. Durch ihr Ersetzen wird s\xC3\xA4mtlicher Inhalt \xC3\xBC"
+          "berschrieben.\n",
+      "button accept _Ersetzen\n",
+      "button cancel _Abbrechen\n",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(asked.find(line), std::string::npos) << line << " in:\n" << asked;
+  }
+  ASSERT_TRUE(run.Play({AnswerMessage(Answer::Ok), TypeName("x"), Confirm()}));
   ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.BAS\r\n>\r\n> "));
   channel.Clear();
   ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));

@@ -189,7 +189,7 @@ class Chooser {
     gtk_.g_free(name);
     SubmitOutcome outcome = DecideChosenName(request_, filter_index_, path);
     if (outcome.kind == SubmitOutcome::Kind::AskOverwrite) {
-      if (!Tell(GTK_MESSAGE_QUESTION, outcome.message)) return std::nullopt;
+      if (!AskReplace(outcome.path)) return std::nullopt;
       outcome = DecideReplaceAgreed(request_, outcome.path);
     }
     switch (outcome.kind) {
@@ -210,19 +210,37 @@ class Chooser {
     return std::nullopt;
   }
 
-  // A message over the dialog; for a question, whether the answer was Yes.
-  bool Tell(GtkMessageType type, const std::string& text) {
-    const bool question = type == GTK_MESSAGE_QUESTION;
+  GtkWidget* MessageBox(GtkMessageType type, GtkButtonsType buttons, const std::string& text) {
     GtkWidget* box = gtk_.gtk_message_dialog_new(
         As<GtkWindow>(dialog_), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        type, question ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
+        type, buttons, "%s", text.c_str());
     gtk_.gtk_window_set_title(As<GtkWindow>(box), Title().c_str());
-    if (question) gtk_.gtk_dialog_set_default_response(As<GtkDialog>(box), GTK_RESPONSE_NO);
+    return box;
+  }
+
+  gint RunBox(GtkWidget* box) {
     FocusWhenShown(box);
     const gint response = gtk_.gtk_dialog_run(As<GtkDialog>(box));
     gtk_.gtk_widget_destroy(box);
     Present(dialog_);
-    return response == GTK_RESPONSE_YES;
+    return response;
+  }
+
+  void Tell(GtkMessageType type, const std::string& text) {
+    RunBox(MessageBox(type, GTK_BUTTONS_OK, text));
+  }
+
+  // Asked as GTK's own chooser asks it, in its words, but with Cancel the
+  // default; whether the answer was Replace.
+  bool AskReplace(const std::string& path) {
+    const ReplaceQuestion words = ReplaceQuestionFor(gtk_, path);
+    GtkWidget* box = MessageBox(GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, words.question);
+    gtk_.gtk_message_dialog_format_secondary_text(As<GtkMessageDialog>(box), "%s",
+                                                  words.detail.c_str());
+    gtk_.gtk_dialog_add_button(As<GtkDialog>(box), words.cancel.c_str(), GTK_RESPONSE_CANCEL);
+    gtk_.gtk_dialog_add_button(As<GtkDialog>(box), words.replace.c_str(), GTK_RESPONSE_ACCEPT);
+    gtk_.gtk_dialog_set_default_response(As<GtkDialog>(box), GTK_RESPONSE_CANCEL);
+    return RunBox(box) == GTK_RESPONSE_ACCEPT;
   }
 
   const GtkLibrary& gtk_;

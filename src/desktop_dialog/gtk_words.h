@@ -17,4 +17,17 @@ std::string WithoutMnemonic(std::string_view label);
 // label where the catalogue has none.
 std::string StockLabel(const GtkLibrary& gtk, const char* label);
 
+// "%s" in GTK's words filled with value, once.
+std::string Filled(std::string_view words, std::string_view value);
+
+// The question before a file is replaced, as GTK's chooser words it: the
+// file's name, then its folder's.
+struct ReplaceQuestion {
+  std::string question;
+  std::string detail;
+  std::string cancel;
+  std::string replace;
+};
+ReplaceQuestion ReplaceQuestionFor(const GtkLibrary& gtk, const std::string& path);
+
 }  // namespace desktop_dialog

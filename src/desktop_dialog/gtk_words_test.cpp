@@ -20,5 +20,13 @@ TEST(GtkWordsTest, ALabelBecomesATitleWithoutItsMnemonic) {
   for (const auto& [label, title] : cases) EXPECT_EQ(WithoutMnemonic(label), title) << label;
 }
 
+TEST(GtkWordsTest, TheNameGoesWhereTheWordsHaveIt) {
+  EXPECT_EQ(Filled("A file named \u201c%s\u201d exists.", "a.bas"),
+            "A file named \u201c"
+            "a.bas\u201d exists.");
+  EXPECT_EQ(Filled("\xC2\xBB%s\xC2\xAB %s", "x"), "\xC2\xBBx\xC2\xAB %s");
+  EXPECT_EQ(Filled("no place", "x"), "no place");
+}
+
 }  // namespace
 }  // namespace desktop_dialog

@@ -67,6 +67,15 @@ void ReportButton(GtkWidget* window, const char* name, gint response) {
 
 gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer) {
   Report(std::string(GTK_IS_MESSAGE_DIALOG(window) ? "message " : "mapped ") + TitleOf(window));
+  if (GTK_IS_MESSAGE_DIALOG(window)) {
+    gchar* text = nullptr;
+    gchar* detail = nullptr;
+    g_object_get(window, "text", &text, "secondary-text", &detail, nullptr);
+    Report(std::string("message-text ") + (text != nullptr ? text : ""));
+    Report(std::string("message-detail ") + (detail != nullptr ? detail : ""));
+    g_free(text);
+    g_free(detail);
+  }
   if (GTK_IS_DIALOG(window)) {
     ReportButton(window, "accept", GTK_RESPONSE_ACCEPT);
     ReportButton(window, "cancel", GTK_RESPONSE_CANCEL);
