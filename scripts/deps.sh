@@ -8,8 +8,9 @@ FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtk-3
 FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686 fuse3
   libfuse3-dev python3 strace)
 # The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
-# owners and what the chooser-state module writes, xwd pictures.
-FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps)
+# owners and what the chooser-state module writes, xwd pictures; weston is the
+# headless Wayland compositor of the cases on that backend.
+FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps weston)
 # wine32 is i386's, so that architecture is added for it.
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps)
 # The lint gate, with Debian 12's clang tools only, so that their findings

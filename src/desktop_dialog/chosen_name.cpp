@@ -8,12 +8,12 @@ SubmitOutcome DecideChosenName(const file_dialog::FileDialogRequest& request,
                                std::size_t filter_index, const std::string& path) {
   // GTK hands back a name typed in quotes with them; unless a file of that
   // very name is there, it stands as it is, as in the terminal dialog.
-  // GTK has taken any wildcard already: what is left is a name.
-  file_dialog::TypedName name = file_dialog::ClassifyTyped("/", path, true);
+  // Unquoted, a "*" or "?" makes it the filter, which GTK knows nothing of.
   const std::string_view last = file_dialog::LastPart(path);
   const file_dialog::TypedText read = file_dialog::ReadTyped(last);
-  const bool quoted = read.quoted && read.name.size() + 2 == last.size() &&
-                      name.kind == file_dialog::TypedName::Kind::File &&
+  const bool in_quotes = read.quoted && read.name.size() + 2 == last.size();
+  file_dialog::TypedName name = file_dialog::ClassifyTyped("/", path, in_quotes);
+  const bool quoted = in_quotes && name.kind == file_dialog::TypedName::Kind::File &&
                       name.state.kind == file_dialog::PathState::Kind::Missing;
   if (quoted) {
     name = file_dialog::ClassifyTyped(

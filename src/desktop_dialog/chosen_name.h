@@ -14,7 +14,8 @@ namespace desktop_dialog {
 
 using file_dialog::SubmitOutcome;
 
-// path is full, as GTK gives it; filter_index is the type chosen now.
+// path is full, as GTK gives it; filter_index is the type chosen now. A
+// FilterChanged outcome's path is the folder; the pattern is path's last part.
 SubmitOutcome DecideChosenName(const file_dialog::FileDialogRequest& request,
                                std::size_t filter_index, const std::string& path);
 

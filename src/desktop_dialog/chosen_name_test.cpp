@@ -56,6 +56,12 @@ TEST(ChosenNameTest, GtksNameMeetsTheRulesOfEveryDialog) {
       {DialogKind::Save, 0, "prog.bas", Kind::AskOverwrite, w + "prog.bas", "prog.bas already"},
       {DialogKind::Save, 0, "none/x.bas", Kind::Refused, "", "path not found."},
       {DialogKind::Save, 0, std::string(255, 'n'), Kind::Refused, "", "The path is too long"},
+      // A "*" or "?" makes the filter, in both dialogs; in quotes it is a letter.
+      {DialogKind::Save, 0, "*.txt", Kind::FilterChanged, w, ""},
+      {DialogKind::Save, 0, "a*", Kind::FilterChanged, w, ""},
+      {DialogKind::Open, 0, "sub/p?og.*", Kind::FilterChanged, w + "sub/", ""},
+      {DialogKind::Save, 0, "\"*.txt\"", Kind::Confirmed, w + "*.txt", ""},
+      {DialogKind::Open, 0, "\"a*\"", Kind::Refused, "", "a*: file not found."},
   };
   for (const auto& c : cases) {
     const SubmitOutcome outcome = DecideChosenName(Request(c.kind), c.type, w + c.name);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "testing/child_process.h"
+#include "testing/chooser_channel.h"
 #include "testing/desktop_driver.h"
 #include "testing/dialog_waits.h"
 #include "testing/pty_session.h"
@@ -27,7 +28,8 @@ class DesktopRun {
   // Start() follows, once the display has what the case needs.
   DesktopRun() = default;
 
-  void Start(std::vector<std::string> environment) {
+  void Start(std::vector<std::string> environment, StreamKind input = StreamKind::Terminal,
+             const std::string& lang = "C.UTF-8") {
     work_.File("prog.bas");
     broken_gtk_ = io_.File("broken/libgtk-3.so.0", "not a library\n");
     PtyOptions options;
@@ -37,6 +39,8 @@ class DesktopRun {
       if (!entry.starts_with("DISPLAY=")) options.environment.push_back(entry);
     }
     for (std::string& entry : environment) options.environment.push_back(Filled(entry));
+    options.input = input;
+    options.lang = lang;
     options.output = StreamKind::File;
     options.output_file = io_.path() + "/stdout";
     options.errors = StreamKind::File;
@@ -289,6 +293,131 @@ TEST(DesktopDialogRulesTest, TheTypeOutlivesACancelAndAnOverlongPathIsRefused) {
                 ShowsDialog(DialogKind::Save), TypeName("x"), Confirm()}));
   ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.TXT\r\n>\r\n> "));
   EXPECT_TRUE(run.Output().starts_with(Started(run.work()) + kCancelled)) << run.Output();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// Lines typed at the terminal while the dialog shows were meant for it, or
+// for no one: neither echoed nor run once it has closed. What is typed after
+// it has closed is the console's again.
+TEST(DesktopDialogConsoleTest, LinesTypedWhileItShowsAreDroppedAndNotEchoed) {
+  DesktopRun run({"DISPLAY={display}"});
+  ASSERT_TRUE(run.x().usable());
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  EXPECT_EQ(run.pty().Modes().attributes.c_lflag & ECHO, 0u) << "echo is off";
+  run.pty().Type("load\rsave\r");
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(run.Output(), Started(run.work()) + kCancelled);
+  EXPECT_EQ(run.pty().Screen().find("save"), std::string::npos) << run.pty().Screen();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_TRUE(run.x().VisibleWindows("^(Open|Save As)$").empty());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// Commands from a pipe are never dropped: the one sent while a dialog shows
+// runs after it.
+TEST(DesktopDialogConsoleTest, PipedCommandsSentWhileItShowsAreKept) {
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  run.Start({"DISPLAY={display}"}, StreamKind::Pipe);
+  run.pty().WriteInput("load\n");
+  ASSERT_TRUE(run.Play({ShowsDialog(DialogKind::Open)}));
+  run.pty().WriteInput("save\n");
+  ASSERT_TRUE(run.Play({Cancel(), ShowsDialog(DialogKind::Save), Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled + kCancelled));
+  run.pty().WriteInput("quit\n");
+  ExitStatus status;
+  ASSERT_TRUE(run.pty().WaitForExit(status));
+  EXPECT_TRUE(status.exited && status.code == 0);
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// "*" or "?" in the name makes the filter and keeps the dialog, in Save and
+// in Open, as in the terminal dialog; the name that follows is a name.
+TEST(DesktopDialogRulesTest, AWildcardTypedInEitherDialogBecomesTheFilter) {
+  ChooserChannel channel;
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  std::vector<std::string> environment = channel.Environment();
+  environment.push_back("DISPLAY={display}");
+  run.Start(environment);
+  auto filter_set = [&](const std::string& pattern) {
+    return channel.WaitReport(
+        [&](const std::string& r) {
+          return r.find("filter Typed filter: " + pattern + "\n") != std::string::npos;
+        },
+        "the filter " + pattern);
+  };
+  ASSERT_TRUE(run.Play({SendLine("save"), ShowsDialog(DialogKind::Save), TypeName("*.txt")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("*.txt"));
+  ASSERT_TRUE(run.Play({TypeName("a?")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("a?"));
+  EXPECT_TRUE(run.x().IsVisible(run.driver().dialog()));
+  ASSERT_TRUE(run.Play({TypeName("x"), Confirm()}));
+  ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.BAS\r\n>\r\n> "));
+
+  channel.Clear();
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open), TypeName("p*")}));
+  run.x().Keys({"Return"});
+  ASSERT_TRUE(filter_set("p*"));
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_EQ(channel.Report().find("message "), std::string::npos) << channel.Report();
+  ASSERT_TRUE(run.Quits());
+  EXPECT_EQ(run.Errors(), "");
+}
+
+// In German, GTK's own words name the dialogs, their buttons and the replace
+// question; what the program prints stays as it is.
+TEST(DesktopDialogLanguageTest, TitlesButtonsAndTheQuestionComeInGtksLanguage) {
+  ChooserChannel channel;
+  DesktopRun run;
+  ASSERT_TRUE(run.x().usable());
+  std::vector<std::string> environment = channel.Environment();
+  environment.push_back("DISPLAY={display}");
+  run.Start(environment, StreamKind::Terminal, "de_DE.UTF-8");
+  run.driver().UseTitles(
+      "\xC3\x96"
+      "ffnen",
+      "Speichern unter");
+  ASSERT_TRUE(run.Play({SendLine("save"), ShowsDialog(DialogKind::Save)}));
+  const std::string report = channel.Report();
+  EXPECT_NE(report.find("button accept _Speichern\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("button cancel _Abbrechen\n"), std::string::npos) << report;
+  // The replace question as GTK's chooser asks it: the name, then the
+  // folder's, Cancel and Replace; Return is Cancel.
+  channel.Clear();
+  ASSERT_TRUE(run.Play({TypeName("prog"), ConfirmToMessage(MessageKind::Replace)}));
+  const std::string folder = fs::path(run.work()).filename();
+  ASSERT_TRUE(channel.WaitReport(
+      [](const std::string& r) { return r.find("button cancel") != std::string::npos; },
+      "the question's buttons"));
+  const std::string asked = channel.Report();
+  const std::string expected[] = {
+      "message Speichern unter\n",
+      "message-text Eine Datei namens \xC2\xBBprog.bas\xC2\xAB existiert bereits. M\xC3\xB6"
+      "chten Sie diese ersetzen?\n",
+      "message-detail Die Datei existiert bereits in \xC2\xBB" + folder +
+          "\xC2\xAB. Durch ihr Ersetzen wird s\xC3\xA4mtlicher Inhalt \xC3\xBC"
+          "berschrieben.\n",
+      "button accept _Ersetzen\n",
+      "button cancel _Abbrechen\n",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(asked.find(line), std::string::npos) << line << " in:\n" << asked;
+  }
+  ASSERT_TRUE(run.Play({AnswerMessage(Answer::Ok), TypeName("x"), Confirm()}));
+  ASSERT_TRUE(run.OutputEndsWith("FN = " + run.work() + "/x.BAS\r\n>\r\n> "));
+  channel.Clear();
+  ASSERT_TRUE(run.Play({SendLine("load"), ShowsDialog(DialogKind::Open)}));
+  EXPECT_NE(channel.Report().find("button accept \xC3\x96_ffnen\n"), std::string::npos)
+      << channel.Report();
+  ASSERT_TRUE(run.Play({Cancel()}));
+  ASSERT_TRUE(run.OutputEndsWith(kCancelled));
+  EXPECT_TRUE(run.Output().starts_with(Started(run.work()))) << run.Output();
   ASSERT_TRUE(run.Quits());
   EXPECT_EQ(run.Errors(), "");
 }

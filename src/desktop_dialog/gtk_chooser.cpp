@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop_dialog/chosen_name.h"
+#include "desktop_dialog/gtk_words.h"
 #include "file_dialog/rules/name_pattern.h"
 #include "file_dialog/rules/name_resolution.h"
 
@@ -37,13 +38,19 @@ class Chooser {
   }
 
  private:
-  const char* Title() const { return request_.kind == DialogKind::Open ? "Open" : "Save As"; }
+  // In the language GTK shows the rest of the chooser in.
+  std::string Title() const {
+    return WithoutMnemonic(
+        StockLabel(gtk_, request_.kind == DialogKind::Open ? "_Open" : "Save _As"));
+  }
 
   void Build(const ChooserSetup& setup) {
     const bool open = request_.kind == DialogKind::Open;
     dialog_ = gtk_.gtk_file_chooser_dialog_new(
-        Title(), nullptr, open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE,
-        "_Cancel", GTK_RESPONSE_CANCEL, open ? "_Open" : "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+        Title().c_str(), nullptr,
+        open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE,
+        StockLabel(gtk_, "_Cancel").c_str(), GTK_RESPONSE_CANCEL,
+        StockLabel(gtk_, open ? "_Open" : "_Save").c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
     // GTK asks about the typed name; the question belongs to the final one.
     gtk_.gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
@@ -116,8 +123,13 @@ class Chooser {
     Connect(window, "map-event", G_CALLBACK(&Chooser::OnMapped));
   }
 
+  // Once: on Wayland presenting a shown window maps it again, for ever.
   static gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer self) {
-    static_cast<Chooser*>(self)->Present(window);
+    auto* chooser = static_cast<Chooser*>(self);
+    chooser->gtk_.g_signal_handlers_disconnect_matched(
+        window, GSignalMatchType(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0, nullptr,
+        reinterpret_cast<gpointer>(&Chooser::OnMapped), self);
+    chooser->Present(window);
     return FALSE;
   }
 
@@ -147,6 +159,27 @@ class Chooser {
     if (foreign != nullptr && own != nullptr) gtk_.gdk_window_set_transient_for(own, foreign);
   }
 
+  // A typed pattern becomes the type shown, as in the terminal dialog, until
+  // the next one or a type chosen from the list.
+  void UseTypedFilter(const std::string& folder, const std::string& pattern) {
+    GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
+    if (typed_filter_ != nullptr) gtk_.gtk_file_chooser_remove_filter(chooser, typed_filter_);
+    typed_filter_ = gtk_.gtk_file_filter_new();
+    gtk_.gtk_file_filter_set_name(typed_filter_, ("Typed filter: " + pattern).c_str());
+    // GTK may ask the filter after it is removed: it owns its pattern.
+    gtk_.gtk_file_filter_add_custom(
+        typed_filter_,
+        static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
+        &Chooser::Matches, new file_dialog::NamePattern(pattern), &Chooser::DropPattern);
+    gtk_.gtk_file_chooser_add_filter(chooser, typed_filter_);
+    gtk_.gtk_file_chooser_set_filter(chooser, typed_filter_);
+    gtk_.gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  }
+
+  static void DropPattern(gpointer pattern) {
+    delete static_cast<file_dialog::NamePattern*>(pattern);
+  }
+
   // What Open or Save does with the name: the path to return, or none to stay.
   std::optional<std::string> Answer() {
     GtkFileChooser* chooser = As<GtkFileChooser>(dialog_);
@@ -156,7 +189,7 @@ class Chooser {
     gtk_.g_free(name);
     SubmitOutcome outcome = DecideChosenName(request_, filter_index_, path);
     if (outcome.kind == SubmitOutcome::Kind::AskOverwrite) {
-      if (!Tell(GTK_MESSAGE_QUESTION, outcome.message)) return std::nullopt;
+      if (!AskReplace(outcome.path)) return std::nullopt;
       outcome = DecideReplaceAgreed(request_, outcome.path);
     }
     switch (outcome.kind) {
@@ -168,25 +201,46 @@ class Chooser {
       case SubmitOutcome::Kind::FolderOpened:
         gtk_.gtk_file_chooser_set_current_folder(chooser, outcome.path.c_str());
         break;
+      case SubmitOutcome::Kind::FilterChanged:
+        UseTypedFilter(outcome.path, std::string(file_dialog::LastPart(path)));
+        break;
       default:
         break;
     }
     return std::nullopt;
   }
 
-  // A message over the dialog; for a question, whether the answer was Yes.
-  bool Tell(GtkMessageType type, const std::string& text) {
-    const bool question = type == GTK_MESSAGE_QUESTION;
+  GtkWidget* MessageBox(GtkMessageType type, GtkButtonsType buttons, const std::string& text) {
     GtkWidget* box = gtk_.gtk_message_dialog_new(
         As<GtkWindow>(dialog_), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        type, question ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
-    gtk_.gtk_window_set_title(As<GtkWindow>(box), Title());
-    if (question) gtk_.gtk_dialog_set_default_response(As<GtkDialog>(box), GTK_RESPONSE_NO);
+        type, buttons, "%s", text.c_str());
+    gtk_.gtk_window_set_title(As<GtkWindow>(box), Title().c_str());
+    return box;
+  }
+
+  gint RunBox(GtkWidget* box) {
     FocusWhenShown(box);
     const gint response = gtk_.gtk_dialog_run(As<GtkDialog>(box));
     gtk_.gtk_widget_destroy(box);
     Present(dialog_);
-    return response == GTK_RESPONSE_YES;
+    return response;
+  }
+
+  void Tell(GtkMessageType type, const std::string& text) {
+    RunBox(MessageBox(type, GTK_BUTTONS_OK, text));
+  }
+
+  // Asked as GTK's own chooser asks it, in its words, but with Cancel the
+  // default; whether the answer was Replace.
+  bool AskReplace(const std::string& path) {
+    const ReplaceQuestion words = ReplaceQuestionFor(gtk_, path);
+    GtkWidget* box = MessageBox(GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, words.question);
+    gtk_.gtk_message_dialog_format_secondary_text(As<GtkMessageDialog>(box), "%s",
+                                                  words.detail.c_str());
+    gtk_.gtk_dialog_add_button(As<GtkDialog>(box), words.cancel.c_str(), GTK_RESPONSE_CANCEL);
+    gtk_.gtk_dialog_add_button(As<GtkDialog>(box), words.replace.c_str(), GTK_RESPONSE_ACCEPT);
+    gtk_.gtk_dialog_set_default_response(As<GtkDialog>(box), GTK_RESPONSE_CANCEL);
+    return RunBox(box) == GTK_RESPONSE_ACCEPT;
   }
 
   const GtkLibrary& gtk_;
@@ -195,6 +249,7 @@ class Chooser {
   GtkWidget* dialog_ = nullptr;
   std::vector<std::unique_ptr<file_dialog::NamePattern>> patterns_;
   std::vector<GtkFileFilter*> filters_;
+  GtkFileFilter* typed_filter_ = nullptr;
   std::size_t filter_index_ = 0;
 };
 

@@ -12,18 +12,23 @@
 namespace desktop_dialog {
 
 #define FILEDLG_GTK_FUNCTIONS(X)                    \
+  X(g_dgettext)                                     \
+  X(g_dpgettext2)                                   \
   X(g_free)                                         \
   X(g_signal_connect_data)                          \
+  X(g_signal_handlers_disconnect_matched)           \
   X(g_type_check_instance_is_a)                     \
   X(gdk_display_get_default)                        \
   X(gdk_display_get_name)                           \
   X(gdk_window_set_transient_for)                   \
+  X(gtk_dialog_add_button)                          \
   X(gtk_dialog_run)                                 \
   X(gtk_dialog_set_default_response)                \
   X(gtk_file_chooser_add_filter)                    \
   X(gtk_file_chooser_dialog_new)                    \
   X(gtk_file_chooser_get_filename)                  \
   X(gtk_file_chooser_get_filter)                    \
+  X(gtk_file_chooser_remove_filter)                 \
   X(gtk_file_chooser_select_filename)               \
   X(gtk_file_chooser_set_current_folder)            \
   X(gtk_file_chooser_set_current_name)              \
@@ -33,6 +38,7 @@ namespace desktop_dialog {
   X(gtk_file_filter_new)                            \
   X(gtk_file_filter_set_name)                       \
   X(gtk_init_check)                                 \
+  X(gtk_message_dialog_format_secondary_text)       \
   X(gtk_message_dialog_new)                         \
   X(gtk_widget_destroy)                             \
   X(gtk_widget_get_window)                          \

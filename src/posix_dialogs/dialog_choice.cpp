@@ -4,6 +4,7 @@
 #include "posix_dialogs/desktop_choice.h"
 #include "posix_dialogs/dialog_choice.h"
 #include "posix_dialogs/error_line.h"
+#include "posix_dialogs/typing_set_aside.h"
 
 namespace posix_dialogs {
 
@@ -19,7 +20,11 @@ std::optional<file_dialog::FileDialogResult> TryDesktopDialog(
   // A display that hangs is a fault worth a word even when nobody asked for the desktop.
   bool say_why = choice.desktop_asked;
   if (choice.try_desktop) {
-    DesktopOutcome outcome = desktop_dialog::RunDesktopDialog(request);
+    DesktopOutcome outcome;
+    {
+      const TypingSetAside set_aside;
+      outcome = desktop_dialog::RunDesktopDialog(request);
+    }
     if (outcome.kind == DesktopOutcome::Kind::Finished) {
       if (!outcome.message.empty()) SayOnStandardError(outcome.message);
       return outcome.result;

@@ -11,4 +11,13 @@ inline constexpr char kText[] = "_FILEDLG_CHOOSER_TEXT";
 // field (the search field is another kind).
 inline constexpr char kNameField[] = "GtkFileChooserEntry";
 
+// Wayland has no window properties. Where the test names them, the module
+// appends lines to a report file ("display TYPE", "mapped TITLE", "folder
+// PATH", "text NAME-FIELD", "filter NAME", "message TITLE", "message-text TEXT",
+// "message-detail TEXT", "button accept LABEL", "button cancel LABEL") and takes orders from a
+// FIFO, a line each: "name TEXT" (Save's name), "accept" (Return in the name field) and "cancel"
+// (what Escape does).
+inline constexpr char kReportVariable[] = "FILEDLG_CHOOSER_REPORT";
+inline constexpr char kOrdersVariable[] = "FILEDLG_CHOOSER_ORDERS";
+
 }  // namespace testing_support::chooser_state

@@ -10,9 +10,17 @@
 // whenever a folder read ends, "sub" to "sub/" and then to "sub/a.bas" when
 // that is the one file there, so a slow disk decides what the Return takes;
 // the cases are about what the program does with the name a person typed.
+//
+// The same state also goes, as lines, to a file the test may name, and
+// orders come from a FIFO it may name: that works without X, on Wayland,
+// where nothing can type into the dialog from outside.
+#include <fcntl.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "testing/chooser_state.h"
 
@@ -27,10 +35,109 @@ void Publish(GtkWidget* window, const char* property, const char* value) {
                       static_cast<gint>(std::strlen(value)));
 }
 
+void Report(const std::string& line) {
+  const char* path = g_getenv(testing_support::chooser_state::kReportVariable);
+  if (path == nullptr) return;
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  // One write a line, so that a reader never sees half of one.
+  if (write(fd, text.data(), text.size()) < 0) g_warning("cannot report %s", line.c_str());
+  close(fd);
+}
+
 void PublishFolder(GtkWidget* window) {
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
   Publish(window, testing_support::chooser_state::kFolder, folder != nullptr ? folder : "");
+  if (folder != nullptr) Report(std::string("folder ") + folder);
   g_free(folder);
+}
+
+const char* TitleOf(GtkWidget* window) {
+  const char* title = gtk_window_get_title(GTK_WINDOW(window));
+  return title != nullptr ? title : "";
+}
+
+void ReportButton(GtkWidget* window, const char* name, gint response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), response);
+  if (button == nullptr || !GTK_IS_BUTTON(button)) return;
+  const char* label = gtk_button_get_label(GTK_BUTTON(button));
+  Report(std::string("button ") + name + " " + (label != nullptr ? label : ""));
+}
+
+gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer) {
+  Report(std::string(GTK_IS_MESSAGE_DIALOG(window) ? "message " : "mapped ") + TitleOf(window));
+  if (GTK_IS_MESSAGE_DIALOG(window)) {
+    gchar* text = nullptr;
+    gchar* detail = nullptr;
+    g_object_get(window, "text", &text, "secondary-text", &detail, nullptr);
+    Report(std::string("message-text ") + (text != nullptr ? text : ""));
+    Report(std::string("message-detail ") + (detail != nullptr ? detail : ""));
+    g_free(text);
+    g_free(detail);
+  }
+  if (GTK_IS_DIALOG(window)) {
+    ReportButton(window, "accept", GTK_RESPONSE_ACCEPT);
+    ReportButton(window, "cancel", GTK_RESPONSE_CANCEL);
+  }
+  return FALSE;
+}
+
+bool IsNameField(GObject* object) {
+  return std::strcmp(G_OBJECT_TYPE_NAME(object), testing_support::chooser_state::kNameField) == 0;
+}
+
+GtkWidget* ShownChooser() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at != nullptr; at = at->next) {
+    auto* window = GTK_WIDGET(at->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_mapped(window)) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+void Obey(const std::string& order) {
+  Report("order " + order);
+  GtkWidget* chooser = ShownChooser();
+  if (chooser == nullptr) {
+    Report("no chooser for " + order);
+  } else if (order.starts_with("name ")) {
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), order.substr(5).c_str());
+  } else if (order == "accept") {
+    // Return in the name field, as a person confirms.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+    if (focus == nullptr || !IsNameField(G_OBJECT(focus)) || !gtk_widget_activate(focus)) {
+      Report("the name field has not the keyboard");
+    }
+  } else if (order == "cancel") {
+    g_signal_emit_by_name(chooser, "close");
+  } else {
+    Report("unknown order " + order);
+  }
+}
+
+gboolean OnOrders(gint fd, GIOCondition, gpointer) {
+  static std::string pending;
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+    const std::string order = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    Obey(order);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// Held open for reading and writing, so that the FIFO never reads as ended
+// between two writers.
+void ListenForOrders() {
+  const char* path = g_getenv(testing_support::chooser_state::kOrdersVariable);
+  if (path == nullptr) return;
+  int fd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) g_unix_fd_add(fd, G_IO_IN, OnOrders, nullptr);
 }
 
 void PublishFocus(GtkWidget* window) {
@@ -41,16 +148,19 @@ void PublishFocus(GtkWidget* window) {
 
 void OnFolderChanged(GtkFileChooser* chooser, gpointer) { PublishFolder(GTK_WIDGET(chooser)); }
 
-void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
-
-bool IsNameField(GObject* object) {
-  return std::strcmp(G_OBJECT_TYPE_NAME(object), testing_support::chooser_state::kNameField) == 0;
+void OnFilterChanged(GObject* chooser, GParamSpec*, gpointer) {
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
+  const char* name = filter != nullptr ? gtk_file_filter_get_name(filter) : nullptr;
+  Report(std::string("filter ") + (name != nullptr ? name : ""));
 }
+
+void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
 void PublishText(GtkWidget* field) {
   GtkWidget* window = gtk_widget_get_toplevel(field);
   if (GTK_IS_FILE_CHOOSER_DIALOG(window)) {
     Publish(window, testing_support::chooser_state::kText, gtk_entry_get_text(GTK_ENTRY(field)));
+    Report(std::string("text ") + gtk_entry_get_text(GTK_ENTRY(field)));
   }
 }
 
@@ -74,8 +184,13 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
     // window had no X window yet to tell.
     PublishText(GTK_WIDGET(object));
   }
+  if (GTK_IS_WINDOW(object)) {
+    g_signal_connect_after(object, "map-event", G_CALLBACK(OnMapped), nullptr);
+  }
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  Report(std::string("display ") + G_OBJECT_TYPE_NAME(gtk_widget_get_display(GTK_WIDGET(object))));
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
+  g_signal_connect_after(object, "notify::filter", G_CALLBACK(OnFilterChanged), nullptr);
   g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);
   PublishFolder(GTK_WIDGET(object));
   PublishFocus(GTK_WIDGET(object));
@@ -93,4 +208,5 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
                              nullptr);
   g_signal_add_emission_hook(g_signal_lookup("changed", GTK_TYPE_ENTRY), 0, OnEntryChanged, nullptr,
                              nullptr);
+  ListenForOrders();
 }

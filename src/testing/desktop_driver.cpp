@@ -5,8 +5,6 @@
 namespace testing_support {
 namespace {
 
-std::string Title(DialogKind kind) { return kind == DialogKind::Open ? "Open" : "Save As"; }
-
 // Where GTK 3 puts the type list in both dialogs: over the buttons, at the right.
 constexpr int kTypeListFromRight = 30;
 constexpr int kTypeListFromBottom = 70;
@@ -133,7 +131,8 @@ testing::AssertionResult DesktopDriver::ConfirmToMessage() {
 
 testing::AssertionResult DesktopDriver::AnswerMessage(Answer answer) {
   x_.Focus(message_);
-  x_.Keys({answer == Answer::Yes ? "alt+y" : answer == Answer::No ? "alt+n" : "Return"});
+  // The replace question's buttons are GTK's chooser's: Cancel and Replace.
+  x_.Keys({answer == Answer::Yes ? "alt+r" : answer == Answer::No ? "alt+c" : "Return"});
   testing::AssertionResult gone = x_.WaitGone(message_);
   message_ = 0;
   if (!gone || answer != Answer::Yes) return gone;

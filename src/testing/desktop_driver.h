@@ -15,6 +15,11 @@ class DesktopDriver : public ScenarioDriver {
 
   ::testing::AssertionResult Play(const Step& step) override;
   XWindow dialog() const { return dialog_; }
+  // The dialogs' titles in another language than English.
+  void UseTitles(std::string open, std::string save) {
+    open_title_ = std::move(open);
+    save_title_ = std::move(save);
+  }
   // The dialog went without a step of ours (its process was killed).
   void Lost() { dialog_ = 0; }
 
@@ -33,6 +38,11 @@ class DesktopDriver : public ScenarioDriver {
   XWindow dialog_ = 0;
   XWindow message_ = 0;
   DialogKind kind_ = DialogKind::Open;
+  std::string open_title_ = "Open";
+  std::string save_title_ = "Save As";
+  std::string Title(DialogKind kind) const {
+    return kind == DialogKind::Open ? open_title_ : save_title_;
+  }
 };
 
 }  // namespace testing_support
