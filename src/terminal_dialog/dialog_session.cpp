@@ -394,6 +394,16 @@ DialogSession::Step DialogSession::CursorRight(char32_t) {
   return Step::Continue;
 }
 
+DialogSession::Step DialogSession::WordLeft(char32_t) {
+  model_.EditLine(&LineEdit::WordLeft);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::WordRight(char32_t) {
+  model_.EditLine(&LineEdit::WordRight);
+  return Step::Continue;
+}
+
 DialogSession::Step DialogSession::CursorHome(char32_t) {
   model_.EditLine(&LineEdit::Home);
   return Step::Continue;

@@ -75,6 +75,8 @@ class DialogSession {
   Step Complete(char32_t);
   // Typing in a line: the field, the filter line, a new folder's name.
   Step CursorLeft(char32_t);
+  Step WordLeft(char32_t);
+  Step WordRight(char32_t);
   Step CursorRight(char32_t);
   Step CursorHome(char32_t);
   Step CursorEnd(char32_t);
