@@ -113,6 +113,8 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       return Handle(input.key);
     case TerminalInput::Kind::Mouse:
       return HandleMouse(input.mouse);
+    case TerminalInput::Kind::Paste:
+      return HandlePaste(input.text);
   }
   return std::nullopt;
 }
@@ -148,6 +150,18 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
   if (model_.overlay().kind == Overlay::Kind::None && !keeps) model_.ClearMessage();
   if (action.binding == nullptr) return Step::Continue;
   return (this->*action.binding->handler)(action.ch);
+}
+
+// Text pasted goes into a line typed in; elsewhere (the list, a box) it is
+// dropped whole, so none of it acts as keys.
+DialogSession::Step DialogSession::HandlePaste(const std::string& text) {
+  const Place place = model_.key_place();
+  if (place != Place::Field && place != Place::Filter && place != Place::Input) {
+    return Step::Continue;
+  }
+  if (model_.overlay().kind == Overlay::Kind::None) model_.ClearMessage();
+  model_.PasteInLine(text);
+  return Step::Continue;
 }
 
 // Anywhere in the dialog.

@@ -144,6 +144,7 @@ class DialogSession {
   // While a sort's keys are looked up: the count on the message line.
   void ShowSorting();
   Step HandleMouse(const MouseEvent& event);
+  Step HandlePaste(const std::string& text);
   Step Click(const Hit& hit);
   Step ClickButton(Pressed button);
   // The selected entry's full details, looked up when the selection moved.

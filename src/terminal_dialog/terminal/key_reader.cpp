@@ -198,12 +198,77 @@ void DropMouseReportBody() {
   if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(std::string(begun));
 }
 
+// How long a paste may pause before its end mark comes, and the most of it
+// kept (the field takes far less).
+constexpr int kPasteGapMs = 500;
+constexpr std::size_t kLongestPaste = 1 << 20;
+
+void AddPasted(std::string& text, const Raw& raw) {
+  if (text.size() >= kLongestPaste || raw.status != OK) return;  // a key code: no text
+  if (MB_CUR_MAX == 1 || raw.code < 0x80) {
+    text += static_cast<char>(raw.code);
+  } else {
+    text += TypedText(static_cast<char32_t>(raw.code));
+  }
+}
+
+// The paste's text up to ESC [ 201 ~; other sequences in it are dropped.
+std::string ReadBracketedPaste() {
+  std::string text;
+  while (const std::optional<Raw> raw = ReadRaw(kPasteGapMs)) {
+    if (!raw->IsByte('\x1b')) {
+      AddPasted(text, *raw);
+      continue;
+    }
+    const std::optional<Raw> next = ReadRaw(kSequenceGapMs);
+    if (!next) break;
+    if (!next->IsAscii() || !StartsSequence(static_cast<char>(next->code))) {
+      AddPasted(text, *next);
+      continue;
+    }
+    const EscapeSequence sequence = ReadSequence({'\x1b', static_cast<char>(next->code)});
+    if (sequence.kind == EscapeSequence::Kind::PasteEnd) break;
+  }
+  return text;
+}
+
+bool IsLineEnd(const Raw& raw) { return raw.IsByte('\r') || raw.IsByte('\n'); }
+
+// A line end with text right behind it in what came (no end mark to tell a
+// paste by): the line end and all that follows at once.
+bool& PastesByLineEnds() {
+  static bool on = false;
+  return on;
+}
+
+std::optional<std::string> ReadUnmarkedPaste(const Raw& line_end) {
+  if (!PastesByLineEnds()) return std::nullopt;
+  std::optional<Raw> next = ReadRaw();
+  if (!next) return std::nullopt;
+  // CR LF, which some terminals send for Enter, is not text.
+  const bool text = next->status == OK && next->code >= 0x20 && next->code != 0x7F;
+  if (!text) {
+    PendingRaw().push_front(*next);
+    return std::nullopt;
+  }
+  std::string pasted;
+  AddPasted(pasted, line_end);
+  for (; next; next = ReadRaw()) {
+    if (next->status != OK || next->IsByte('\x1b')) {
+      PendingRaw().push_front(*next);
+      break;
+    }
+    AddPasted(pasted, *next);
+  }
+  return pasted;
+}
+
 // What curses can give at once: nothing, something to pass over, or a key.
 enum class Read { Nothing, Skipped, Got };
 
 // What comes after an ESC: nothing (Esc alone), a sequence, or a key that
 // the ESC gives Alt to. depth stops ESC ESC ESC ... early.
-Read ReadAfterEscape(Key& key, int depth) {
+Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
   const std::optional<Raw> next = ReadRaw();
   if (!next) {
     key = Key::Named(KeyName::Escape);
@@ -211,13 +276,17 @@ Read ReadAfterEscape(Key& key, int depth) {
   }
   if (next->IsAscii() && StartsSequence(static_cast<char>(next->code))) {
     const EscapeSequence sequence = ReadSequence({'\x1b', static_cast<char>(next->code)});
+    if (sequence.kind == EscapeSequence::Kind::PasteStart) {
+      pasted = ReadBracketedPaste();
+      return Read::Got;
+    }
     if (sequence.kind != EscapeSequence::Kind::Key) return Read::Skipped;
     key = sequence.key;
     return Read::Got;
   }
   if (next->IsByte('\x1b') && depth == 0) {
     // The ESC-prefix form of Alt with a key that sends a sequence (rxvt).
-    const Read inner = ReadAfterEscape(key, depth + 1);
+    const Read inner = ReadAfterEscape(key, pasted, depth + 1);
     key.alt = true;
     return inner;
   }
@@ -232,10 +301,20 @@ Read ReadAfterEscape(Key& key, int depth) {
   return Read::Got;
 }
 
-Read ReadOne(Key& key) {
+// A paste comes as its text in pasted, with no key.
+Read ReadOne(Key& key, std::optional<std::string>& pasted) {
   const std::optional<Raw> raw = ReadRaw();
   if (!raw) return Read::Nothing;
-  if (raw->IsByte('\x1b')) return ReadAfterEscape(key, 0);
+  if (raw->IsByte('\x1b')) {
+    std::string text;
+    const Read read = ReadAfterEscape(key, text, 0);
+    if (read == Read::Got && key.name == KeyName::None) pasted = std::move(text);
+    return read;
+  }
+  if (IsLineEnd(*raw)) {
+    pasted = ReadUnmarkedPaste(*raw);
+    if (pasted) return Read::Got;
+  }
   key = KeyOfRaw(*raw);
   return key.name == KeyName::None ? Read::Skipped : Read::Got;
 }
@@ -248,6 +327,8 @@ void DefineKeySequences() {
     if (key_defined(sequences[i]) == 0) define_key(sequences[i], kOwnAltArrow + i);
   }
 }
+
+void TellPastesByLineEnds(bool on) { PastesByLineEnds() = on; }
 
 void DropPendingInput() {
   PendingMouse().clear();
@@ -286,9 +367,15 @@ std::optional<TerminalInput> ReadTerminalInput() {
   for (;;) {
     TerminalInput input;
     input.kind = TerminalInput::Kind::Key;
-    const Read read = ReadOne(input.key);
+    std::optional<std::string> pasted;
+    const Read read = ReadOne(input.key, pasted);
     if (read == Read::Nothing) return std::nullopt;
     if (read == Read::Skipped) continue;
+    if (pasted) {
+      input.kind = TerminalInput::Kind::Paste;
+      input.text = std::move(*pasted);
+      return input;
+    }
     if (input.key.name == KeyName::Mouse) {
       const std::optional<MouseEvent> mouse = ReadMouse();
       if (!mouse && !has_mouse()) DropMouseReportBody();
