@@ -139,7 +139,9 @@ void DialogSession::Draw() {
   }
   // The rows' look-ups that this screen does not ask for again go.
   model_.DropUnwantedLookUps();
-  DrawDialog(model_, layout_, style_, KeyRow(model_.key_place(), model_.browser().request().kind));
+  DrawDialog(model_, layout_, style_,
+             KeyRow(model_.key_place(), model_.browser().request().kind, std::string::npos,
+                    !model_.browser().narrowing().empty()));
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
@@ -187,6 +189,11 @@ DialogSession::Step DialogSession::Escape(char32_t) {
   }
   if (model_.browser().sorting()) {
     model_.StopSorting();
+    return Step::Continue;
+  }
+  // A list kept narrowed shows all again before the dialog goes.
+  if (!model_.browser().narrowing().empty()) {
+    model_.EndFilter();
     return Step::Continue;
   }
   return Step::Cancelled;

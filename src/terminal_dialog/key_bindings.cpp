@@ -349,7 +349,7 @@ KeyAction ActionFor(const Key& key, Place place) {
   return {};
 }
 
-std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width) {
+std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width, bool narrowed) {
   const std::vector<const Binding*> chain = ChainBindings(place);
   std::string row;
   for (auto binding = chain.begin(); binding != chain.end(); ++binding) {
@@ -359,7 +359,8 @@ std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width)
     });
     if ((*binding)->row.empty() || shadowed) continue;
     if (!row.empty()) row += "  ";
-    row += (*binding)->row;
+    const bool widens = narrowed && (*binding)->handler == &S::Escape;
+    row += widens ? std::string_view("Esc:all") : (*binding)->row;
     if ((*binding)->row_says_kind) row += kind == file_dialog::DialogKind::Open ? "open" : "save";
   }
   // Whole entries only: the first ones are what matters most here.
