@@ -13,7 +13,13 @@ bool IsIntermediate(char byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool IsFinal(char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsControl(char byte) { return (byte >= 0 && byte < 0x20) || byte == 0x7F; }
 
-EscapeSequence Whole(Kind kind, std::size_t length, Key key = {}) { return {kind, length, key}; }
+EscapeSequence Whole(Kind kind, std::size_t length, Key key = {}) {
+  EscapeSequence sequence;
+  sequence.kind = kind;
+  sequence.length = length;
+  sequence.key = key;
+  return sequence;
+}
 EscapeSequence Incomplete() { return {}; }
 
 // The parameters as numbers; 0 for one left out, -1 past the last.
@@ -121,7 +127,11 @@ std::optional<Key> PlainKey(std::optional<KeyName> name, int modifier) {
 EscapeSequence CsiKey(std::string_view parameters, char final, std::size_t length) {
   const Numbers numbers = NumbersOf(parameters);
   if (parameters.starts_with('<') && (final == 'M' || final == 'm')) {
-    return Whole(Kind::Mouse, length);
+    const Numbers report = NumbersOf(parameters.substr(1));
+    if (!report.plain || report[2] < 1 || report[1] < 1) return Whole(Kind::Dropped, length);
+    EscapeSequence mouse = Whole(Kind::Mouse, length);
+    mouse.mouse = {report[0], report[1], report[2], final == 'm'};
+    return mouse;
   }
   if (!numbers.plain) return Whole(Kind::Dropped, length);
   if (final == '~' && numbers[1] < 0) {

@@ -27,6 +27,12 @@ struct EscapeSequence {
   // a control byte, the bytes before it (the control byte starts anew).
   std::size_t length = 0;
   Key key;
+  // A mouse report's button number, cell (1-based, as sent) and whether
+  // it is a release (m).
+  struct {
+    int button = 0, col = 0, row = 0;
+    bool release = false;
+  } mouse;
 };
 
 // bytes start with ESC and an introducer: [ O ] P _ ^.

@@ -186,7 +186,10 @@ EscapeSequence ReadSequence(std::string bytes) {
     }
     bytes += raw->IsAscii() ? static_cast<char>(raw->code) : 'x';
   }
-  return {EscapeSequence::Kind::Dropped, bytes.size(), Key{}};
+  EscapeSequence dropped;
+  dropped.kind = EscapeSequence::Kind::Dropped;
+  dropped.length = bytes.size();
+  return dropped;
 }
 
 // curses takes the start of a mouse report for the key kmous names, and
@@ -263,6 +266,28 @@ std::optional<std::string> ReadUnmarkedPaste(const Raw& line_end) {
   return pasted;
 }
 
+bool& SgrMouseTaken() {
+  static bool on = false;
+  return on;
+}
+
+// The left button and the wheel, as the dialog uses them; the rest (other
+// buttons, motion) gives nothing.
+std::optional<MouseEvent> MouseOfReport(const EscapeSequence& report) {
+  MouseEvent mouse;
+  mouse.col = report.mouse.col - 1;
+  mouse.row = report.mouse.row - 1;
+  const int button = report.mouse.button & ~(4 | 8 | 16);  // Shift, Alt, Ctrl
+  if (button == 64 || button == 65) {
+    if (report.mouse.release) return std::nullopt;
+    mouse.kind = button == 64 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
+    return mouse;
+  }
+  if (button != 0) return std::nullopt;
+  mouse.kind = report.mouse.release ? MouseEvent::Kind::Release : MouseEvent::Kind::Press;
+  return mouse;
+}
+
 // What curses can give at once: nothing, something to pass over, or a key.
 enum class Read { Nothing, Skipped, Got };
 
@@ -279,6 +304,11 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
     if (sequence.kind == EscapeSequence::Kind::PasteStart) {
       pasted = ReadBracketedPaste();
       return Read::Got;
+    }
+    if (sequence.kind == EscapeSequence::Kind::Mouse && SgrMouseTaken() && depth == 0) {
+      if (const std::optional<MouseEvent> mouse = MouseOfReport(sequence)) {
+        PendingMouse().push_back(*mouse);
+      }
     }
     if (sequence.kind != EscapeSequence::Kind::Key) return Read::Skipped;
     key = sequence.key;
@@ -330,6 +360,8 @@ void DefineKeySequences() {
 
 void TellPastesByLineEnds(bool on) { PastesByLineEnds() = on; }
 
+void TakeSgrMouse(bool on) { SgrMouseTaken() = on; }
+
 void DropPendingInput() {
   PendingMouse().clear();
   PendingRaw().clear();
@@ -370,6 +402,12 @@ std::optional<TerminalInput> ReadTerminalInput() {
     std::optional<std::string> pasted;
     const Read read = ReadOne(input.key, pasted);
     if (read == Read::Nothing) return std::nullopt;
+    if (read == Read::Skipped && !PendingMouse().empty()) {
+      input.kind = TerminalInput::Kind::Mouse;
+      input.mouse = PendingMouse().front();
+      PendingMouse().pop_front();
+      return input;
+    }
     if (read == Read::Skipped) continue;
     if (pasted) {
       input.kind = TerminalInput::Kind::Paste;

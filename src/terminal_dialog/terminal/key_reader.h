@@ -53,6 +53,11 @@ void DefineKeySequences();
 // ahead act in order.
 void TellPastesByLineEnds(bool on);
 
+// Whether SGR mouse reports (ESC [ < b ; x ; y M) that curses does not read
+// itself (its terminfo names the old form) are taken as mouse events; the
+// terminal guard asks for them with the mouse on.
+void TakeSgrMouse(bool on);
+
 // Forgets mouse events read but not yet handed out (a dialog that ended
 // between a press and its release leaves them).
 void DropPendingInput();

@@ -395,6 +395,16 @@ void TerminalGuard::SetMouse(bool on) {
   // Clicks are told apart by the dialog, so curses need not wait for them.
   mouseinterval(0);
   mouse_on_ = on;
+  // SGR reports have no limit of 223 columns; asked for whatever kmous
+  // names (tmux's and screen's entries name the old form), and read by the
+  // key reader where curses does not read them.
+  const bool reports = on && has_mouse();
+  if (reports || screen_ != nullptr) {
+    const std::string_view sgr = reports ? "\x1b[?1006h" : "\x1b[?1006l";
+    ssize_t ignored = write(fd_, sgr.data(), sgr.size());
+    (void)ignored;
+  }
+  TakeSgrMouse(reports);
 }
 
 }  // namespace terminal_dialog
