@@ -113,6 +113,8 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
       return Handle(input.key);
     case TerminalInput::Kind::Mouse:
       return HandleMouse(input.mouse);
+    case TerminalInput::Kind::Paste:
+      return HandlePaste(input.text);
   }
   return std::nullopt;
 }
@@ -137,7 +139,9 @@ void DialogSession::Draw() {
   }
   // The rows' look-ups that this screen does not ask for again go.
   model_.DropUnwantedLookUps();
-  DrawDialog(model_, layout_, style_, KeyRow(model_.key_place(), model_.browser().request().kind));
+  DrawDialog(model_, layout_, style_,
+             KeyRow(model_.key_place(), model_.browser().request().kind, std::string::npos,
+                    !model_.browser().narrowing().empty()));
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
@@ -148,6 +152,18 @@ DialogSession::Step DialogSession::Handle(const Key& key) {
   if (model_.overlay().kind == Overlay::Kind::None && !keeps) model_.ClearMessage();
   if (action.binding == nullptr) return Step::Continue;
   return (this->*action.binding->handler)(action.ch);
+}
+
+// Text pasted goes into a line typed in; elsewhere (the list, a box) it is
+// dropped whole, so none of it acts as keys.
+DialogSession::Step DialogSession::HandlePaste(const std::string& text) {
+  const Place place = model_.key_place();
+  if (place != Place::Field && place != Place::Filter && place != Place::Input) {
+    return Step::Continue;
+  }
+  if (model_.overlay().kind == Overlay::Kind::None) model_.ClearMessage();
+  model_.PasteInLine(text);
+  return Step::Continue;
 }
 
 // Anywhere in the dialog.
@@ -173,6 +189,11 @@ DialogSession::Step DialogSession::Escape(char32_t) {
   }
   if (model_.browser().sorting()) {
     model_.StopSorting();
+    return Step::Continue;
+  }
+  // A list kept narrowed shows all again before the dialog goes.
+  if (!model_.browser().narrowing().empty()) {
+    model_.EndFilter();
     return Step::Continue;
   }
   return Step::Cancelled;
@@ -391,6 +412,16 @@ DialogSession::Step DialogSession::CursorLeft(char32_t) {
 
 DialogSession::Step DialogSession::CursorRight(char32_t) {
   model_.EditLine(&LineEdit::Right);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::WordLeft(char32_t) {
+  model_.EditLine(&LineEdit::WordLeft);
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::WordRight(char32_t) {
+  model_.EditLine(&LineEdit::WordRight);
   return Step::Continue;
 }
 

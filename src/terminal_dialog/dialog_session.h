@@ -75,6 +75,8 @@ class DialogSession {
   Step Complete(char32_t);
   // Typing in a line: the field, the filter line, a new folder's name.
   Step CursorLeft(char32_t);
+  Step WordLeft(char32_t);
+  Step WordRight(char32_t);
   Step CursorRight(char32_t);
   Step CursorHome(char32_t);
   Step CursorEnd(char32_t);
@@ -142,6 +144,7 @@ class DialogSession {
   // While a sort's keys are looked up: the count on the message line.
   void ShowSorting();
   Step HandleMouse(const MouseEvent& event);
+  Step HandlePaste(const std::string& text);
   Step Click(const Hit& hit);
   Step ClickButton(Pressed button);
   // The selected entry's full details, looked up when the selection moved.

@@ -24,6 +24,7 @@ constexpr Places kLines = kField | kFilter | kInput;
 
 constexpr Key Named(KeyName name) { return Key::Named(name); }
 constexpr Key AltNamed(KeyName name) { return Key::Named(name, true); }
+constexpr Key CtrlNamed(KeyName name) { return Key::Named(name, false, true); }
 constexpr Key Ch(char32_t ch) { return Key::Char(ch); }
 constexpr Key Ctrl(char letter) { return Key::Char(static_cast<char32_t>(letter - 'a' + 1)); }
 constexpr Key Alt(char letter) { return Key::Char(static_cast<char32_t>(letter), true); }
@@ -156,6 +157,8 @@ constexpr std::array kBindings{
     // Typing in a line: the file name, the filter, a new folder's name.
     B(Named(KeyName::Left), kLines, &S::CursorLeft, "move"),
     B(Named(KeyName::Right), kLines, &S::CursorRight, "move"),
+    B(CtrlNamed(KeyName::Left), kLines, &S::WordLeft, "move by words"),
+    B(CtrlNamed(KeyName::Right), kLines, &S::WordRight, "move by words"),
     B(Named(KeyName::Home), kLines, &S::CursorHome, "move"),
     B(Named(KeyName::End), kLines, &S::CursorEnd, "move"),
     B(Named(KeyName::Backspace), kLines, &S::DeleteBack, "delete back"),
@@ -237,7 +240,8 @@ char32_t FoldLetter(char32_t ch) { return ch >= U'A' && ch <= U'Z' ? ch - U'A' +
 bool Fits(const Key& bound, const Key& key) {
   if (bound.name != key.name) return false;
   if (bound.name == KeyName::Char && bound.ch == kAnyPrintable) return IsPrintable(key);
-  return bound.alt == key.alt && (bound.name != KeyName::Char || bound.ch == FoldLetter(key.ch));
+  return bound.alt == key.alt && bound.ctrl == key.ctrl &&
+         (bound.name != KeyName::Char || bound.ch == FoldLetter(key.ch));
 }
 
 // Where a key pressed in a place goes, nearest first: the place's own keys;
@@ -339,10 +343,13 @@ KeyAction ActionFor(const Key& key, Place place) {
       if (layer != 0 && binding.where == layer && Fits(binding.key, key)) return {&binding, key.ch};
     }
   }
+  // Ctrl with a key that has no deed of its own with Ctrl: the key alone
+  // (Ctrl-Home is Home), as most programs take it.
+  if (key.ctrl) return ActionFor(Key::Named(key.name, key.alt), place);
   return {};
 }
 
-std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width) {
+std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width, bool narrowed) {
   const std::vector<const Binding*> chain = ChainBindings(place);
   std::string row;
   for (auto binding = chain.begin(); binding != chain.end(); ++binding) {
@@ -352,7 +359,8 @@ std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width)
     });
     if ((*binding)->row.empty() || shadowed) continue;
     if (!row.empty()) row += "  ";
-    row += (*binding)->row;
+    const bool widens = narrowed && (*binding)->handler == &S::Escape;
+    row += widens ? std::string_view("Esc:all") : (*binding)->row;
     if ((*binding)->row_says_kind) row += kind == file_dialog::DialogKind::Open ? "open" : "save";
   }
   // Whole entries only: the first ones are what matters most here.

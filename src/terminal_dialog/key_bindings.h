@@ -56,9 +56,10 @@ struct KeyAction {
 KeyAction ActionFor(const Key& key, Place place);
 
 // The key row at the bottom of the dialog: the keys that work where the
-// focus is, as many whole entries as fit in width bytes (all ASCII).
+// focus is, as many whole entries as fit in width bytes (all ASCII). With
+// the list narrowed, Esc says it shows all.
 std::string KeyRow(Place place, file_dialog::DialogKind kind,
-                   std::size_t width = static_cast<std::size_t>(-1));
+                   std::size_t width = static_cast<std::size_t>(-1), bool narrowed = false);
 
 // Every bound key, by where it works, for F1.
 std::string AllKeysHelp();

@@ -265,6 +265,14 @@ TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
   EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 9), "");
   EXPECT_NE(KeyRow(Place::Types, DialogKind::Open, 78).find("F1:keys"), std::string::npos);
   EXPECT_EQ(KeyRow(Place::Question, DialogKind::Save).find("F1"), std::string::npos);
+  // A list kept narrowed: Esc shows all first, wherever the focus is.
+  for (const Place place : {Place::List, Place::Field, Place::Types, Place::Buttons}) {
+    const std::string narrowed = KeyRow(place, DialogKind::Open, std::string::npos, true);
+    EXPECT_NE(narrowed.find("Esc:all"), std::string::npos) << narrowed;
+    EXPECT_EQ(narrowed.find("Esc:cancel"), std::string::npos) << narrowed;
+  }
+  EXPECT_NE(KeyRow(Place::Question, DialogKind::Save, std::string::npos, true).find("Esc:no"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -192,6 +192,15 @@ void DialogModel::TypeInLine(std::string_view bytes) {
   if (&line == &filter_ && filter_.text() != before) FilterChanged();
 }
 
+void DialogModel::PasteInLine(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  TypeInLine(text.substr(0, end));
+  if (!message_.empty() || end == std::string_view::npos) return;
+  if (text.find_first_not_of("\r\n", end) != std::string_view::npos) {
+    message_ = "Only the first line of the paste was typed; the rest was not.";
+  }
+}
+
 void DialogModel::EditLine(void (LineEdit::*edit)()) {
   LineEdit& line = TypedLine();
   const std::string before = &line == &filter_ ? filter_.text() : std::string();

@@ -247,6 +247,9 @@ class DialogModel {
   // edit of the filter line narrows the list. Typing past the line's limit
   // types nothing and says so on the message line.
   void TypeInLine(std::string_view bytes);
+  // A paste into that line: its first line typed, and the message line
+  // says so when more came; a line end in it is never Enter.
+  void PasteInLine(std::string_view text);
   void EditLine(void (LineEdit::*edit)());
 
   // Whether the mouse is on, for the key row; the size and date columns and

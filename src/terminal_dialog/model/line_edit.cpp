@@ -5,6 +5,12 @@
 #include "text/utf8.h"
 
 namespace terminal_dialog {
+namespace {
+
+// ASCII, so a move by bytes over them never lands inside a character.
+bool IsWordGap(char byte) { return byte == ' ' || byte == '/'; }
+
+}  // namespace
 
 void LineEdit::SetText(std::string_view text, bool select_all) {
   text_ = text;
@@ -82,6 +88,18 @@ void LineEdit::End() {
   cursor_ = text_.size();
 }
 
+void LineEdit::WordLeft() {
+  selected_ = false;
+  while (cursor_ > 0 && IsWordGap(text_[cursor_ - 1])) --cursor_;
+  while (cursor_ > 0 && !IsWordGap(text_[cursor_ - 1])) --cursor_;
+}
+
+void LineEdit::WordRight() {
+  selected_ = false;
+  while (cursor_ < text_.size() && IsWordGap(text_[cursor_])) ++cursor_;
+  while (cursor_ < text_.size() && !IsWordGap(text_[cursor_])) ++cursor_;
+}
+
 void LineEdit::Clear() { SetText("", false); }
 
 void LineEdit::KillToEnd() {
@@ -92,8 +110,8 @@ void LineEdit::KillToEnd() {
 void LineEdit::DeleteWordBack() {
   if (TakeSelection()) return;
   std::size_t from = cursor_;
-  while (from > 0 && (text_[from - 1] == ' ' || text_[from - 1] == '/')) --from;
-  while (from > 0 && text_[from - 1] != ' ' && text_[from - 1] != '/') --from;
+  while (from > 0 && IsWordGap(text_[from - 1])) --from;
+  while (from > 0 && !IsWordGap(text_[from - 1])) --from;
   text_.erase(from, cursor_ - from);
   cursor_ = from;
 }

@@ -32,6 +32,9 @@ class LineEdit {
   void Right();
   void Home();
   void End();
+  // By words, as Ctrl-W cuts them: blanks and '/' part them.
+  void WordLeft();
+  void WordRight();
   // To a byte offset on a character boundary (a click), the selection gone.
   void MoveTo(std::size_t offset);
   void Clear();           // Ctrl-U

@@ -81,6 +81,31 @@ TEST(LineEdit, DeleteWordStopsAtSlash) {
   EXPECT_EQ(edit.text(), "dir/");
 }
 
+// Ctrl-Left and Ctrl-Right stop where Ctrl-W would cut.
+TEST(LineEdit, WordMovesStopAtBlanksAndSlashes) {
+  LineEdit edit;
+  edit.SetText("my dir/\xc3\xa9t\xc3\xa9 x", true);
+  edit.WordLeft();
+  EXPECT_EQ(edit.cursor(), 13u);
+  EXPECT_FALSE(edit.all_selected());
+  edit.WordLeft();
+  EXPECT_EQ(edit.cursor(), 7u);
+  edit.WordLeft();
+  edit.WordLeft();
+  EXPECT_EQ(edit.cursor(), 0u);
+  edit.WordLeft();
+  EXPECT_EQ(edit.cursor(), 0u);
+  edit.WordRight();
+  EXPECT_EQ(edit.cursor(), 2u);
+  edit.WordRight();
+  EXPECT_EQ(edit.cursor(), 6u);
+  edit.WordRight();
+  EXPECT_EQ(edit.cursor(), 12u);
+  edit.WordRight();
+  edit.WordRight();
+  EXPECT_EQ(edit.cursor(), edit.text().size());
+}
+
 TEST(LineEdit, StepsOverWholeCharacters) {
   struct Case {
     const char* text;

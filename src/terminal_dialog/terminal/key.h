@@ -1,6 +1,7 @@
 // A key as the terminal sends it: a character or a key known by name, with
-// Alt or without. What a key does in the dialog is the key table's
-// (key_bindings.h); this is only what was pressed.
+// Alt or without, and a named key with Ctrl or without (Shift is not kept).
+// What a key does in the dialog is the key table's (key_bindings.h); this is
+// only what was pressed.
 #pragma once
 
 namespace terminal_dialog {
@@ -36,8 +37,11 @@ struct Key {
   KeyName name = KeyName::None;
   char32_t ch = 0;
   bool alt = false;
+  bool ctrl = false;  // named keys only: a character with Ctrl is a control character
 
-  static constexpr Key Named(KeyName name, bool alt = false) { return {name, 0, alt}; }
+  static constexpr Key Named(KeyName name, bool alt = false, bool ctrl = false) {
+    return {name, 0, alt, ctrl};
+  }
   static constexpr Key Char(char32_t ch, bool alt = false) { return {KeyName::Char, ch, alt}; }
   friend bool operator==(const Key&, const Key&) = default;
 };

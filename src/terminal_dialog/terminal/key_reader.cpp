@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "terminal_dialog/terminal/escape_sequence.h"
 #include "terminal_dialog/terminal/named_keys.h"
 
 namespace terminal_dialog {
@@ -78,25 +79,25 @@ Key KeyFromByte(int code) {
   return Key::Char(kRawByte + static_cast<char32_t>(code));
 }
 
-// Alt with an arrow, as xterm sends it in one sequence (ESC [ 1 ; 3 A):
-// either a key code that terminfo names kUP3 and the like, or one of ours.
+// Alt with an arrow, as xterm sends it in one sequence (ESC [ 1 ; 3 A),
+// taught to curses where terminfo does not have it.
 constexpr int kOwnAltArrow = KEY_MAX + 0x40;  // + Up, Down, Right, Left
 constexpr KeyName kArrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
 
-Key ModifiedArrow(std::uint32_t code) {
+// A key code curses made of a sequence terminfo lists but the dialog does not
+// name (kUP3, kLFT5, xterm's Shift-F1 as F13, PuTTY's ESC O P as NumLock):
+// the sequence, read as the dialog reads any.
+Key KeyOfBoundSequence(std::uint32_t code) {
   const int own = static_cast<int>(code) - kOwnAltArrow;
   if (own >= 0 && own < 4) return Key::Named(kArrows[own], true);
-  const char* name = keyname(static_cast<int>(code));
-  if (name == nullptr) return Key{};
-  const std::string_view named(name);
-  const std::pair<std::string_view, KeyName> arrows[] = {{"kUP3", KeyName::Up},
-                                                         {"kDN3", KeyName::Down},
-                                                         {"kLFT3", KeyName::Left},
-                                                         {"kRIT3", KeyName::Right}};
-  for (const auto& [label, key] : arrows) {
-    if (named == label) return Key::Named(key, true);
-  }
-  return Key{};
+  char* bound = keybound(static_cast<int>(code), 0);
+  if (bound == nullptr) return Key{};
+  const std::string bytes(bound);
+  std::free(bound);
+  if (bytes.size() < 2 || bytes[0] != '\x1b' || !StartsSequence(bytes[1])) return Key{};
+  const EscapeSequence sequence = ReadEscapeSequence(bytes);
+  if (sequence.kind != EscapeSequence::Kind::Key || sequence.length != bytes.size()) return Key{};
+  return sequence.key;
 }
 
 // Whether what curses returned is the named key: one of its bytes, or its
@@ -108,21 +109,243 @@ bool Stands(const NamedKey& named, int status, std::uint32_t code) {
   return named.curses_code != 0 && code == static_cast<std::uint32_t>(named.curses_code);
 }
 
-// What curses can give at once: nothing, a key, or a mouse event. Escape
-// handling waits a little for the rest of a sequence (set_escdelay).
-enum class Read { Nothing, Skipped, Got };
+// One thing curses handed over: a character (a byte, in a locale of one
+// byte per character) or a key code.
+struct Raw {
+  int status = OK;  // OK or KEY_CODE_YES
+  std::uint32_t code = 0;
 
-Read ReadOne(Key& key) {
+  bool IsByte(char byte) const { return status == OK && code == static_cast<unsigned char>(byte); }
+  bool IsAscii() const { return status == OK && code < 0x80; }
+};
+
+// What a sequence read too far gave back, to be read again first.
+std::deque<Raw>& PendingRaw() {
+  static std::deque<Raw> pending;
+  return pending;
+}
+
+// Waits up to wait_ms (0: not at all). Escape handling in curses waits a
+// little for the rest of a sequence it knows (set_escdelay).
+std::optional<Raw> ReadRaw(int wait_ms = 0) {
+  std::deque<Raw>& pending = PendingRaw();
+  if (!pending.empty()) {
+    const Raw raw = pending.front();
+    pending.pop_front();
+    return raw;
+  }
+  if (wait_ms > 0) wtimeout(stdscr, wait_ms);
+  Raw raw;
+  bool got = false;
   if (MB_CUR_MAX == 1) {
     const int code = wgetch(stdscr);
-    if (code == ERR) return Read::Nothing;
-    key = KeyFromByte(code);
+    got = code != ERR;
+    raw.status = code >= KEY_MIN ? KEY_CODE_YES : OK;
+    raw.code = static_cast<std::uint32_t>(code);
   } else {
     wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
-    if (status == ERR) return Read::Nothing;
-    key = KeyFromCurses(status, code);
+    raw.status = wget_wch(stdscr, &code);
+    got = raw.status == OK || raw.status == KEY_CODE_YES;
+    raw.code = static_cast<std::uint32_t>(code);
   }
+  if (wait_ms > 0) wtimeout(stdscr, 0);
+  if (!got) return std::nullopt;
+  return raw;
+}
+
+Key KeyOfRaw(const Raw& raw) {
+  if (MB_CUR_MAX == 1 && raw.status == OK) return KeyFromByte(static_cast<int>(raw.code));
+  return KeyFromCurses(raw.status, raw.code);
+}
+
+// The longest a sequence's bytes may come apart (a slow link), and the
+// longest sequence read; past either, what came is dropped.
+constexpr int kSequenceGapMs = 100;
+constexpr std::size_t kLongestSequence = 4096;
+
+// The rest of a sequence whose start is read, whole.
+EscapeSequence ReadSequence(std::string bytes) {
+  for (;;) {
+    const EscapeSequence sequence = ReadEscapeSequence(bytes);
+    if (sequence.kind != EscapeSequence::Kind::Incomplete) {
+      // Bytes past its end start anew (a control byte cut it short).
+      for (std::size_t at = bytes.size(); at-- > sequence.length;) {
+        PendingRaw().push_front(Raw{OK, static_cast<unsigned char>(bytes[at])});
+      }
+      return sequence;
+    }
+    if (bytes.size() >= kLongestSequence) break;
+    const std::optional<Raw> raw = ReadRaw(kSequenceGapMs);
+    if (!raw) break;
+    // The old mouse report's three bytes may be anything; elsewhere a key
+    // code or a character past ASCII ends the sequence and is read anew.
+    const bool any = bytes.starts_with("\x1b[M");
+    if (!raw->IsAscii() && !any) {
+      PendingRaw().push_front(*raw);
+      break;
+    }
+    bytes += raw->IsAscii() ? static_cast<char>(raw->code) : 'x';
+  }
+  EscapeSequence dropped;
+  dropped.kind = EscapeSequence::Kind::Dropped;
+  dropped.length = bytes.size();
+  return dropped;
+}
+
+// curses takes the start of a mouse report for the key kmous names, and
+// without its mouse set up reads no further: the rest goes here.
+void DropMouseReportBody() {
+  const char* start = tigetstr("kmous");
+  if (start == nullptr || start == reinterpret_cast<const char*>(-1)) return;
+  const std::string_view begun(start);
+  if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(std::string(begun));
+}
+
+// How long a paste may pause before its end mark comes, and the most of it
+// kept (the field takes far less).
+constexpr int kPasteGapMs = 500;
+constexpr std::size_t kLongestPaste = 1 << 20;
+
+void AddPasted(std::string& text, const Raw& raw) {
+  if (text.size() >= kLongestPaste || raw.status != OK) return;  // a key code: no text
+  if (MB_CUR_MAX == 1 || raw.code < 0x80) {
+    text += static_cast<char>(raw.code);
+  } else {
+    text += TypedText(static_cast<char32_t>(raw.code));
+  }
+}
+
+// The paste's text up to ESC [ 201 ~; other sequences in it are dropped.
+std::string ReadBracketedPaste() {
+  std::string text;
+  while (const std::optional<Raw> raw = ReadRaw(kPasteGapMs)) {
+    if (!raw->IsByte('\x1b')) {
+      AddPasted(text, *raw);
+      continue;
+    }
+    const std::optional<Raw> next = ReadRaw(kSequenceGapMs);
+    if (!next) break;
+    if (!next->IsAscii() || !StartsSequence(static_cast<char>(next->code))) {
+      AddPasted(text, *next);
+      continue;
+    }
+    const EscapeSequence sequence = ReadSequence({'\x1b', static_cast<char>(next->code)});
+    if (sequence.kind == EscapeSequence::Kind::PasteEnd) break;
+  }
+  return text;
+}
+
+bool IsLineEnd(const Raw& raw) { return raw.IsByte('\r') || raw.IsByte('\n'); }
+
+// A line end with text right behind it in what came (no end mark to tell a
+// paste by): the line end and all that follows at once.
+bool& PastesByLineEnds() {
+  static bool on = false;
+  return on;
+}
+
+std::optional<std::string> ReadUnmarkedPaste(const Raw& line_end) {
+  if (!PastesByLineEnds()) return std::nullopt;
+  std::optional<Raw> next = ReadRaw();
+  if (!next) return std::nullopt;
+  // CR LF, which some terminals send for Enter, is not text.
+  const bool text = next->status == OK && next->code >= 0x20 && next->code != 0x7F;
+  if (!text) {
+    PendingRaw().push_front(*next);
+    return std::nullopt;
+  }
+  std::string pasted;
+  AddPasted(pasted, line_end);
+  for (; next; next = ReadRaw()) {
+    if (next->status != OK || next->IsByte('\x1b')) {
+      PendingRaw().push_front(*next);
+      break;
+    }
+    AddPasted(pasted, *next);
+  }
+  return pasted;
+}
+
+bool& SgrMouseTaken() {
+  static bool on = false;
+  return on;
+}
+
+// The left button and the wheel, as the dialog uses them; the rest (other
+// buttons, motion) gives nothing.
+std::optional<MouseEvent> MouseOfReport(const EscapeSequence& report) {
+  MouseEvent mouse;
+  mouse.col = report.mouse.col - 1;
+  mouse.row = report.mouse.row - 1;
+  const int button = report.mouse.button & ~(4 | 8 | 16);  // Shift, Alt, Ctrl
+  if (button == 64 || button == 65) {
+    if (report.mouse.release) return std::nullopt;
+    mouse.kind = button == 64 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
+    return mouse;
+  }
+  if (button != 0) return std::nullopt;
+  mouse.kind = report.mouse.release ? MouseEvent::Kind::Release : MouseEvent::Kind::Press;
+  return mouse;
+}
+
+// What curses can give at once: nothing, something to pass over, or a key.
+enum class Read { Nothing, Skipped, Got };
+
+// What comes after an ESC: nothing (Esc alone), a sequence, or a key that
+// the ESC gives Alt to. depth stops ESC ESC ESC ... early.
+Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
+  const std::optional<Raw> next = ReadRaw();
+  if (!next) {
+    key = Key::Named(KeyName::Escape);
+    return Read::Got;
+  }
+  if (next->IsAscii() && StartsSequence(static_cast<char>(next->code))) {
+    const EscapeSequence sequence = ReadSequence({'\x1b', static_cast<char>(next->code)});
+    if (sequence.kind == EscapeSequence::Kind::PasteStart) {
+      pasted = ReadBracketedPaste();
+      return Read::Got;
+    }
+    if (sequence.kind == EscapeSequence::Kind::Mouse && SgrMouseTaken() && depth == 0) {
+      if (const std::optional<MouseEvent> mouse = MouseOfReport(sequence)) {
+        PendingMouse().push_back(*mouse);
+      }
+    }
+    if (sequence.kind != EscapeSequence::Kind::Key) return Read::Skipped;
+    key = sequence.key;
+    return Read::Got;
+  }
+  if (next->IsByte('\x1b') && depth == 0) {
+    // The ESC-prefix form of Alt with a key that sends a sequence (rxvt).
+    const Read inner = ReadAfterEscape(key, pasted, depth + 1);
+    key.alt = true;
+    return inner;
+  }
+  key = KeyOfRaw(*next);
+  if (key.name == KeyName::None) return Read::Skipped;
+  // The Linux console's Shift-Tab.
+  if (key == Key::Named(KeyName::Tab)) {
+    key = Key::Named(KeyName::BackTab);
+    return Read::Got;
+  }
+  key.alt = true;
+  return Read::Got;
+}
+
+// A paste comes as its text in pasted, with no key.
+Read ReadOne(Key& key, std::optional<std::string>& pasted) {
+  const std::optional<Raw> raw = ReadRaw();
+  if (!raw) return Read::Nothing;
+  if (raw->IsByte('\x1b')) {
+    std::string text;
+    const Read read = ReadAfterEscape(key, text, 0);
+    if (read == Read::Got && key.name == KeyName::None) pasted = std::move(text);
+    return read;
+  }
+  if (IsLineEnd(*raw)) {
+    pasted = ReadUnmarkedPaste(*raw);
+    if (pasted) return Read::Got;
+  }
+  key = KeyOfRaw(*raw);
   return key.name == KeyName::None ? Read::Skipped : Read::Got;
 }
 
@@ -135,7 +358,14 @@ void DefineKeySequences() {
   }
 }
 
-void DropPendingInput() { PendingMouse().clear(); }
+void TellPastesByLineEnds(bool on) { PastesByLineEnds() = on; }
+
+void TakeSgrMouse(bool on) { SgrMouseTaken() = on; }
+
+void DropPendingInput() {
+  PendingMouse().clear();
+  PendingRaw().clear();
+}
 
 std::string WithoutMouseReports(std::string_view bytes) {
   std::string kept;
@@ -169,27 +399,29 @@ std::optional<TerminalInput> ReadTerminalInput() {
   for (;;) {
     TerminalInput input;
     input.kind = TerminalInput::Kind::Key;
-    const Read read = ReadOne(input.key);
+    std::optional<std::string> pasted;
+    const Read read = ReadOne(input.key, pasted);
     if (read == Read::Nothing) return std::nullopt;
+    if (read == Read::Skipped && !PendingMouse().empty()) {
+      input.kind = TerminalInput::Kind::Mouse;
+      input.mouse = PendingMouse().front();
+      PendingMouse().pop_front();
+      return input;
+    }
     if (read == Read::Skipped) continue;
-    bool alt = false;
-    if (input.key == Key::Named(KeyName::Escape)) {
-      // Escape with a key right behind it is that key with Alt.
-      Key next;
-      const Read behind = ReadOne(next);
-      if (behind == Read::Nothing) return input;
-      if (behind == Read::Skipped) continue;
-      input.key = next;
-      alt = true;
+    if (pasted) {
+      input.kind = TerminalInput::Kind::Paste;
+      input.text = std::move(*pasted);
+      return input;
     }
     if (input.key.name == KeyName::Mouse) {
       const std::optional<MouseEvent> mouse = ReadMouse();
-      if (!mouse || alt) continue;
+      if (!mouse && !has_mouse()) DropMouseReportBody();
+      if (!mouse || input.key.alt) continue;
       input.kind = TerminalInput::Kind::Mouse;
       input.mouse = *mouse;
       return input;
     }
-    input.key.alt = input.key.alt || alt;
     return input;
   }
 }
@@ -213,7 +445,7 @@ Key KeyFromCurses(int status, std::uint32_t code) {
     if (Stands(named, status, code)) return Key::Named(named.name);
   }
   if (status == OK) return Key::Char(static_cast<char32_t>(code));
-  return ModifiedArrow(code);
+  return KeyOfBoundSequence(code);
 }
 
 }  // namespace terminal_dialog

@@ -29,10 +29,12 @@ struct TerminalInput {
     Idle,    // nothing came for a while
     Ready,   // the other descriptor waited on can be read
     End,     // a terminating signal, or the terminal is gone
+    Paste,   // text pasted, line ends and all
   };
   Kind kind = Kind::Idle;
   Key key;
   MouseEvent mouse;
+  std::string text;  // a paste's bytes
 
   static TerminalInput Of(Kind kind) {
     TerminalInput input;
@@ -45,6 +47,17 @@ struct TerminalInput {
 // send (ESC [ 1 ; 3 A) where the terminal's description has none of them.
 void DefineKeySequences();
 
+// Whether a line end with more text right behind it is taken as a paste:
+// for a terminal that terminfo gives no bracketed paste (where one arrives
+// anyway, its marks tell). Off, such a line end is Enter, and keys typed
+// ahead act in order.
+void TellPastesByLineEnds(bool on);
+
+// Whether SGR mouse reports (ESC [ < b ; x ; y M) that curses does not read
+// itself (its terminfo names the old form) are taken as mouse events; the
+// terminal guard asks for them with the mouse on.
+void TakeSgrMouse(bool on);
+
 // Forgets mouse events read but not yet handed out (a dialog that ended
 // between a press and its release leaves them).
 void DropPendingInput();
@@ -54,7 +67,10 @@ void DropPendingInput();
 // goes too.
 std::string WithoutMouseReports(std::string_view bytes);
 
-// The next key or mouse event that curses holds or can read now, if any.
+// The next key, mouse event or paste that curses holds or can read now, if
+// any. A paste is what comes between the marks of bracketed paste, or,
+// where the terminal sends none, a line end with more text right behind it
+// in what was read.
 std::optional<TerminalInput> ReadTerminalInput();
 
 // The bytes a typed character stands for, in the locale it was read in. A

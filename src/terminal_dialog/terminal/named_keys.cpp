@@ -63,7 +63,8 @@ const NamedKey* FindNamedKey(KeyName name) {
 std::string KeyLabel(const Key& key) {
   if (key.name != KeyName::Char) {
     const NamedKey* named = FindNamedKey(key.name);
-    return (key.alt ? "Alt-" : "") + std::string(named != nullptr ? named->label : "");
+    return std::string(key.ctrl ? "Ctrl-" : "") + (key.alt ? "Alt-" : "") +
+           std::string(named != nullptr ? named->label : "");
   }
   if (key.alt) return "Alt-" + CharLabel(key.ch);
   return CharLabel(key.ch);

@@ -91,9 +91,17 @@ void DrainMouseReports(int fd, std::string_view ask_cursor, std::string* typed) 
   }
 }
 
+// Bracketed paste, on and off: terminfo's, or xterm's, which terminals
+// without it ignore.
+std::string PasteMode(bool on) {
+  const std::string named = Capability(on ? "BE" : "BD");
+  if (!named.empty()) return named;
+  return on ? "\x1b[?2004h" : "\x1b[?2004l";
+}
+
 // What endwin would send, for a crash handler that cannot call it.
 std::string RestoreSequence() {
-  std::string sequence = Capability("sgr0");
+  std::string sequence = Capability("sgr0") + PasteMode(false);
   // Mouse reporting off in every mode xterm-like terminals know.
   if (!Capability("kmous").empty()) sequence += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
   sequence += Capability("rmkx");
@@ -177,6 +185,10 @@ bool TerminalGuard::TakeScreen() {
   SetCrashRestoreSequence(restore + give_back_);
   DefineKeySequences();
   SetMouse(mouse_on_);
+  const std::string paste = PasteMode(true);
+  ssize_t ignored = write(fd_, paste.data(), paste.size());
+  (void)ignored;
+  TellPastesByLineEnds(Capability("BE").empty());
   return true;
 }
 
@@ -184,6 +196,9 @@ void TerminalGuard::GiveScreenBack() {
   if (screen_ == nullptr) return;
   if (mouse_on_) mousemask(0, nullptr);
   if (saved_cursor_ >= 0) curs_set(saved_cursor_);
+  const std::string paste = PasteMode(false);
+  ssize_t paste_off = write(fd_, paste.data(), paste.size());
+  (void)paste_off;
   endwin();
   // Curses has written all it had; the dialog's lines go after that.
   if (!give_back_.empty()) {
@@ -380,6 +395,16 @@ void TerminalGuard::SetMouse(bool on) {
   // Clicks are told apart by the dialog, so curses need not wait for them.
   mouseinterval(0);
   mouse_on_ = on;
+  // SGR reports have no limit of 223 columns; asked for whatever kmous
+  // names (tmux's and screen's entries name the old form), and read by the
+  // key reader where curses does not read them.
+  const bool reports = on && has_mouse();
+  if (reports || screen_ != nullptr) {
+    const std::string_view sgr = reports ? "\x1b[?1006h" : "\x1b[?1006l";
+    ssize_t ignored = write(fd_, sgr.data(), sgr.size());
+    (void)ignored;
+  }
+  TakeSgrMouse(reports);
 }
 
 }  // namespace terminal_dialog
