@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "line_dialog/curses_support.h"
 #include "terminal_dialog/terminal/escape_sequence.h"
 #include "terminal_dialog/terminal/named_keys.h"
 
@@ -195,10 +196,8 @@ EscapeSequence ReadSequence(std::string bytes) {
 // curses takes the start of a mouse report for the key kmous names, and
 // without its mouse set up reads no further: the rest goes here.
 void DropMouseReportBody() {
-  const char* start = tigetstr("kmous");
-  if (start == nullptr || start == reinterpret_cast<const char*>(-1)) return;
-  const std::string_view begun(start);
-  if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(std::string(begun));
+  const std::string begun = line_dialog::Capability("kmous");
+  if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(begun);
 }
 
 // How long a paste may pause before its end mark comes, and the most of it
