@@ -29,8 +29,8 @@ struct Box {
   const char* name;
   const char* command;
   void (*open)(PtySession&);
-  const char* shown;     // what the box says; empty: the folder's own line in Look in
-  const char* key_row;   // what the key row says with it up
+  const char* shown;    // what the box says; empty: the folder's own line in Look in
+  const char* key_row;  // what the key row says with it up
 };
 
 const Box kBoxes[] = {
@@ -42,8 +42,7 @@ const Box kBoxes[] = {
        p.Type("missing\r");
      },
      "file not found", "Enter:close"},
-    {"F1's list", "load", [](PtySession& p) { p.Press(PtyKey::F1); }, "Anywhere: ",
-     "Enter:close"},
+    {"F1's list", "load", [](PtySession& p) { p.Press(PtyKey::F1); }, "Anywhere: ", "Enter:close"},
     {"the new folder's line", "save", [](PtySession& p) { p.Press(PtyKey::F7); }, "New folder in",
      "Enter:make"},
     {"the type drop-down", "load",
@@ -203,13 +202,11 @@ TEST_F(DialogBoxes, LettersGoToTheTypeStartingWithThem) {
     const char* typed;
     const char* type;
   } cases[] = {
-      {"t", "Text Files (*.TXT)"},
-      {"a", "All Files (*.*)"},
+      {"t", "Text Files (*.TXT)"},  {"a", "All Files (*.*)"},
       {"b", "Basic Files (*.BAS)"},  // back up the list
       {"xt", "Text Files (*.TXT)"},  // x moves nothing
       {"tt", "Text Files (*.TXT)"},  // the only T, again
-      {"A", "All Files (*.*)"},
-      {"bb", "Basic Files (*.BAS)"},
+      {"A", "All Files (*.*)"},     {"bb", "Basic Files (*.BAS)"},
   };
   Start();
   OpenDialog("load");

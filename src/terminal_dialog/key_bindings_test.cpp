@@ -244,8 +244,7 @@ TEST(KeyBindings, FOneInABoxListsItsKeys) {
   for (const auto& [place, title] : boxes) {
     const std::string help = BoxKeysHelp(place);
     EXPECT_EQ(help.rfind(title, 0), 0u) << help;
-    EXPECT_NE(help.find("\nIn every box: F1 the keys; Ctrl-Z suspend."), std::string::npos)
-        << help;
+    EXPECT_NE(help.find("\nIn every box: F1 the keys; Ctrl-Z suspend."), std::string::npos) << help;
     EXPECT_EQ(help.find("Alt-1"), std::string::npos) << help;
   }
 }

@@ -244,8 +244,14 @@ TEST(NextStartingWithTest, StepsRoundTheNamesWithTheLetter) {
     std::size_t from;
     std::optional<std::size_t> found;
   } cases[] = {
-      {"t", 0, 1},  {"t", 1, 2}, {"T", 2, 1},           {"a", 0, 3},
-      {"a", 3, 3},  {"b", 3, 0}, {"x", 1, std::nullopt}, {"", 1, std::nullopt},
+      {"t", 0, 1},
+      {"t", 1, 2},
+      {"T", 2, 1},
+      {"a", 0, 3},
+      {"a", 3, 3},
+      {"b", 3, 0},
+      {"x", 1, std::nullopt},
+      {"", 1, std::nullopt},
       {"ta", 0, 2},  // more than a letter: what the name starts with
   };
   for (const auto& c : cases) {

@@ -208,9 +208,7 @@ void ParkCursor(int y, int x) {
 }
 
 // A button's label's first letter: "[  Open  ]" has it at 3.
-int LabelStart(std::string_view label) {
-  return static_cast<int>(label.find_first_not_of("[ "));
-}
+int LabelStart(std::string_view label) { return static_cast<int>(label.find_first_not_of("[ ")); }
 
 void PlaceCursorInBox(const DialogModel& model, const Layout& layout) {
   if (model.overlay().kind == Overlay::Kind::Choice) {
@@ -238,8 +236,8 @@ void PlaceCursorInBox(const DialogModel& model, const Layout& layout) {
 // selection out of sight.
 void PlaceCursorInList(const DialogModel& model, const Layout& layout) {
   const std::size_t selected = model.selected();
-  const bool shown =
-      selected >= model.top() && selected < model.top() + static_cast<std::size_t>(layout.list_rows);
+  const bool shown = selected >= model.top() &&
+                     selected < model.top() + static_cast<std::size_t>(layout.list_rows);
   const int line = shown ? static_cast<int>(selected - model.top()) : 0;
   ParkCursor(layout.list_top + line, ColumnsFor(layout.cols, model.details_on()).name_col);
 }
