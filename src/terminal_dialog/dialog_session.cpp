@@ -139,9 +139,12 @@ void DialogSession::Draw() {
   }
   // The rows' look-ups that this screen does not ask for again go.
   model_.DropUnwantedLookUps();
+  // A message that fits has nothing to scroll: its row does not offer it.
+  const bool scrolls =
+      model_.overlay().kind != Overlay::Kind::Message || MessageScrolling().last > 0;
   DrawDialog(model_, layout_, style_,
              KeyRow(model_.key_place(), model_.browser().request().kind, std::string::npos,
-                    !model_.browser().narrowing().empty()));
+                    !model_.browser().narrowing().empty(), scrolls));
 }
 
 DialogSession::Step DialogSession::Handle(const Key& key) {
@@ -277,7 +280,9 @@ DialogSession::Step DialogSession::ToggleDetails(char32_t) {
 }
 
 DialogSession::Step DialogSession::Help(char32_t) {
-  model_.OpenMessageBox(AllKeysHelp());
+  if (model_.overlay().keys_help) return Step::Continue;  // shown already
+  const bool boxed = model_.overlay().kind != Overlay::Kind::None;
+  model_.OpenKeysHelp(boxed ? BoxKeysHelp(model_.key_place()) : AllKeysHelp());
   return Step::Continue;
 }
 

@@ -51,6 +51,7 @@ class DialogSession {
   Step ChoiceDown(char32_t);
   Step ChoiceFirst(char32_t);
   Step ChoiceLast(char32_t);
+  Step ChoiceByLetter(char32_t typed);  // the types': the next starting with it
   Step Choose(char32_t);
   Step CloseChoice(char32_t);  // or the new folder's line: nothing chosen, nothing made
   Step MakeFolder(char32_t);
@@ -92,6 +93,7 @@ class DialogSession {
   Step NextType(char32_t);
   Step FirstType(char32_t);
   Step LastType(char32_t);
+  Step TypeByLetter(char32_t typed);  // the next type starting with it, round
   // The Open or Save button and Cancel.
   Step PressButton(char32_t);
   Step OtherButton(char32_t);
@@ -115,7 +117,7 @@ class DialogSession {
   Step LookIn(char32_t);     // the drop-down of places
   Step NewFolder(char32_t);  // Save As
   Step ToggleDetails(char32_t);
-  Step Help(char32_t);
+  Step Help(char32_t);  // in a box, its keys, over it
   Step ToggleHidden(char32_t);
   Step ToggleMouse(char32_t);
   Step Redraw(char32_t);  // and read the folder again

@@ -3,6 +3,7 @@
 // progress, the details line and the mouse.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "terminal_dialog/dialog_session.h"
 #include "terminal_dialog/view/details_text.h"
@@ -62,6 +63,20 @@ DialogSession::Step DialogSession::EndFilter(char32_t) {
   return Step::Continue;
 }
 
+// The type box, by letters.
+
+DialogSession::Step DialogSession::TypeByLetter(char32_t typed) {
+  std::vector<std::string> labels;
+  for (const file_dialog::FileFilter& type : model_.browser().request().filters) {
+    labels.push_back(type.label);
+  }
+  const std::size_t at = model_.browser().filter_index();
+  if (const std::optional<std::size_t> next = NextStartingWith(labels, TypedText(typed), at)) {
+    ChangeType(static_cast<std::ptrdiff_t>(*next) - static_cast<std::ptrdiff_t>(at));
+  }
+  return Step::Continue;
+}
+
 // A drop-down list.
 
 DialogSession::Step DialogSession::ChoiceUp(char32_t) {
@@ -82,6 +97,17 @@ DialogSession::Step DialogSession::ChoiceFirst(char32_t) {
 
 DialogSession::Step DialogSession::ChoiceLast(char32_t) {
   model_.SelectChoiceLine(std::numeric_limits<std::size_t>::max());  // held to the last
+  return Step::Continue;
+}
+
+DialogSession::Step DialogSession::ChoiceByLetter(char32_t typed) {
+  const Choice& choice = model_.overlay().choice;
+  // The places to look in are names of folders, not a short list of words.
+  if (choice.what != Choice::For::Types) return Step::Continue;
+  if (const std::optional<std::size_t> next =
+          NextStartingWith(choice.lines, TypedText(typed), choice.selected)) {
+    model_.SelectChoiceLine(*next);
+  }
   return Step::Continue;
 }
 

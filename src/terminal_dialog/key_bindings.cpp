@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "terminal_dialog/terminal/named_keys.h"
@@ -21,6 +23,9 @@ constexpr Places kChoice = PlaceBit(Place::Choice);
 constexpr Places kInput = PlaceBit(Place::Input);
 constexpr Places kDialog = kList | kField | kTypes | kButtons | kFilter;
 constexpr Places kLines = kField | kFilter | kInput;
+// Every place, the boxes over the dialog too: what the terminal asks of the
+// dialog (a stop, a new size) and the list of keys.
+constexpr Places kEverywhere = kDialog | kQuestion | kMessage | kChoice | kInput;
 
 constexpr Key Named(KeyName name) { return Key::Named(name); }
 constexpr Key AltNamed(KeyName name) { return Key::Named(name, true); }
@@ -102,6 +107,7 @@ constexpr std::array kBindings{
     B(Named(KeyName::Home), kChoice, &S::ChoiceFirst, "move"),
     B(Named(KeyName::PageDown), kChoice, &S::ChoiceLast, "move"),
     B(Named(KeyName::End), kChoice, &S::ChoiceLast, "move"),
+    B(kPrintable, kChoice, &S::ChoiceByLetter, "the next type starting with it"),
 
     // The line for a new folder's name.
     B(Named(KeyName::Enter), kInput, &S::MakeFolder, "make the folder", "Enter:make"),
@@ -179,7 +185,7 @@ constexpr std::array kBindings{
     B(Named(KeyName::Down), kTypes, &S::NextType, "next type"),
     B(Named(KeyName::Right), kTypes, &S::NextType, "next type"),
     B(Ctrl('n'), kTypes, &S::NextType, "next type"),
-    B(kPrintable, kTypes, &S::NextType, "next type"),
+    B(kPrintable, kTypes, &S::TypeByLetter, "the next type starting with it"),
     B(Named(KeyName::Home), kTypes, &S::FirstType, "first type"),
     B(Ctrl('a'), kTypes, &S::FirstType, "first type"),
     B(Named(KeyName::End), kTypes, &S::LastType, "last type"),
@@ -219,15 +225,15 @@ constexpr std::array kBindings{
     D(Alt('l'), kDialog, &S::LookIn, "places to look in"),
     D(Named(KeyName::F7), kDialog, &S::NewFolder, "new folder (Save As)"),
     D(Alt('d'), kDialog, &S::ToggleDetails, "details on/off"),
-    D(Named(KeyName::F1), kDialog, &S::Help, "all keys", "F1:keys"),
+    D(Named(KeyName::F1), kEverywhere, &S::Help, "the keys", "F1:keys"),
+    D(Ctrl('z'), kEverywhere, &S::Suspend, "suspend"),
     D(Alt('h'), kDialog, &S::ToggleHidden, "hidden names", "Alt-H:hidden"),
     D(Named(KeyName::F3), kDialog, &S::ToggleHidden, "hidden names"),
     D(Alt('m'), kDialog, &S::ToggleMouse, "mouse on/off", "Alt-M:mouse"),
     D(Named(KeyName::F4), kDialog, &S::ToggleMouse, "mouse on/off"),
     D(Ctrl('l'), kDialog, &S::Redraw, "read again"),
     D(Named(KeyName::F5), kDialog, &S::Redraw, "read again"),
-    D(Ctrl('z'), kDialog, &S::Suspend, "suspend"),
-    D(Named(KeyName::Resize), kDialog, &S::Resize, ""),
+    D(Named(KeyName::Resize), kEverywhere, &S::Resize, ""),
 };
 
 bool IsPrintable(const Key& key) {
@@ -246,31 +252,32 @@ bool Fits(const Key& bound, const Key& key) {
 
 // Where a key pressed in a place goes, nearest first: the place's own keys;
 // in a line typed in, the typing keys; in the dialog (no box over it), the
-// dialog's as a whole. 0: no layer.
-constexpr std::array<Places, 3> ChainOf(Place place) {
+// dialog's as a whole; and last, in every place, what works everywhere. 0:
+// no layer.
+constexpr std::array<Places, 4> ChainOf(Place place) {
   switch (place) {
     case Place::Field:
-      return {kField, kLines, kDialog};
+      return {kField, kLines, kDialog, kEverywhere};
     case Place::Filter:
-      return {kFilter, kLines, kDialog};
+      return {kFilter, kLines, kDialog, kEverywhere};
     case Place::Input:
-      return {kInput, kLines, 0};
+      return {kInput, kLines, kEverywhere, 0};
     case Place::List:
     case Place::Types:
     case Place::Buttons:
-      return {PlaceBit(place), kDialog, 0};
+      return {PlaceBit(place), kDialog, kEverywhere, 0};
     case Place::Question:
     case Place::Message:
     case Place::Choice:
       break;
   }
-  return {PlaceBit(place), 0, 0};
+  return {PlaceBit(place), kEverywhere, 0, 0};
 }
 
 constexpr bool IsLayer(Places where) {
   return where == kList || where == kField || where == kTypes || where == kButtons ||
          where == kQuestion || where == kMessage || where == kFilter || where == kChoice ||
-         where == kInput || where == kLines || where == kDialog;
+         where == kInput || where == kLines || where == kDialog || where == kEverywhere;
 }
 // A binding outside every layer would never be found.
 static_assert(std::all_of(kBindings.begin(), kBindings.end(),
@@ -305,15 +312,16 @@ std::string JoinLabels(const std::vector<std::string>& labels) {
   return joined;
 }
 
-// One line of F1's list: the keys of each deed, joined.
-std::string HelpLine(std::string_view title, Places where) {
+// One line of F1's list: the keys of each deed of the layers, joined.
+std::string HelpLine(std::string_view title, std::initializer_list<Places> layers) {
   struct Deed {
     std::string_view help;
     std::vector<std::string> keys;
   };
   std::vector<Deed> deeds;
   for (const Binding& binding : kBindings) {
-    if (binding.where != where || binding.help.empty()) continue;
+    const bool in_layers = std::find(layers.begin(), layers.end(), binding.where) != layers.end();
+    if (!in_layers || binding.help.empty()) continue;
     auto deed = deeds.begin();
     while (deed != deeds.end() && deed->help != binding.help) ++deed;
     if (deed == deeds.end()) deed = deeds.insert(deeds.end(), Deed{binding.help, {}});
@@ -333,6 +341,29 @@ std::string HelpLine(std::string_view title, Places where) {
   return line + ".";
 }
 
+// F1's sections after "Anywhere", each a layer's keys.
+struct Section {
+  std::string_view title;
+  Places layer;
+};
+constexpr Section kSections[] = {
+    {"List", kList},
+    {"Typing", kLines},
+    {"File name", kField},
+    {"Files of type", kTypes},
+    {"Buttons", kButtons},
+    {"Filter line", kFilter},
+    {"Drop-down lists", kChoice},
+    {"New folder's name", kInput},
+    {"Questions", kQuestion},
+    {"Messages", kMessage},
+};
+
+bool IsScroll(KeyHandler handler) {
+  return handler == &S::ScrollUp || handler == &S::ScrollDown || handler == &S::ScrollPageUp ||
+         handler == &S::ScrollPageDown || handler == &S::ScrollHome || handler == &S::ScrollEnd;
+}
+
 }  // namespace
 
 std::span<const Binding> KeyBindings() { return kBindings; }
@@ -349,31 +380,45 @@ KeyAction ActionFor(const Key& key, Place place) {
   return {};
 }
 
-std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width, bool narrowed) {
+std::string KeyRow(Place place, file_dialog::DialogKind kind, std::size_t width, bool narrowed,
+                   bool scrolls) {
   const std::vector<const Binding*> chain = ChainBindings(place);
-  std::string row;
+  std::vector<const Binding*> shown;
   for (auto binding = chain.begin(); binding != chain.end(); ++binding) {
     // An earlier binding for the same key in the place takes it first.
     const bool shadowed = std::any_of(chain.begin(), binding, [&](const Binding* earlier) {
       return earlier->key == (*binding)->key;
     });
     if ((*binding)->row.empty() || shadowed) continue;
+    if (!scrolls && IsScroll((*binding)->handler)) continue;
+    shown.push_back(*binding);
+  }
+  // In the table's order, so what works everywhere sits among the dialog's
+  // keys and not at the end, where a narrow row would drop it.
+  std::sort(shown.begin(), shown.end(), std::less<const Binding*>());
+  std::string row;
+  for (const Binding* binding : shown) {
     if (!row.empty()) row += "  ";
-    const bool widens = narrowed && (*binding)->handler == &S::Escape;
-    row += widens ? std::string_view("Esc:all") : (*binding)->row;
-    if ((*binding)->row_says_kind) row += kind == file_dialog::DialogKind::Open ? "open" : "save";
+    const bool widens = narrowed && binding->handler == &S::Escape;
+    row += widens ? std::string_view("Esc:all") : binding->row;
+    if (binding->row_says_kind) row += kind == file_dialog::DialogKind::Open ? "open" : "save";
   }
   // Whole entries only: the first ones are what matters most here.
   return std::string(FirstEntries(row, width));
 }
 
 std::string AllKeysHelp() {
-  return HelpLine("Anywhere", kDialog) + "\n" + HelpLine("List", kList) + "\n" +
-         HelpLine("Typing", kLines) + "\n" + HelpLine("File name", kField) + "\n" +
-         HelpLine("Files of type", kTypes) + "\n" + HelpLine("Buttons", kButtons) + "\n" +
-         HelpLine("Filter line", kFilter) + "\n" + HelpLine("Drop-down lists", kChoice) + "\n" +
-         HelpLine("New folder's name", kInput) + "\n" + HelpLine("Questions", kQuestion) + "\n" +
-         HelpLine("Messages", kMessage);
+  std::string help = HelpLine("Anywhere", {kEverywhere, kDialog});
+  for (const Section& section : kSections) help += "\n" + HelpLine(section.title, {section.layer});
+  return help;
+}
+
+std::string BoxKeysHelp(Place place) {
+  std::string help;
+  for (const Section& section : kSections) {
+    if (section.layer == PlaceBit(place)) help = HelpLine(section.title, {section.layer}) + "\n";
+  }
+  return help + HelpLine("In every box", {kEverywhere});
 }
 
 }  // namespace terminal_dialog

@@ -2,7 +2,8 @@
 // in, its help and the session's handler that does it. A key pressed goes
 // to the place where the keys are: the focused control's own keys first,
 // then, in a line typed in, the typing keys, then the dialog's as a whole
-// (a box drawn over the dialog takes its own keys alone). Both help texts,
+// (a box drawn over the dialog takes its own keys alone), and last, in every
+// place, boxes too, the few keys that work everywhere. Both help texts,
 // the key row at the bottom of the dialog and F1's list, are made from the
 // table.
 #pragma once
@@ -57,11 +58,15 @@ KeyAction ActionFor(const Key& key, Place place);
 
 // The key row at the bottom of the dialog: the keys that work where the
 // focus is, as many whole entries as fit in width bytes (all ASCII). With
-// the list narrowed, Esc says it shows all.
+// the list narrowed, Esc says it shows all; without scrolls (a message that
+// fits), the scroll keys are left out.
 std::string KeyRow(Place place, file_dialog::DialogKind kind,
-                   std::size_t width = static_cast<std::size_t>(-1), bool narrowed = false);
+                   std::size_t width = static_cast<std::size_t>(-1), bool narrowed = false,
+                   bool scrolls = true);
 
-// Every bound key, by where it works, for F1.
+// Every bound key, by where it works, for F1 in the dialog.
 std::string AllKeysHelp();
+// F1 in a box over the dialog: the keys of that box, and those of every box.
+std::string BoxKeysHelp(Place place);
 
 }  // namespace terminal_dialog

@@ -64,7 +64,6 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Named(KeyName::Enter), Place::Question, &S::AnswerChosen},
       {Key::Named(KeyName::Tab), Place::Question, &S::OtherAnswer},
       {Key::Char(U'o', true), Place::Question, nullptr},
-      {Key::Named(KeyName::F1), Place::Question, nullptr},
       // A message closes on OK's keys and nothing else.
       {Key::Char(U'O'), Place::Message, &S::CloseMessage},
       {Key::Char(U' '), Place::Message, &S::CloseMessage},
@@ -106,7 +105,8 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
       {Key::Named(KeyName::Down), Place::Choice, &S::ChoiceDown},
       {Key::Named(KeyName::Enter), Place::Choice, &S::Choose},
       {Key::Named(KeyName::Escape), Place::Choice, &S::CloseChoice},
-      {Key::Char(U'x'), Place::Choice, nullptr},
+      {Key::Char(U'x'), Place::Choice, &S::ChoiceByLetter},
+      {Key::Char(U'X', true), Place::Choice, nullptr},
       // A new folder's name.
       {Key::Char(U'x'), Place::Input, &S::TypeText},
       {Key::Named(KeyName::Enter), Place::Input, &S::MakeFolder},
@@ -119,13 +119,29 @@ TEST(KeyBindings, EachKeyMeansWhatItDoesWhereItIsPressed) {
   }
 }
 
+// A stop, a new size and F1 work wherever the keys go, every box included:
+// before, a box took its own keys alone and Ctrl-Z did nothing there.
+TEST(KeyBindings, EveryBoxTakesTheKeysThatWorkEverywhere) {
+  const std::pair<Key, KeyHandler> everywhere[] = {
+      {Key::Char(0x1A), &S::Suspend},  // Ctrl-Z
+      {Key::Named(KeyName::Resize), &S::Resize},
+      {Key::Named(KeyName::F1), &S::Help},
+  };
+  for (const Place place : kPlaces) {
+    for (const auto& [key, handler] : everywhere) {
+      EXPECT_EQ(ActionFor(key, place).handler(), handler)
+          << KeyLabel(key) << " in place " << static_cast<int>(place);
+    }
+  }
+}
+
 TEST(KeyBindings, PrintableCharactersAreTypedAndCarryTheirCharacter) {
   for (char32_t ch : {U'a', U'Z', U' ', U'.', U'*', U'y', U'\u00e9', U'\u65e5'}) {
     const KeyAction in_field = ActionFor(Key::Char(ch), Place::Field);
     EXPECT_EQ(in_field.handler(), &S::TypeText) << static_cast<unsigned>(ch);
     EXPECT_EQ(in_field.ch, ch);
     EXPECT_EQ(ActionFor(Key::Char(ch), Place::List).handler(), &S::JumpToName);
-    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Types).handler(), &S::NextType);
+    EXPECT_EQ(ActionFor(Key::Char(ch), Place::Types).handler(), &S::TypeByLetter);
   }
   // Control characters without a binding, and C1 controls, do nothing.
   for (char32_t ch : {char32_t{0x1C}, char32_t{0x1F}, char32_t{0x9B}}) {
@@ -178,6 +194,10 @@ TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
       {PlaceBit(Place::List) | PlaceBit(Place::Field) | PlaceBit(Place::Types) |
            PlaceBit(Place::Buttons) | PlaceBit(Place::Filter),
        "Anywhere"},
+      {PlaceBit(Place::List) | PlaceBit(Place::Field) | PlaceBit(Place::Types) |
+           PlaceBit(Place::Buttons) | PlaceBit(Place::Filter) | PlaceBit(Place::Question) |
+           PlaceBit(Place::Message) | PlaceBit(Place::Choice) | PlaceBit(Place::Input),
+       "Anywhere"},
       {PlaceBit(Place::Field) | PlaceBit(Place::Filter) | PlaceBit(Place::Input), "Typing"},
       {PlaceBit(Place::Filter), "Filter line"},
       {PlaceBit(Place::Choice), "Drop-down lists"},
@@ -209,6 +229,24 @@ TEST(KeyBindings, FOneListsEveryBoundKeyWhereItWorks) {
             std::string::npos);
   EXPECT_NE(HelpSection("Anywhere").find("Esc/Ctrl-C/G/Alt-C cancel"), std::string::npos)
       << HelpSection("Anywhere");
+  EXPECT_NE(HelpSection("Anywhere").find("Ctrl-Z suspend"), std::string::npos);
+}
+
+// F1 in a box: that box's keys first, then those every box takes; none of
+// the dialog's, which do not work there.
+TEST(KeyBindings, FOneInABoxListsItsKeys) {
+  const std::pair<Place, std::string> boxes[] = {
+      {Place::Question, "Questions: "},
+      {Place::Message, "Messages: "},
+      {Place::Choice, "Drop-down lists: "},
+      {Place::Input, "New folder's name: "},
+  };
+  for (const auto& [place, title] : boxes) {
+    const std::string help = BoxKeysHelp(place);
+    EXPECT_EQ(help.rfind(title, 0), 0u) << help;
+    EXPECT_NE(help.find("\nIn every box: F1 the keys; Ctrl-Z suspend."), std::string::npos) << help;
+    EXPECT_EQ(help.find("Alt-1"), std::string::npos) << help;
+  }
 }
 
 // F1 tells the keys apart by their labels, so two keys never share one.
@@ -264,7 +302,11 @@ TEST(KeyBindings, TheKeyRowNamesKeysThatWorkWhereTheFocusIs) {
   EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 20), "Enter:open  Bksp:up");
   EXPECT_EQ(KeyRow(Place::List, DialogKind::Open, 9), "");
   EXPECT_NE(KeyRow(Place::Types, DialogKind::Open, 78).find("F1:keys"), std::string::npos);
-  EXPECT_EQ(KeyRow(Place::Question, DialogKind::Save).find("F1"), std::string::npos);
+  EXPECT_NE(KeyRow(Place::Question, DialogKind::Save).find("Esc:no  F1:keys"), std::string::npos);
+  // The scroll keys only where a message has more than it shows.
+  EXPECT_NE(KeyRow(Place::Message, DialogKind::Save).find("PgUp/PgDn:scroll"), std::string::npos);
+  EXPECT_EQ(KeyRow(Place::Message, DialogKind::Save, std::string::npos, false, false),
+            "Enter:close  F1:keys");
   // A list kept narrowed: Esc shows all first, wherever the focus is.
   for (const Place place : {Place::List, Place::Field, Place::Types, Place::Buttons}) {
     const std::string narrowed = KeyRow(place, DialogKind::Open, std::string::npos, true);

@@ -159,6 +159,11 @@ TerminalEmulator::CellLook PtySession::LookAt(int row, int col) {
   return impl_->terminal.LookAt(row, col);
 }
 
+std::pair<int, int> PtySession::CursorAt() {
+  impl_->Pump(0);
+  return impl_->terminal.CursorAt();
+}
+
 void PtySession::WriteInput(std::string_view bytes) {
   if (impl_->child.input_pipe >= 0) WriteAll(impl_->child.input_pipe, bytes);
 }

@@ -67,6 +67,8 @@ class PtySession {
   // The left button alone, to press on one cell and release on another.
   void MouseButton(int row, int col, bool down);
   TerminalEmulator::CellLook LookAt(int row, int col);
+  // Where the terminal's cursor stands, shown or hidden: row and column.
+  std::pair<int, int> CursorAt();
   // Bytes the terminal sends once the program turns mouse reporting off.
   void SendAtMouseOff(std::string bytes);
 

@@ -233,6 +233,12 @@ TerminalEmulator::CellLook TerminalEmulator::LookAt(int row, int col) const {
   return look;
 }
 
+std::pair<int, int> TerminalEmulator::CursorAt() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row, pos.col};
+}
+
 std::string TerminalEmulator::Row(int row) const {
   std::string text;
   for (int col = 0; col < cols_;) {

@@ -59,6 +59,8 @@ class TerminalEmulator {
     bool bold = false, underline = false, reverse = false;
   };
   CellLook LookAt(int row, int col) const;
+  // Where the cursor is, as row and column, shown or not.
+  std::pair<int, int> CursorAt() const;
 
   const EmulatorModes& modes() const { return modes_; }
   const std::string& title() const { return title_; }

@@ -149,20 +149,50 @@ void DialogModel::ShowMessage(std::string text) { message_ = std::move(text); }
 
 void DialogModel::ClearMessage() { message_.clear(); }
 
+std::optional<std::size_t> NextStartingWith(const std::vector<std::string>& names,
+                                            std::string_view typed, std::size_t from) {
+  if (typed.empty()) return std::nullopt;
+  for (std::size_t step = 1; step <= names.size(); ++step) {
+    const std::size_t at = (from + step) % names.size();
+    if (text::StartsWithIgnoringAsciiCase(names[at], typed)) return at;
+  }
+  return std::nullopt;
+}
+
+void DialogModel::ShowBox(Overlay overlay) {
+  overlay_ = std::move(overlay);
+  covered_.reset();
+}
+
 void DialogModel::OpenMessageBox(std::string text) {
+  ShowBox(Overlay::Of(Overlay::Kind::Message, std::move(text), false));
+}
+
+void DialogModel::OpenKeysHelp(std::string text) {
+  if (overlay_.kind != Overlay::Kind::None) covered_ = std::move(overlay_);
   overlay_ = Overlay::Of(Overlay::Kind::Message, std::move(text), false);
+  overlay_.keys_help = true;
 }
 
 void DialogModel::ScrollMessageTo(std::size_t first_line) { overlay_.first_line = first_line; }
 
 void DialogModel::AskToReplace(std::string path, std::string question) {
   overwrite_path_ = std::move(path);
-  overlay_ = Overlay::Of(Overlay::Kind::Question, std::move(question), false);
+  ShowBox(Overlay::Of(Overlay::Kind::Question, std::move(question), false));
 }
 
 void DialogModel::FocusOtherAnswer() { overlay_.yes_focused = !overlay_.yes_focused; }
 
-void DialogModel::CloseOverlay() { overlay_ = Overlay{}; }
+void DialogModel::CloseOverlay() {
+  overlay_ = covered_.value_or(Overlay{});
+  covered_.reset();
+}
+
+Overlay* DialogModel::NewFolderBox() {
+  if (overlay_.kind == Overlay::Kind::Input) return &overlay_;
+  if (covered_ && covered_->kind == Overlay::Kind::Input) return &*covered_;
+  return nullptr;
+}
 
 void DialogModel::SelectChoiceLine(std::size_t line) {
   const std::vector<std::string>& lines = overlay_.choice.lines;

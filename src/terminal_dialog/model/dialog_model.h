@@ -61,6 +61,7 @@ struct Overlay {
   bool yes_focused = false;  // Question: which button Enter takes
   Choice choice;
   std::size_t first_line = 0;  // Message: where a long one is scrolled to
+  bool keys_help = false;      // Message: F1's list of keys
 
   static Overlay Of(Kind kind, std::string text, bool yes_focused = false) {
     Overlay overlay;
@@ -70,6 +71,12 @@ struct Overlay {
     return overlay;
   }
 };
+
+// The first of names after the one at from, round to from itself, that
+// starts with typed, ignoring ASCII case: a combo box's letters. None when
+// no name does.
+std::optional<std::size_t> NextStartingWith(const std::vector<std::string>& names,
+                                            std::string_view typed, std::size_t from);
 
 // A button held down with the mouse: it acts if the release is on it too.
 enum class Pressed { None, Ok, Cancel, NewFolder, Yes, No };
@@ -224,8 +231,10 @@ class DialogModel {
 
   // The box over the dialog: a message (safe to show), scrolled to a line
   // when long; the question whether to replace path; closing whichever is
-  // there.
+  // there. Each replaces any box there was, but for F1's list of keys,
+  // which goes over the box, and closed, gives it back as it was.
   void OpenMessageBox(std::string text);
+  void OpenKeysHelp(std::string text);
   void ScrollMessageTo(std::size_t first_line);
   void AskToReplace(std::string path, std::string question);
   void FocusOtherAnswer();  // the question's other button
@@ -263,6 +272,10 @@ class DialogModel {
   Pressed LetGoOfButton();
 
  private:
+  // A box over the dialog in place of any there was.
+  void ShowBox(Overlay overlay);
+  // The new folder's line, on top or under the keys' list; null when not asked.
+  Overlay* NewFolderBox();
   // The line TypeInLine and EditLine change.
   LineEdit& TypedLine();
   void FilterChanged();  // after an edit of filter_
@@ -293,6 +306,7 @@ class DialogModel {
   std::size_t top_ = 0;  // the first row shown
   std::string message_;  // the message line, safe to show
   Overlay overlay_;
+  std::optional<Overlay> covered_;  // the box under F1's list of keys
   bool mouse_on_ = true;
   std::string overwrite_path_;  // what Yes to the question replaces
   bool details_on_ = true;      // the size and date columns

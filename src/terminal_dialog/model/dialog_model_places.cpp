@@ -132,8 +132,9 @@ void DialogModel::OpenTypes() {
   }
   if (choice.lines.empty()) return;
   choice.selected = choice.marked = browser_.filter_index();
-  overlay_ = Overlay::Of(Overlay::Kind::Choice, {});
-  overlay_.choice = std::move(choice);
+  Overlay box = Overlay::Of(Overlay::Kind::Choice, {});
+  box.choice = std::move(choice);
+  ShowBox(std::move(box));
 }
 
 void DialogModel::OpenPlaces() {
@@ -148,13 +149,14 @@ void DialogModel::OpenPlaces() {
     choice.lines.push_back(PlaceLine(place));
     choice.folders.push_back(place.folder);
   }
-  overlay_ = Overlay::Of(Overlay::Kind::Choice, {});
-  overlay_.choice = std::move(choice);
+  Overlay box = Overlay::Of(Overlay::Kind::Choice, {});
+  box.choice = std::move(choice);
+  ShowBox(std::move(box));
 }
 
 SubmitOutcome DialogModel::Choose() {
   const Choice choice = overlay_.choice;
-  overlay_ = Overlay{};
+  CloseOverlay();
   if (choice.selected >= choice.lines.size()) return {};
   if (choice.what == Choice::For::Types) {
     // The type shown, chosen again, ends a typed filter.
@@ -170,7 +172,7 @@ SubmitOutcome DialogModel::Choose() {
 
 void DialogModel::StartNewFolder() {
   input_.SetText("", false);
-  overlay_ = Overlay::Of(Overlay::Kind::Input, "New folder in " + Shown(browser_.folder()) + ":");
+  ShowBox(Overlay::Of(Overlay::Kind::Input, "New folder in " + Shown(browser_.folder()) + ":"));
 }
 
 SubmitOutcome DialogModel::MakeFolder() {
@@ -196,18 +198,23 @@ SubmitOutcome DialogModel::MakeFolder() {
 }
 
 void DialogModel::MadeFolder(const file_dialog::NewFolder& made) {
-  const bool asked = overlay_.kind == Overlay::Kind::Input;
+  Overlay* const asked = NewFolderBox();
   if (!made.made()) {
     // The line stays, with the reason, so the name can be put right.
-    if (!asked) {
+    if (asked == nullptr) {
       message_ = made.message;
       return;
     }
-    overlay_.text = made.message;
+    asked->text = made.message;
     input_.SetText(input_.text(), true);
     return;
   }
-  if (asked) overlay_ = Overlay{};
+  // Under F1's list it goes with it, not after.
+  if (asked == &overlay_) {
+    CloseOverlay();
+  } else if (asked != nullptr) {
+    covered_.reset();
+  }
   const SubmitOutcome placed = Placed(browser_.Submit(made.path));
   if (answered_) answered_(placed, false);
 }

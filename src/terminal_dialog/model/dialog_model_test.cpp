@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "testing/awaited_answer.h"
 #include "testing/program_request.h"
@@ -231,6 +233,53 @@ TEST_F(TerminalModelTest, TheFieldStartsWithTheNameHandedInSelected) {
   EXPECT_EQ(model.browser().folder(), t / "sub/");
   EXPECT_EQ(model.field().text(), "x.bas");
   EXPECT_TRUE(model.field().all_selected());
+}
+
+// A combo box's letters: the next name with that first letter, round the
+// list, the one at from last; a letter none starts with finds none.
+TEST(NextStartingWithTest, StepsRoundTheNamesWithTheLetter) {
+  const std::vector<std::string> names{"Basic Files", "Text Files", "tab Files", "All Files"};
+  const struct {
+    const char* typed;
+    std::size_t from;
+    std::optional<std::size_t> found;
+  } cases[] = {
+      {"t", 0, 1},
+      {"t", 1, 2},
+      {"T", 2, 1},
+      {"a", 0, 3},
+      {"a", 3, 3},
+      {"b", 3, 0},
+      {"x", 1, std::nullopt},
+      {"", 1, std::nullopt},
+      {"ta", 0, 2},  // more than a letter: what the name starts with
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NextStartingWith(names, c.typed, c.from), c.found) << c.typed << " from " << c.from;
+  }
+  EXPECT_EQ(NextStartingWith({}, "a", 0), std::nullopt);
+}
+
+// F1's list over a box gives the box back as it was when it closes; any
+// other box replaces what is there, and nothing comes back after it.
+TEST_F(TerminalModelTest, TheKeysListOverABoxGivesItBack) {
+  DialogModel model = Model(DialogKind::Save);
+  model.OpenTypes();
+  model.SelectChoiceLine(2);
+  model.OpenKeysHelp("keys");
+  EXPECT_EQ(model.key_place(), Place::Message);
+  EXPECT_TRUE(model.overlay().keys_help);
+  model.CloseOverlay();
+  ASSERT_EQ(model.key_place(), Place::Choice);
+  EXPECT_EQ(model.overlay().choice.selected, 2u);
+  EXPECT_FALSE(model.overlay().keys_help);
+  model.OpenKeysHelp("keys");
+  model.OpenMessageBox("refused");
+  model.CloseOverlay();
+  EXPECT_EQ(model.overlay().kind, Overlay::Kind::None);
+  model.OpenKeysHelp("keys");  // over the dialog itself
+  model.CloseOverlay();
+  EXPECT_EQ(model.overlay().kind, Overlay::Kind::None);
 }
 
 }  // namespace

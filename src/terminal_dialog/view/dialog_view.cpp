@@ -200,20 +200,76 @@ void PlaceCursorIn(const LineEdit& line, int y, int x, int width) {
   move(y, x + std::min(cursor_col, width - 1));
 }
 
+// Where the cursor stands on what has the focus but takes no typing: placed,
+// though hidden, for screen readers and braille displays that follow it.
+void ParkCursor(int y, int x) {
+  curs_set(0);
+  move(y, x);
+}
+
+// A button's label's first letter: "[  Open  ]" has it at 3.
+int LabelStart(std::string_view label) { return static_cast<int>(label.find_first_not_of("[ ")); }
+
+void PlaceCursorInBox(const DialogModel& model, const Layout& layout) {
+  if (model.overlay().kind == Overlay::Kind::Choice) {
+    const DropDownBox box = DropDownFor(model, layout);
+    const std::size_t line = model.overlay().choice.selected;
+    ParkCursor(box.top + 1 + static_cast<int>(line - box.first), box.left + 4);  // past the mark
+    return;
+  }
+  const OverlayBox box = BoxFor(model, layout);
+  switch (model.overlay().kind) {
+    case Overlay::Kind::Input:
+      PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6);
+      break;
+    case Overlay::Kind::Question:
+      ParkCursor(box.button_row, model.overlay().yes_focused ? box.yes_col + LabelStart(kYesLabel)
+                                                             : box.no_col + LabelStart(kNoLabel));
+      break;
+    default:
+      ParkCursor(box.button_row, box.yes_col + kAnswerWidth / 2 + 1 + LabelStart(kOkLabel));
+      break;
+  }
+}
+
+// The selected row's name; the list's first line when the wheel took the
+// selection out of sight.
+void PlaceCursorInList(const DialogModel& model, const Layout& layout) {
+  const std::size_t selected = model.selected();
+  const bool shown = selected >= model.top() &&
+                     selected < model.top() + static_cast<std::size_t>(layout.list_rows);
+  const int line = shown ? static_cast<int>(selected - model.top()) : 0;
+  ParkCursor(layout.list_top + line, ColumnsFor(layout.cols, model.details_on()).name_col);
+}
+
 void PlaceCursor(const DialogModel& model, const Layout& layout) {
-  if (model.overlay().kind == Overlay::Kind::Input) {
-    const OverlayBox box = BoxFor(model, layout);
-    PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6);
-    // NOLINTNEXTLINE(bugprone-branch-clone): an overlay hides it even while filtering or typing
-  } else if (model.overlay().kind != Overlay::Kind::None) {
-    curs_set(0);
-  } else if (model.filtering()) {
+  // A box over the dialog has the keys, even while filtering or typing.
+  if (model.overlay().kind != Overlay::Kind::None) {
+    PlaceCursorInBox(model, layout);
+    return;
+  }
+  if (model.filtering()) {
     PlaceCursorIn(model.filter(), layout.list_top + layout.list_rows, FilterTextCol(),
                   FilterTextWidth(layout));
-  } else if (model.focus() == Focus::Field) {
-    PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2);
-  } else {
-    curs_set(0);
+    return;
+  }
+  const std::string_view ok = IsOpen(model) ? kOpenLabel : kSaveLabel;
+  switch (model.focus()) {
+    case Focus::Field:
+      PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2);
+      break;
+    case Focus::List:
+      PlaceCursorInList(model, layout);
+      break;
+    case Focus::Types:
+      ParkCursor(layout.types_row, layout.input_col + 1);
+      break;
+    case Focus::Ok:
+      ParkCursor(layout.field_row, layout.button_col + LabelStart(ok));
+      break;
+    case Focus::Cancel:
+      ParkCursor(layout.types_row, layout.button_col + LabelStart(kCancelLabel));
+      break;
   }
 }
 
