@@ -80,17 +80,22 @@ Key KeyFromByte(int code) {
   return Key::Char(kRawByte + static_cast<char32_t>(code));
 }
 
-// Alt with an arrow, as xterm sends it in one sequence (ESC [ 1 ; 3 A),
-// taught to curses where terminfo does not have it.
-constexpr int kOwnAltArrow = KEY_MAX + 0x40;  // + Up, Down, Right, Left
-constexpr KeyName kArrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
+// A key code curses has bound to no sequence. The codes above KEY_MAX are
+// handed out to the entry's own keys (kUP3, ...), more of them in newer
+// entries, so none is assumed free.
+int FreeKeyCode() {
+  for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) return code;
+    std::free(bound);
+  }
+  return -1;
+}
 
 // A key code curses made of a sequence terminfo lists but the dialog does not
 // name (kUP3, kLFT5, xterm's Shift-F1 as F13, PuTTY's ESC O P as NumLock):
 // the sequence, read as the dialog reads any.
 Key KeyOfBoundSequence(std::uint32_t code) {
-  const int own = static_cast<int>(code) - kOwnAltArrow;
-  if (own >= 0 && own < 4) return Key::Named(kArrows[own], true);
   char* bound = keybound(static_cast<int>(code), 0);
   if (bound == nullptr) return Key{};
   const std::string bytes(bound);
@@ -351,9 +356,12 @@ Read ReadOne(Key& key, std::optional<std::string>& pasted) {
 }  // namespace
 
 void DefineKeySequences() {
-  const char* const sequences[] = {"\x1b[1;3A", "\x1b[1;3B", "\x1b[1;3C", "\x1b[1;3D"};
-  for (int i = 0; i < 4; ++i) {
-    if (key_defined(sequences[i]) == 0) define_key(sequences[i], kOwnAltArrow + i);
+  // Alt with an arrow, as xterm sends it in one sequence, where terminfo does
+  // not list it; read back through keybound like the entry's own.
+  for (const char* sequence : {"\x1b[1;3A", "\x1b[1;3B", "\x1b[1;3C", "\x1b[1;3D"}) {
+    if (key_defined(sequence) != 0) continue;
+    const int code = FreeKeyCode();
+    if (code > 0) define_key(sequence, code);
   }
 }
 
