@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 #include <utility>
@@ -84,12 +85,28 @@ Key KeyFromByte(int code) {
 constexpr int kOwnAltArrow = KEY_MAX + 0x40;  // + Up, Down, Right, Left
 constexpr KeyName kArrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
 
+// The keypad's / * - that PuTTY sends as xterm's F2 to F4 (ESC O Q to S) in
+// application mode, where terminfo names them so (NumLock's ESC O P stays
+// F1, which PuTTY sends so too in its xterm mode).
+std::optional<Key> KeypadKeyNamed(int code) {
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  const std::string_view named(name);
+  constexpr std::pair<std::string_view, char32_t> kKeys[] = {
+      {"kpADD", U'+'}, {"kpSUB", U'-'}, {"kpMUL", U'*'}, {"kpDIV", U'/'}};
+  for (const auto& [cap, ch] : kKeys) {
+    if (named == cap) return Key::Char(ch);
+  }
+  return std::nullopt;
+}
+
 // A key code curses made of a sequence terminfo lists but the dialog does not
 // name (kUP3, kLFT5, xterm's Shift-F1 as F13, PuTTY's ESC O P as NumLock):
 // the sequence, read as the dialog reads any.
 Key KeyOfBoundSequence(std::uint32_t code) {
   const int own = static_cast<int>(code) - kOwnAltArrow;
   if (own >= 0 && own < 4) return Key::Named(kArrows[own], true);
+  if (const std::optional<Key> keypad = KeypadKeyNamed(static_cast<int>(code))) return *keypad;
   char* bound = keybound(static_cast<int>(code), 0);
   if (bound == nullptr) return Key{};
   const std::string bytes(bound);
@@ -156,6 +173,55 @@ std::optional<Raw> ReadRaw(int wait_ms = 0) {
 Key KeyOfRaw(const Raw& raw) {
   if (MB_CUR_MAX == 1 && raw.status == OK) return KeyFromByte(static_cast<int>(raw.code));
   return KeyFromCurses(raw.status, raw.code);
+}
+
+// Continuation bytes still due of a UTF-8 character read in a locale of
+// one byte per character (a UTF-8 terminal with LANG=C): they are bytes.
+int& Utf8BytesDue() {
+  static int due = 0;
+  return due;
+}
+
+bool IsContinuation(const Raw& raw) {
+  return raw.status == OK && raw.code >= 0x80 && raw.code <= 0xBF;
+}
+
+// A terminal whose Meta sets the eighth bit (xterm's default) sends Alt-h
+// as 0xE8. Where the locale has no character for the byte, it is Alt with
+// the ASCII key, unless it starts a UTF-8 character whose next byte came
+// with it.
+std::optional<Key> MetaKey(const Raw& raw) {
+  if (MB_CUR_MAX != 1 || raw.status != OK || raw.code < 0xA0 || raw.code > 0xFE) return {};
+  if (Utf8BytesDue() > 0 && IsContinuation(raw)) {
+    --Utf8BytesDue();
+    return {};
+  }
+  Utf8BytesDue() = 0;
+  const wint_t wide = btowc(static_cast<int>(raw.code));
+  if (wide != WEOF && std::iswprint(wide)) return {};
+  if (raw.code >= 0xC2 && raw.code <= 0xF4) {
+    const int due = raw.code >= 0xF0 ? 3 : raw.code >= 0xE0 ? 2 : 1;
+    std::vector<Raw> next;
+    while (static_cast<int>(next.size()) < due) {
+      const std::optional<Raw> more = ReadRaw();
+      if (!more) break;
+      next.push_back(*more);
+      if (!IsContinuation(*more)) break;
+    }
+    PendingRaw().insert(PendingRaw().begin(), next.begin(), next.end());
+    const bool whole = static_cast<int>(next.size()) == due &&
+                       std::all_of(next.begin(), next.end(), IsContinuation);
+    if (whole) {
+      Utf8BytesDue() = due;
+      return {};
+    }
+  }
+  return Key::Char(static_cast<char32_t>(raw.code & 0x7F), true);
+}
+
+Key KeyOfTyped(const Raw& raw) {
+  if (const std::optional<Key> meta = MetaKey(raw)) return *meta;
+  return KeyOfRaw(raw);
 }
 
 // The longest a sequence's bytes may come apart (a slow link), and the
@@ -320,7 +386,7 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
     key.alt = true;
     return inner;
   }
-  key = KeyOfRaw(*next);
+  key = KeyOfTyped(*next);
   if (key.name == KeyName::None) return Read::Skipped;
   // The Linux console's Shift-Tab.
   if (key == Key::Named(KeyName::Tab)) {
@@ -345,7 +411,7 @@ Read ReadOne(Key& key, std::optional<std::string>& pasted) {
     pasted = ReadUnmarkedPaste(*raw);
     if (pasted) return Read::Got;
   }
-  key = KeyOfRaw(*raw);
+  key = KeyOfTyped(*raw);
   return key.name == KeyName::None ? Read::Skipped : Read::Got;
 }
 
@@ -356,6 +422,16 @@ void DefineKeySequences() {
   for (int i = 0; i < 4; ++i) {
     if (key_defined(sequences[i]) == 0) define_key(sequences[i], kOwnAltArrow + i);
   }
+}
+
+std::string KeyModes(bool on) {
+  const char* eight_bit = tigetstr("smm");
+  if (eight_bit == nullptr || eight_bit == reinterpret_cast<const char*>(-1) ||
+      std::string_view(eight_bit) != "\x1b[?1034h") {
+    return {};
+  }
+  // metaSendsEscape and altSendsEscape, saved first and restored after.
+  return on ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "\x1b[?1036;1039r";
 }
 
 void TellPastesByLineEnds(bool on) { PastesByLineEnds() = on; }
