@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
@@ -258,12 +259,18 @@ EscapeSequence ReadSequence(std::string bytes) {
   return dropped;
 }
 
+// A string capability of the terminal; empty where it has none (tigetstr
+// gives -1 for a name that is no string capability).
+std::string_view StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
+  return value;
+}
+
 // curses takes the start of a mouse report for the key kmous names, and
 // without its mouse set up reads no further: the rest goes here.
 void DropMouseReportBody() {
-  const char* start = tigetstr("kmous");
-  if (start == nullptr || start == reinterpret_cast<const char*>(-1)) return;
-  const std::string_view begun(start);
+  const std::string_view begun = StringCapability("kmous");
   if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(std::string(begun));
 }
 
@@ -425,11 +432,7 @@ void DefineKeySequences() {
 }
 
 std::string KeyModes(bool on) {
-  const char* eight_bit = tigetstr("smm");
-  if (eight_bit == nullptr || eight_bit == reinterpret_cast<const char*>(-1) ||
-      std::string_view(eight_bit) != "\x1b[?1034h") {
-    return {};
-  }
+  if (StringCapability("smm") != "\x1b[?1034h") return {};
   // metaSendsEscape and altSendsEscape, saved first and restored after.
   return on ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "\x1b[?1036;1039r";
 }

@@ -94,7 +94,7 @@ void DrainMouseReports(int fd, std::string_view ask_cursor, std::string* typed) 
 // Bracketed paste, on and off: terminfo's, or xterm's, which terminals
 // without it ignore.
 std::string PasteMode(bool on) {
-  const std::string named = Capability(on ? "BE" : "BD");
+  std::string named = Capability(on ? "BE" : "BD");
   if (!named.empty()) return named;
   return on ? "\x1b[?2004h" : "\x1b[?2004l";
 }
