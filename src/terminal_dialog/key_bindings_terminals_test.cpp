@@ -239,8 +239,9 @@ TEST(KeyReaderTerminals, EveryTerminalsKeysActAsBoundUnderEveryTerm) {
 }
 
 // Alt where Meta sets the eighth bit (xterm's default) in a locale of one
-// byte per character: 0xE8 is Alt-H. A UTF-8 character typed there is its
-// bytes, and so is a byte the locale has a character for (ISO-8859-1's è).
+// byte per character: 0xE8 is Alt-H. Bytes that come with others are text:
+// a UTF-8 character typed there, a Latin-1 name typed ahead (a byte the
+// locale has a character for, ISO-8859-1's è, is text: the pty cases).
 TEST(KeyReaderTerminals, EightBitMetaIsAltWhereTheLocaleHasNoCharacterForIt) {
   testing_support::ScopedCtype c("C");
   ASSERT_TRUE(c.ok());
@@ -255,14 +256,15 @@ TEST(KeyReaderTerminals, EightBitMetaIsAltWhereTheLocaleHasNoCharacterForIt) {
     for (const auto& [byte, key] : meta) {
       EXPECT_EQ(curses.KeysOf(byte), std::vector<Key>{key}) << term << ": " << KeyLabel(key);
     }
-    EXPECT_EQ(curses.KeysOf("\xe8\xec"),
-              (std::vector<Key>{Key::Char(U'h', true), Key::Char(U'l', true)}))
-        << term;
-    // é, x and € typed: their bytes.
-    const std::vector<Key> typed = curses.KeysOf("\xc3\xa9x\xe2\x82\xac");
-    ASSERT_EQ(typed.size(), 6u) << term;
-    for (const Key& key : typed) EXPECT_FALSE(key.alt) << term << ": " << KeyLabel(key);
-    EXPECT_EQ(TypedText(typed[0].ch) + TypedText(typed[1].ch), "\xc3\xa9") << term;
+    for (const std::string_view text : {"\xc3\xa9", "x\xe9", "\xe2\x82\xac"}) {
+      const std::vector<Key> typed = curses.KeysOf(text);
+      std::string bytes;
+      for (const Key& key : typed) {
+        EXPECT_FALSE(key.alt) << term << ": " << KeyLabel(key);
+        bytes += TypedText(key.ch);
+      }
+      EXPECT_EQ(bytes, text) << term;
+    }
   }
 }
 

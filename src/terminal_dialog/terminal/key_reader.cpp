@@ -2,7 +2,6 @@
 
 #include <curses.h>
 
-#include <algorithm>
 #include <deque>
 #include <string_view>
 #include <utility>
@@ -176,46 +175,25 @@ Key KeyOfRaw(const Raw& raw) {
   return KeyFromCurses(raw.status, raw.code);
 }
 
-// Continuation bytes still due of a UTF-8 character read in a locale of
-// one byte per character (a UTF-8 terminal with LANG=C): they are bytes.
-int& Utf8BytesDue() {
-  static int due = 0;
-  return due;
+// Whether a byte was read since the terminal last had nothing more to give:
+// bytes that come with others are text (a paste, a UTF-8 character from a
+// terminal while LANG=C, a name typed ahead).
+bool& AmongOthers() {
+  static bool among = false;
+  return among;
 }
 
-bool IsContinuation(const Raw& raw) {
-  return raw.status == OK && raw.code >= 0x80 && raw.code <= 0xBF;
-}
-
-// A terminal whose Meta sets the eighth bit (xterm's default) sends Alt-h
-// as 0xE8. Where the locale has no character for the byte, it is Alt with
-// the ASCII key, unless it starts a UTF-8 character whose next byte came
-// with it.
+// A terminal whose Meta sets the eighth bit sends Alt-H as 0xE8 (xterm
+// when not asked for an ESC). Where the locale has no character for the
+// byte and it came alone, it is Alt with the ASCII key.
 std::optional<Key> MetaKey(const Raw& raw) {
+  const bool among = std::exchange(AmongOthers(), true);
   if (MB_CUR_MAX != 1 || raw.status != OK || raw.code < 0xA0 || raw.code > 0xFE) return {};
-  if (Utf8BytesDue() > 0 && IsContinuation(raw)) {
-    --Utf8BytesDue();
-    return {};
-  }
-  Utf8BytesDue() = 0;
   const wint_t wide = btowc(static_cast<int>(raw.code));
-  if (wide != WEOF && std::iswprint(wide)) return {};
-  if (raw.code >= 0xC2 && raw.code <= 0xF4) {
-    const int due = raw.code >= 0xF0 ? 3 : raw.code >= 0xE0 ? 2 : 1;
-    std::vector<Raw> next;
-    while (static_cast<int>(next.size()) < due) {
-      const std::optional<Raw> more = ReadRaw();
-      if (!more) break;
-      next.push_back(*more);
-      if (!IsContinuation(*more)) break;
-    }
-    PendingRaw().insert(PendingRaw().begin(), next.begin(), next.end());
-    const bool whole = static_cast<int>(next.size()) == due &&
-                       std::all_of(next.begin(), next.end(), IsContinuation);
-    if (whole) {
-      Utf8BytesDue() = due;
-      return {};
-    }
+  if (among || (wide != WEOF && std::iswprint(wide))) return {};
+  if (const std::optional<Raw> next = ReadRaw()) {
+    PendingRaw().push_front(*next);
+    return {};
   }
   return Key::Char(static_cast<char32_t>(raw.code & 0x7F), true);
 }
@@ -407,7 +385,10 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
 // A paste comes as its text in pasted, with no key.
 Read ReadOne(Key& key, std::optional<std::string>& pasted) {
   const std::optional<Raw> raw = ReadRaw();
-  if (!raw) return Read::Nothing;
+  if (!raw) {
+    AmongOthers() = false;
+    return Read::Nothing;
+  }
   if (raw->IsByte('\x1b')) {
     std::string text;
     const Read read = ReadAfterEscape(key, text, 0);
