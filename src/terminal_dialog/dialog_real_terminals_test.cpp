@@ -113,11 +113,24 @@ class RealTerminalKeys : public ::testing::TestWithParam<RealTerminal> {
 
   std::string Output() const { return ReadWholeFile(output_); }
 
-  // Until the window has changed from before and then stays still.
-  ::testing::AssertionResult WaitChanged(XWindow window, const std::string& before) {
+  // Until at least a share of the window's picture (in thousandths) has
+  // changed from before, and then it stays still: the dialog drawn covers
+  // far more of it than the echo of what was typed.
+  ::testing::AssertionResult WaitChanged(XWindow window, const std::string& before,
+                                         std::size_t thousandths = 0) {
     const std::string id = std::to_string(window);
-    if (!WaitFor([&] { return X({"xwd", "-silent", "-id", id}) != before; })) {
-      return ::testing::AssertionFailure() << "the window did not change";
+    std::size_t changed = 0;
+    const bool moved = WaitFor([&] {
+      const std::string now = X({"xwd", "-silent", "-id", id});
+      changed = 0;
+      for (std::size_t at = 0; at < now.size() && at < before.size(); ++at) {
+        changed += now[at] != before[at] ? 1 : 0;
+      }
+      return now.size() != before.size() || changed * 1000 > before.size() * thousandths;
+    });
+    if (!moved) {
+      return ::testing::AssertionFailure()
+             << "the window changed in " << changed << " of " << before.size() << " bytes";
     }
     return x_.WaitSettled(window);
   }
@@ -152,7 +165,7 @@ TEST_P(RealTerminalKeys, KeysActInTheSaveDialogAsPressed) {
   ASSERT_TRUE(StartTerminal(window));
   const std::string before = X({"xwd", "-silent", "-id", std::to_string(window)});
   x_.Type("save\r");
-  ASSERT_TRUE(WaitChanged(window, before)) << "the dialog did not show";
+  ASSERT_TRUE(WaitChanged(window, before, 20)) << "the dialog did not show";
   Select("pp");
   // The field holds start.bas, selected: Ctrl-U clears it.
   x_.Keys({"ctrl+u", "b", "Home", "a", "End", "c", "Left", "Left", "d", "KP_Home", "e"});
