@@ -136,13 +136,13 @@ class RealTerminalKeys : public ::testing::TestWithParam<RealTerminal> {
   }
 
   // Both selections, as another program's copy leaves them.
-  void Select(const std::string& text) {
+  bool Select(const std::string& text) {
     const std::string file = folder_.path() + "/selection";
     testing_support::WriteWholeFile(file, text);
     for (const char* which : {"--primary", "--clipboard"}) {
       Start({"xsel", which, "--input", "--nodetach"}, file);
     }
-    WaitFor([&] { return X({"xsel", "--primary", "--output"}) == text; });
+    return WaitFor([&] { return X({"xsel", "--primary", "--output"}) == text; });
   }
 
   XSession x_;
@@ -166,7 +166,7 @@ TEST_P(RealTerminalKeys, KeysActInTheSaveDialogAsPressed) {
   const std::string before = X({"xwd", "-silent", "-id", std::to_string(window)});
   x_.Type("save\r");
   ASSERT_TRUE(WaitChanged(window, before, 20)) << "the dialog did not show";
-  Select("pp");
+  ASSERT_TRUE(Select("pp")) << "xsel did not take the selection";
   // The field holds start.bas, selected: Ctrl-U clears it.
   x_.Keys({"ctrl+u", "b", "Home", "a", "End", "c", "Left", "Left", "d", "KP_Home", "e"});
   // F1's help takes the z; Esc closes it, and would cancel the dialog
