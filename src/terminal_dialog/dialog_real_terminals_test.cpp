@@ -152,8 +152,9 @@ class RealTerminalKeys : public ::testing::TestWithParam<RealTerminal> {
   std::vector<pid_t> children_;
 };
 
-// Home, End, the arrows, the keypad's Home and Enter, F1, Alt with a letter
-// and a paste, in one Save: the name typed comes back whole and in order.
+// Home, End, the arrows, the keypad's Home and Enter, F1, Alt with a letter,
+// keys not bound and a paste, in one Save: the name typed comes back whole
+// and in order.
 TEST_P(RealTerminalKeys, KeysActInTheSaveDialogAsPressed) {
   if (!testing_support::ProgramOnPath(GetParam().program)) {
     GTEST_SKIP() << GetParam().program << " is not installed (apt-get install "
@@ -169,6 +170,8 @@ TEST_P(RealTerminalKeys, KeysActInTheSaveDialogAsPressed) {
   ASSERT_TRUE(Select("pp")) << "xsel did not take the selection";
   // The field holds start.bas, selected: Ctrl-U clears it.
   x_.Keys({"ctrl+u", "b", "Home", "a", "End", "c", "Left", "Left", "d", "KP_Home", "e"});
+  // Keys the dialog has no use for: nothing of their sequences is typed.
+  x_.Keys({"F2", "F10", "F12", "Insert"});
   // F1's help takes the z; Esc closes it, and would cancel the dialog
   // without it.
   x_.Keys({"F1", "z", "Escape"});
