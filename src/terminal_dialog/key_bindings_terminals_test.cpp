@@ -192,10 +192,13 @@ constexpr Place kPlaces[] = {Place::Field, Place::List, Place::Types};
 
 // Where a TERM's terminfo gives bytes another meaning: PuTTY's keypad sends
 // / * - as ESC O Q, R, S in application mode (kpDIV, kpMUL, kpSUB), which
-// are F2 to F4 elsewhere.
+// are F2 to F4 elsewhere; and in that mode, which the dialog sets, its Ctrl
+// with an arrow is the arrow of the other mode, ESC [ A to D.
 bool MeansOtherThere(const char* term, std::string_view bytes) {
-  return std::string_view(term) == "putty-256color" &&
-         (bytes == "\x1bOQ" || bytes == "\x1bOR" || bytes == "\x1bOS");
+  if (std::string_view(term) != "putty-256color") return false;
+  const bool arrow =
+      bytes.size() == 3 && bytes.starts_with("\x1b[") && bytes[2] >= 'A' && bytes[2] <= 'D';
+  return arrow || bytes == "\x1bOQ" || bytes == "\x1bOR" || bytes == "\x1bOS";
 }
 
 ::testing::AssertionResult ActsAs(const Key& read, const Key& pressed) {
@@ -231,11 +234,14 @@ TEST(KeyReaderTerminals, EveryTerminalsKeysActAsBoundUnderEveryTerm) {
       }
     }
   }
-  // PuTTY's keypad under its own TERM.
+  // PuTTY's keypad and Ctrl with an arrow under its own TERM.
   CursesOnPty putty("putty-256color");
   ASSERT_TRUE(putty.ok());
   EXPECT_EQ(putty.KeysOf("\x1bOR\x1bOS\x1bOQ\x1bOl"),
             (std::vector<Key>{Key::Char(U'*'), Key::Char(U'-'), Key::Char(U'/'), Key::Char(U'+')}));
+  EXPECT_EQ(putty.KeysOf("\x1b[D\x1b[C\x1bOD\x1b\x1b[D"),
+            (std::vector<Key>{CtrlN(KeyName::Left), CtrlN(KeyName::Right), N(KeyName::Left),
+                              Key::Named(KeyName::Left, true, true)}));
 }
 
 // Alt where Meta sets the eighth bit (xterm's default) in a locale of one
@@ -364,7 +370,7 @@ TEST(KeyReaderTerminals, KeysAsRealTerminalsSentThemActAsPressed) {
         }
         if (MeansOtherThere(running.name, one.bytes)) continue;
         // PuTTY's Ctrl with an arrow only sends the arrow of the other cursor
-        // mode, which xterm's plain arrow is in that mode: it is the arrow.
+        // mode: where TERM does not say PuTTY, it is the arrow.
         Key expected = pressed->second;
         if (one.terminal == "pterm" && (one.key == "ctrl+Left" || one.key == "ctrl+Right")) {
           expected.ctrl = false;

@@ -232,7 +232,9 @@ EscapeSequence ControlSequence(std::string_view bytes) {
   const char final = bytes[at];
   if (!IsFinal(final)) return Whole(Kind::Dropped, at);  // a control byte cuts it short
   if (at > 2 + parameters.size()) return Whole(Kind::Dropped, at + 1);  // intermediates
-  return csi ? CsiKey(parameters, final, at + 1) : Ss3Key(parameters, final, at + 1);
+  EscapeSequence read = csi ? CsiKey(parameters, final, at + 1) : Ss3Key(parameters, final, at + 1);
+  read.final = final;
+  return read;
 }
 
 // OSC, DCS, APC, PM: up to BEL or ESC \ (ST).

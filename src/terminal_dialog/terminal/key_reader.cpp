@@ -339,6 +339,20 @@ std::optional<MouseEvent> MouseOfReport(const EscapeSequence& report) {
   return mouse;
 }
 
+// PuTTY's Ctrl with an arrow sends the arrow of the other cursor mode: in
+// application mode, which the dialog sets, ESC [ D is Ctrl-Left. Known only
+// where TERM says PuTTY (its own TERM is xterm, which other terminals share).
+bool& PuttyCtrlArrows() {
+  static bool putty = false;
+  return putty;
+}
+
+bool IsArrow(const Key& key) {
+  return !key.alt && !key.ctrl &&
+         (key.name == KeyName::Up || key.name == KeyName::Down || key.name == KeyName::Left ||
+          key.name == KeyName::Right);
+}
+
 // What curses can give at once: nothing, something to pass over, or a key.
 enum class Read { Nothing, Skipped, Got };
 
@@ -363,6 +377,10 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
     }
     if (sequence.kind != EscapeSequence::Kind::Key) return Read::Skipped;
     key = sequence.key;
+    if (PuttyCtrlArrows() && next->IsByte('[') && sequence.length == 3 && IsArrow(key) &&
+        sequence.final >= 'A' && sequence.final <= 'D') {
+      key.ctrl = true;
+    }
     return Read::Got;
   }
   if (next->IsByte('\x1b') && depth == 0) {
@@ -410,6 +428,9 @@ void DefineKeySequences() {
   for (int i = 0; i < 4; ++i) {
     if (key_defined(sequences[i]) == 0) define_key(sequences[i], kOwnAltArrow + i);
   }
+  const char* name = termname();
+  PuttyCtrlArrows() = name != nullptr && std::string_view(name).starts_with("putty") &&
+                      StringCapability("smkx").find("\x1b[?1h") != std::string_view::npos;
 }
 
 std::string KeyModes(bool on) {

@@ -44,7 +44,9 @@ struct TerminalInput {
 };
 
 // Teaches curses the sequences of Alt with an arrow that xterm and its kin
-// send (ESC [ 1 ; 3 A) where the terminal's description has none of them.
+// send (ESC [ 1 ; 3 A) where the terminal's description has none of them,
+// and notes how the terminal TERM names sends Ctrl with an arrow; after
+// keypad mode is on.
 void DefineKeySequences();
 
 // What asks the terminal to send keys as the reader reads them best (on),
