@@ -173,8 +173,15 @@ TEST_P(RealTerminalKeys, KeysActInTheSaveDialogAsPressed) {
   // Keys the dialog has no use for: nothing of their sequences is typed.
   x_.Keys({"F2", "F10", "F12", "Insert"});
   // F1's help takes the z; Esc closes it, and would cancel the dialog
-  // without it.
-  x_.Keys({"F1", "z", "Escape"});
+  // without it. Each waits for the screen, so that however long the Esc is
+  // waited on (ESCDELAY), the Alt keys after it come on their own.
+  ASSERT_TRUE(x_.WaitSettled(window));
+  const std::string field = X({"xwd", "-silent", "-id", std::to_string(window)});
+  x_.Keys({"F1", "z"});
+  ASSERT_TRUE(WaitChanged(window, field, 20)) << "F1 showed no help";
+  const std::string help = X({"xwd", "-silent", "-id", std::to_string(window)});
+  x_.Keys({"Escape"});
+  ASSERT_TRUE(WaitChanged(window, help, 20)) << "Esc did not close the help";
   // To the list and back; End ends the field's selection.
   x_.Keys({"alt+i", "alt+n", "End", "f"});
   ASSERT_TRUE(x_.WaitSettled(window));
