@@ -10,8 +10,10 @@ FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i68
   libfuse3-dev python3 strace ncurses-term)
 # The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
 # owners and what the chooser-state module writes, xwd pictures; weston is the
-# headless Wayland compositor of the cases on that backend.
-FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps weston)
+# headless Wayland compositor of the cases on that backend. xterm,
+# rxvt-unicode and pterm (PuTTY's terminal, without the network) are the
+# real terminals the key cases press keys in; xsel holds what they paste.
+FILEDLG_DESKTOP_PACKAGES=(xvfb xdotool x11-utils x11-apps weston xterm rxvt-unicode pterm xsel)
 # wine32 is i386's, so that architecture is added for it.
 FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps)
 # The lint gate, with Debian 12's clang tools only, so that their findings

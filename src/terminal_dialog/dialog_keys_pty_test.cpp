@@ -4,9 +4,11 @@
 // of `infocmp -1 -x` for each terminal's entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "testing/dialog_waits.h"
@@ -82,13 +84,18 @@ TEST_P(DialogKeysPty, HomeAndEndOfEveryTerminalKeepTheNameAsTyped) {
 }
 
 // Nothing of a sequence not known reaches the field: a made-up CSI, an OSC,
-// F12, an ESC [ cut short.
+// a DCS, an APC, F12, an ESC [ cut short by a pause or a line end.
 TEST_P(DialogKeysPty, UnknownSequencesLeaveTheFieldAsItWas) {
   StartSave();
   pty->Type("x");
   pty->Type("\x1b[99;42~");
   pty->Type("\x1b]0;made up\x07");
+  pty->Type("\x1bP1$r0;1m\x1b\\");
+  pty->Type("\x1b_made up\x1b\\");
   pty->Type("\x1b[24~");
+  // Far past the tenth of a second a sequence's bytes may come apart.
+  pty->Type("\x1b[");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   pty->Type("y");
   ASSERT_TRUE(pty->WaitForText("[xy "));
   // The line end cuts the sequence short and is Enter.

@@ -114,6 +114,17 @@ std::optional<KeyName> TildeKey(int number) {
   }
 }
 
+// The keypad's . and 0 to 9 (ESC O n, p to y) as the keys they carry on a
+// PC keyboard; 0 (Insert) and 5 give nothing.
+std::optional<Key> KeypadKey(char final) {
+  constexpr KeyName kKeys[] = {KeyName::Delete, KeyName::None,     KeyName::None, KeyName::End,
+                               KeyName::Down,   KeyName::PageDown, KeyName::Left, KeyName::None,
+                               KeyName::Right,  KeyName::Home,     KeyName::Up,   KeyName::PageUp};
+  const KeyName name = kKeys[final - 'n'];
+  if (name == KeyName::None) return std::nullopt;
+  return Key::Named(name);
+}
+
 EscapeSequence KeyOrDropped(std::optional<Key> key, std::size_t length) {
   return key ? Whole(Kind::Key, length, *key) : Whole(Kind::Dropped, length);
 }
@@ -175,9 +186,15 @@ EscapeSequence Ss3Key(std::string_view parameters, char final, std::size_t lengt
   if (final >= 'a' && final <= 'd') {
     return KeyOrDropped(PlainKey(CursorKey(static_cast<char>(final - 'a' + 'A')), 5), length);
   }
-  // The keypad's characters: * + , - . / 0 to 9, and = (VT100's keypad).
-  if (final >= 'j' && final <= 'y' && numbers[0] < 0) {
-    constexpr std::string_view kKeypad = "*+,-./0123456789";
+  // The keypad in application mode: rxvt and PuTTY send its digits so with
+  // NumLock off, where they are the PC keypad's Home, Up and the rest
+  // (xterm and rxvt send the digits themselves with NumLock on).
+  if (final >= 'n' && final <= 'y' && final != 'o' && numbers[0] < 0) {
+    return KeyOrDropped(KeypadKey(final), length);
+  }
+  // Its operators: * + , - /.
+  if (final >= 'j' && final <= 'o' && numbers[0] < 0) {
+    constexpr std::string_view kKeypad = "*+,-./";
     return Whole(Kind::Key, length, Key::Char(static_cast<char32_t>(kKeypad[final - 'j'])));
   }
   if (final == 'X' && numbers[0] < 0) return Whole(Kind::Key, length, Key::Char(U'='));
@@ -215,7 +232,9 @@ EscapeSequence ControlSequence(std::string_view bytes) {
   const char final = bytes[at];
   if (!IsFinal(final)) return Whole(Kind::Dropped, at);  // a control byte cuts it short
   if (at > 2 + parameters.size()) return Whole(Kind::Dropped, at + 1);  // intermediates
-  return csi ? CsiKey(parameters, final, at + 1) : Ss3Key(parameters, final, at + 1);
+  EscapeSequence read = csi ? CsiKey(parameters, final, at + 1) : Ss3Key(parameters, final, at + 1);
+  read.final = final;
+  return read;
 }
 
 // OSC, DCS, APC, PM: up to BEL or ESC \ (ST).

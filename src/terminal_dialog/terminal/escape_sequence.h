@@ -27,6 +27,7 @@ struct EscapeSequence {
   // a control byte, the bytes before it (the control byte starts anew).
   std::size_t length = 0;
   Key key;
+  char final = 0;  // a CSI or SS3 sequence's last byte
   // A mouse report's button number, cell (1-based, as sent) and whether
   // it is a release (m).
   struct {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 
-#include "line_dialog/curses_support.h"
 #include "terminal_dialog/terminal/escape_sequence.h"
 #include "terminal_dialog/terminal/named_keys.h"
 
@@ -92,10 +92,26 @@ int FreeKeyCode() {
   return -1;
 }
 
+// The keypad's / * - that PuTTY sends as xterm's F2 to F4 (ESC O Q to S) in
+// application mode, where terminfo names them so (NumLock's ESC O P stays
+// F1, which PuTTY sends so too in its xterm mode).
+std::optional<Key> KeypadKeyNamed(int code) {
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  const std::string_view named(name);
+  constexpr std::pair<std::string_view, char32_t> kKeys[] = {
+      {"kpADD", U'+'}, {"kpSUB", U'-'}, {"kpMUL", U'*'}, {"kpDIV", U'/'}};
+  for (const auto& [cap, ch] : kKeys) {
+    if (named == cap) return Key::Char(ch);
+  }
+  return std::nullopt;
+}
+
 // A key code curses made of a sequence terminfo lists but the dialog does not
 // name (kUP3, kLFT5, xterm's Shift-F1 as F13, PuTTY's ESC O P as NumLock):
 // the sequence, read as the dialog reads any.
 Key KeyOfBoundSequence(std::uint32_t code) {
+  if (const std::optional<Key> keypad = KeypadKeyNamed(static_cast<int>(code))) return *keypad;
   char* bound = keybound(static_cast<int>(code), 0);
   if (bound == nullptr) return Key{};
   const std::string bytes(bound);
@@ -164,6 +180,34 @@ Key KeyOfRaw(const Raw& raw) {
   return KeyFromCurses(raw.status, raw.code);
 }
 
+// Whether a byte was read since the terminal last had nothing more to give:
+// bytes that come with others are text (a paste, a UTF-8 character from a
+// terminal while LANG=C, a name typed ahead).
+bool& AmongOthers() {
+  static bool among = false;
+  return among;
+}
+
+// A terminal whose Meta sets the eighth bit sends Alt-H as 0xE8 (xterm
+// when not asked for an ESC). Where the locale has no character for the
+// byte and it came alone, it is Alt with the ASCII key.
+std::optional<Key> MetaKey(const Raw& raw) {
+  const bool among = std::exchange(AmongOthers(), true);
+  if (MB_CUR_MAX != 1 || raw.status != OK || raw.code < 0xA0 || raw.code > 0xFE) return {};
+  const wint_t wide = btowc(static_cast<int>(raw.code));
+  if (among || (wide != WEOF && std::iswprint(wide))) return {};
+  if (const std::optional<Raw> next = ReadRaw()) {
+    PendingRaw().push_front(*next);
+    return {};
+  }
+  return Key::Char(static_cast<char32_t>(raw.code & 0x7F), true);
+}
+
+Key KeyOfTyped(const Raw& raw) {
+  if (const std::optional<Key> meta = MetaKey(raw)) return *meta;
+  return KeyOfRaw(raw);
+}
+
 // The longest a sequence's bytes may come apart (a slow link), and the
 // longest sequence read; past either, what came is dropped.
 constexpr int kSequenceGapMs = 100;
@@ -198,11 +242,19 @@ EscapeSequence ReadSequence(std::string bytes) {
   return dropped;
 }
 
+// A string capability of the terminal; empty where it has none (tigetstr
+// gives -1 for a name that is no string capability).
+std::string_view StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
+  return value;
+}
+
 // curses takes the start of a mouse report for the key kmous names, and
 // without its mouse set up reads no further: the rest goes here.
 void DropMouseReportBody() {
-  const std::string begun = line_dialog::Capability("kmous");
-  if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(begun);
+  const std::string_view begun = StringCapability("kmous");
+  if (begun == "\x1b[<" || begun == "\x1b[M") ReadSequence(std::string(begun));
 }
 
 // How long a paste may pause before its end mark comes, and the most of it
@@ -292,6 +344,20 @@ std::optional<MouseEvent> MouseOfReport(const EscapeSequence& report) {
   return mouse;
 }
 
+// PuTTY's Ctrl with an arrow sends the arrow of the other cursor mode: in
+// application mode, which the dialog sets, ESC [ D is Ctrl-Left. Known only
+// where TERM says PuTTY (its own TERM is xterm, which other terminals share).
+bool& PuttyCtrlArrows() {
+  static bool putty = false;
+  return putty;
+}
+
+bool IsArrow(const Key& key) {
+  return !key.alt && !key.ctrl &&
+         (key.name == KeyName::Up || key.name == KeyName::Down || key.name == KeyName::Left ||
+          key.name == KeyName::Right);
+}
+
 // What curses can give at once: nothing, something to pass over, or a key.
 enum class Read { Nothing, Skipped, Got };
 
@@ -316,6 +382,10 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
     }
     if (sequence.kind != EscapeSequence::Kind::Key) return Read::Skipped;
     key = sequence.key;
+    if (PuttyCtrlArrows() && next->IsByte('[') && sequence.length == 3 && IsArrow(key) &&
+        sequence.final >= 'A' && sequence.final <= 'D') {
+      key.ctrl = true;
+    }
     return Read::Got;
   }
   if (next->IsByte('\x1b') && depth == 0) {
@@ -324,7 +394,7 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
     key.alt = true;
     return inner;
   }
-  key = KeyOfRaw(*next);
+  key = KeyOfTyped(*next);
   if (key.name == KeyName::None) return Read::Skipped;
   // The Linux console's Shift-Tab.
   if (key == Key::Named(KeyName::Tab)) {
@@ -338,7 +408,10 @@ Read ReadAfterEscape(Key& key, std::string& pasted, int depth) {
 // A paste comes as its text in pasted, with no key.
 Read ReadOne(Key& key, std::optional<std::string>& pasted) {
   const std::optional<Raw> raw = ReadRaw();
-  if (!raw) return Read::Nothing;
+  if (!raw) {
+    AmongOthers() = false;
+    return Read::Nothing;
+  }
   if (raw->IsByte('\x1b')) {
     std::string text;
     const Read read = ReadAfterEscape(key, text, 0);
@@ -349,7 +422,7 @@ Read ReadOne(Key& key, std::optional<std::string>& pasted) {
     pasted = ReadUnmarkedPaste(*raw);
     if (pasted) return Read::Got;
   }
-  key = KeyOfRaw(*raw);
+  key = KeyOfTyped(*raw);
   return key.name == KeyName::None ? Read::Skipped : Read::Got;
 }
 
@@ -363,6 +436,15 @@ void DefineKeySequences() {
     const int code = FreeKeyCode();
     if (code > 0) define_key(sequence, code);
   }
+  const char* name = termname();
+  PuttyCtrlArrows() = name != nullptr && std::string_view(name).starts_with("putty") &&
+                      StringCapability("smkx").find("\x1b[?1h") != std::string_view::npos;
+}
+
+std::string KeyModes(bool on) {
+  if (StringCapability("smm") != "\x1b[?1034h") return {};
+  // metaSendsEscape and altSendsEscape, saved first and restored after.
+  return on ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "\x1b[?1036;1039r";
 }
 
 void TellPastesByLineEnds(bool on) { PastesByLineEnds() = on; }

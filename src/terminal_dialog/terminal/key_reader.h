@@ -44,8 +44,16 @@ struct TerminalInput {
 };
 
 // Teaches curses the sequences of Alt with an arrow that xterm and its kin
-// send (ESC [ 1 ; 3 A) where the terminal's description has none of them.
+// send (ESC [ 1 ; 3 A) where the terminal's description has none of them,
+// and notes how the terminal TERM names sends Ctrl with an arrow; after
+// keypad mode is on.
 void DefineKeySequences();
+
+// What asks the terminal to send keys as the reader reads them best (on),
+// and what puts it back as it was (off): xterm's Alt and Meta as an ESC
+// before the key, where terminfo names xterm's eight-bit input (smm); in
+// a UTF-8 locale xterm otherwise sends Alt-H as the letter è.
+std::string KeyModes(bool on);
 
 // Whether a line end with more text right behind it is taken as a paste:
 // for a terminal that terminfo gives no bracketed paste (where one arrives

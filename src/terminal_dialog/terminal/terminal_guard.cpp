@@ -101,7 +101,7 @@ std::string PasteMode(bool on) {
 
 // What endwin would send, for a crash handler that cannot call it.
 std::string RestoreSequence() {
-  std::string sequence = Capability("sgr0") + PasteMode(false);
+  std::string sequence = Capability("sgr0") + PasteMode(false) + KeyModes(false);
   // Mouse reporting off in every mode xterm-like terminals know.
   if (!Capability("kmous").empty()) sequence += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
   sequence += Capability("rmkx");
@@ -185,7 +185,7 @@ bool TerminalGuard::TakeScreen() {
   SetCrashRestoreSequence(restore + give_back_);
   DefineKeySequences();
   SetMouse(mouse_on_);
-  const std::string paste = PasteMode(true);
+  const std::string paste = PasteMode(true) + KeyModes(true);
   ssize_t ignored = write(fd_, paste.data(), paste.size());
   (void)ignored;
   TellPastesByLineEnds(Capability("BE").empty());
@@ -196,7 +196,7 @@ void TerminalGuard::GiveScreenBack() {
   if (screen_ == nullptr) return;
   if (mouse_on_) mousemask(0, nullptr);
   if (saved_cursor_ >= 0) curs_set(saved_cursor_);
-  const std::string paste = PasteMode(false);
+  const std::string paste = PasteMode(false) + KeyModes(false);
   ssize_t paste_off = write(fd_, paste.data(), paste.size());
   (void)paste_off;
   endwin();
