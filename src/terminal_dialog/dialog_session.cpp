@@ -121,6 +121,7 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
 
 void DialogSession::Relayout() {
   layout_ = LayoutFor(guard_.rows(), guard_.cols());
+  layout_.caret_drawn = guard_.shares_screen();
   if (!layout_.too_small) model_.SetScreenRows(static_cast<std::size_t>(layout_.list_rows));
 }
 

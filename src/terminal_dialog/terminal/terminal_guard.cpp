@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -17,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/handed_back_input.h"
+#include "terminal_dialog/terminal/cursor_query.h"
 #include "terminal_dialog/terminal/terminal_signals.h"
 
 namespace terminal_dialog {
@@ -30,11 +34,6 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PR
                                  BUTTON5_PRESSED |
 #endif
                                  0;
-
-// How long a wait lasts without input before the dialog may look around.
-// How long a terminal may take to say where its cursor is; one that does
-// not answer gets the whole screen.
-constexpr int kCursorAnswerMs = 2000;
 
 termios saved_termios;
 
@@ -70,25 +69,41 @@ std::optional<int> ScreenRows(int fd) {
 // console or a shell as typed text. They are read while echo is still off:
 // up to the answer to a question asked after tracking went off, which the
 // terminal sends after them, so it takes one round trip however far the
-// terminal is; or, where it cannot be asked, until the input has been quiet
-// a moment. Keys typed meanwhile go with them, unless typed is given: then
-// all that came is put there.
-void DrainMouseReports(int fd, std::string_view ask_cursor, std::string* typed) {
+// terminal is; or, where it cannot be asked or does not answer, until the
+// input has been quiet a moment. What the terminal sent after its answer
+// was typed after the close; without an answer, all of it may have been.
+struct Drained {
+  std::string before_close, after_close;
+};
+
+Drained DrainMouseReports(int fd, std::string_view ask_cursor) {
+  CursorQuery& query = CursorQuery::ForTheRun();
+  if (!ask_cursor.empty() && query.may_answer()) {
+    CursorReply reply = query.Ask(fd, ask_cursor);
+    if (reply.position) return {std::move(reply.before), std::move(reply.after)};
+    return {{}, std::move(reply.before)};
+  }
   constexpr int kQuietMs = 30;
   constexpr int kLongestMs = 300;
-  if (!ask_cursor.empty()) {
-    // Unanswered, it has read for as long as the quiet rule would at most.
-    AskCursorPosition(fd, ask_cursor, kLongestMs, typed);
-    return;
-  }
+  Drained drained;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestMs);
   char bytes[256];
   pollfd ready{fd, POLLIN, 0};
   while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
     const ssize_t got = read(fd, bytes, sizeof bytes);
     if (got <= 0) break;
-    if (typed != nullptr) typed->append(bytes, static_cast<std::size_t>(got));
+    drained.after_close.append(bytes, static_cast<std::size_t>(got));
   }
+  return drained;
+}
+
+// Keys go to the console only where it reads this terminal, not a pipe.
+void HandToConsole(int fd, const std::string& typed) {
+  const std::string keys = WithoutMouseReports(WithoutCursorAnswers(typed));
+  struct stat terminal{}, input{};
+  if (keys.empty() || fstat(fd, &terminal) != 0 || fstat(STDIN_FILENO, &input) != 0) return;
+  if (!S_ISCHR(input.st_mode) || input.st_rdev != terminal.st_rdev) return;
+  platform::HandBackConsoleInput(keys);
 }
 
 // Bracketed paste, on and off: terminfo's, or xterm's, which terminals
@@ -173,9 +188,10 @@ std::string TerminalGuard::Start() {
   return failed;
 }
 
-bool TerminalGuard::TakeScreen() {
+bool TerminalGuard::TakeScreen(std::optional<CursorPosition> known) {
   // Asked before curses writes anything, since its first words move the cursor.
-  inline_ = PlaceBelowPrompt();
+  inline_ = PlaceBelowPrompt(known);
+  parked_ = false;
   screen_ = newterm(nullptr, out_, in_);
   if (screen_ == nullptr) return false;
   set_term(screen_);
@@ -194,6 +210,7 @@ bool TerminalGuard::TakeScreen() {
 
 void TerminalGuard::GiveScreenBack() {
   if (screen_ == nullptr) return;
+  Unpark();
   if (mouse_on_) mousemask(0, nullptr);
   if (saved_cursor_ >= 0) curs_set(saved_cursor_);
   const std::string paste = PasteMode(false);
@@ -212,7 +229,8 @@ void TerminalGuard::GiveScreenBack() {
 
 // Where the terminal has an alternate screen, nothing: the dialog takes
 // the whole screen there, and where the cursor cannot be found, too.
-std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
+std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt(
+    std::optional<CursorPosition> known) const {
   // A clear of the whole display would wipe the text above the region.
   const bool regions = !terminal_.scroll_region.empty() && !terminal_.move_cursor.empty() &&
                        terminal_.clear.starts_with("\x1b[H\x1b[J");
@@ -220,10 +238,13 @@ std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
   if (terminal_.alternate_screen || !regions || terminal_.ask_cursor.empty() || !rows) {
     return std::nullopt;
   }
-  const std::optional<CursorPosition> cursor =
-      AskCursorPosition(fd_, terminal_.ask_cursor, kCursorAnswerMs);
-  if (!cursor) return std::nullopt;
-  return PlaceInlineRegion(*rows, *cursor, min_rows_);
+  if (!known) {
+    // What was typed before the dialog shows is not for it.
+    tcflush(fd_, TCIFLUSH);
+    known = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor).position;
+  }
+  if (!known) return std::nullopt;
+  return PlaceInlineRegion(*rows, *known, min_rows_);
 }
 
 // Curses then draws in the region as on a screen of its own: in origin mode
@@ -292,6 +313,7 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
+    Unpark();  // before curses reads, which may write
     if (std::optional<TerminalInput> typed =
             take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
       if (typed->kind != TerminalInput::Kind::Mouse || !inline_) return *typed;
@@ -307,10 +329,14 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     pollfd entries[3] = {{fd_, keys, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
     const auto ms = tick.count();
     const timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    Park();
     // The noted signals are let in only here, so one that lands just
     // before the wait ends it at once.
     const int ready = ppoll(entries, 3, &wait, &WaitingSignalMask());
-    if (ready == 0) return TerminalInput::Of(TerminalInput::Kind::Idle);
+    if (ready == 0) {
+      Unpark();
+      return TerminalInput::Of(TerminalInput::Kind::Idle);
+    }
     if (ready < 0 ? errno != EINTR : (entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       hung_up = true;
     }
@@ -347,7 +373,15 @@ void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 void TerminalGuard::EndMouseReports(std::string* typed) {
   if (screen_ == nullptr || !mouse_on_) return;
   mousemask(0, nullptr);
-  DrainMouseReports(fd_, terminal_.ask_cursor, typed);
+  if (typed == nullptr) {
+    // What the dialog had not read yet was typed for it, and goes with it.
+    flushinp();
+    DropPendingInput();
+    HandToConsole(fd_, DrainMouseReports(fd_, terminal_.ask_cursor).after_close);
+    return;
+  }
+  Drained drained = DrainMouseReports(fd_, terminal_.ask_cursor);
+  *typed += drained.before_close + drained.after_close;
   flushinp();
   DropPendingInput();
 }
@@ -362,9 +396,13 @@ void TerminalGuard::StopAndTakeBack(int stop_signal) {
   // Continued: take the terminal again as it is now; the cursor may be
   // elsewhere and the size another.
   if (!TakeScreen()) return;
-  typed = WithoutMouseReports(typed);
+  PushBack(typed);
+}
+
+void TerminalGuard::PushBack(const std::string& typed) {
+  const std::string keys = WithoutMouseReports(WithoutCursorAnswers(typed));
   // Pushed back last first; what does not fit in curses' queue is lost.
-  for (auto byte = typed.rbegin(); byte != typed.rend(); ++byte) {
+  for (auto byte = keys.rbegin(); byte != keys.rend(); ++byte) {
     if (ungetch(static_cast<unsigned char>(*byte)) == ERR) break;
   }
 }
@@ -372,9 +410,7 @@ void TerminalGuard::StopAndTakeBack(int stop_signal) {
 void TerminalGuard::Resize() {
   if (screen_ == nullptr) return;
   if (inline_) {
-    // The lines below the prompt are found again on the new screen.
-    GiveScreenBack();
-    TakeScreen();
+    FindRegionAgain();
     return;
   }
   winsize size{};
@@ -382,6 +418,60 @@ void TerminalGuard::Resize() {
     resize_term(size.ws_row, size.ws_col);
   }
   Repaint();
+}
+
+// The terminal moves the text, and a terminal that rewraps its lines to the
+// new width (tmux) rewraps the text above and the dialog's rows: no line
+// number of before holds. The cursor, which waited at the region's first
+// cell, went with it, so where the terminal says it is now is where the
+// region starts. Without that answer, the region is cleared from the cursor
+// down and taken again from the screen's foot, so the text above is never
+// written over.
+void TerminalGuard::FindRegionAgain() {
+  const std::optional<int> rows = ScreenRows(fd_);
+  CursorReply reply;
+  if (parked_) reply = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor);
+  std::optional<CursorPosition> from;
+  if (reply.position && rows) {
+    const int top = std::min(reply.position->row, *rows - 1);
+    // The prompt's line, when the region began below it, is the one above.
+    const bool prompt_above = inline_->cursor.row < inline_->top && top > 0;
+    from = prompt_above ? CursorPosition{top - 1, inline_->cursor.col} : CursorPosition{top, 0};
+    give_back_ = "\x1b[?6l" + WithNumbers(terminal_.scroll_region, 0, *rows - 1) +
+                 WithNumbers(terminal_.move_cursor, top, 0) + "\x1b[J";
+  } else if (rows) {
+    const int height = std::clamp(std::max(min_rows_, *rows * 3 / 5), 1, std::max(*rows - 1, 1));
+    // The scroll region is put back around the cursor, which must stay.
+    std::string clear = "\x1b" "7\x1b[r\x1b" "8\r\x1b[J" + std::string(height - 1, '\n');
+    ssize_t ignored = write(fd_, clear.data(), clear.size());
+    (void)ignored;
+    from = CursorPosition{*rows - height, 0};
+    give_back_.clear();
+  }
+  parked_ = false;  // where curses' moves may go again
+  GiveScreenBack();
+  TakeScreen(from);
+  PushBack(reply.before + reply.after);
+}
+
+void TerminalGuard::Park() {
+  if (!inline_ || parked_ || screen_ == nullptr) return;
+  parked_ = true;
+  const std::string park = "\x1b[?6l" + WithNumbers(terminal_.move_cursor, inline_->top, 0);
+  ssize_t ignored = write(fd_, park.data(), park.size());
+  (void)ignored;
+}
+
+void TerminalGuard::Unpark() {
+  if (!parked_) return;
+  parked_ = false;
+  int row = 0, col = 0;
+  getyx(curscr, row, col);
+  // Origin mode on moves the cursor home; it goes back where curses left it.
+  const std::string back =
+      "\x1b[?6h" + WithNumbers(terminal_.move_cursor, std::max(row, 0), std::max(col, 0));
+  ssize_t ignored = write(fd_, back.data(), back.size());
+  (void)ignored;
 }
 
 void TerminalGuard::Repaint() { clearok(curscr, TRUE); }

@@ -62,17 +62,27 @@ class TerminalGuard {
 
   void SetMouse(bool on);
   bool mouse() const { return mouse_on_; }
+  // Whether the dialog has the lines below the prompt rather than the screen.
+  bool shares_screen() const { return inline_.has_value(); }
 
  private:
   TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal);
   // Empty once the terminal is taken, else what failed.
   std::string Start();
-  bool TakeScreen();
+  // known: where the cursor is, already asked.
+  bool TakeScreen(std::optional<CursorPosition> known = std::nullopt);
   void GiveScreenBack();
-  // With typed, the keys read meanwhile are put there instead of dropped.
+  // With typed, the keys read meanwhile are put there for the dialog;
+  // without, those typed after the close go to the console.
   void EndMouseReports(std::string* typed);
-  std::optional<InlineRegion> PlaceBelowPrompt() const;
+  std::optional<InlineRegion> PlaceBelowPrompt(std::optional<CursorPosition> known) const;
   std::string UseInlineRegion(const InlineRegion& region);
+  void FindRegionAgain();
+  // While the dialog waits, the cursor waits at the region's first cell
+  // with origin mode off, so that the terminal answers where that is.
+  void Park();
+  void Unpark();
+  void PushBack(const std::string& typed);
   void EnterCursesModes();
   void StopAndTakeBack(int stop_signal);
   std::optional<TerminalInput> TakeSignal();
@@ -89,6 +99,7 @@ class TerminalGuard {
   // Set where the dialog shares the screen: its lines, and what gives them back.
   std::optional<InlineRegion> inline_;
   std::string give_back_;
+  bool parked_ = false;
 };
 
 }  // namespace terminal_dialog

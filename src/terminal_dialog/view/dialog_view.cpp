@@ -194,24 +194,35 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
   }
 }
 
-void PlaceCursorIn(const LineEdit& line, int y, int x, int width) {
+// Where the dialog shares the screen, the terminal's cursor waits at its
+// first cell, where a new size can find the region again, and the caret is
+// drawn as a cell in reverse.
+void PlaceCursorIn(const LineEdit& line, int y, int x, int width, bool caret_drawn) {
   const int cursor_col = FieldWindowFor(line.text(), line.cursor(), width).cursor_col;
-  curs_set(1);
-  move(y, x + std::min(cursor_col, width - 1));
+  x += std::min(cursor_col, width - 1);
+  if (!caret_drawn) {
+    curs_set(1);
+    move(y, x);
+    return;
+  }
+  const chtype cell = mvinch(y, x);
+  mvchgat(y, x, 1, (cell & A_ATTRIBUTES & ~A_COLOR) ^ A_REVERSE,
+          static_cast<short>(PAIR_NUMBER(cell)), nullptr);
 }
 
 void PlaceCursor(const DialogModel& model, const Layout& layout) {
   if (model.overlay().kind == Overlay::Kind::Input) {
     const OverlayBox box = BoxFor(model, layout);
-    PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6);
+    PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6, layout.caret_drawn);
     // NOLINTNEXTLINE(bugprone-branch-clone): an overlay hides it even while filtering or typing
   } else if (model.overlay().kind != Overlay::Kind::None) {
     curs_set(0);
   } else if (model.filtering()) {
     PlaceCursorIn(model.filter(), layout.list_top + layout.list_rows, FilterTextCol(),
-                  FilterTextWidth(layout));
+                  FilterTextWidth(layout), layout.caret_drawn);
   } else if (model.focus() == Focus::Field) {
-    PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2);
+    PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2,
+                  layout.caret_drawn);
   } else {
     curs_set(0);
   }
@@ -305,6 +316,10 @@ void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& styl
       DrawOverlay(model, layout);
     }
     PlaceCursor(model, layout);
+  }
+  if (layout.caret_drawn) {
+    curs_set(0);
+    move(0, 0);
   }
   refresh();
 }
