@@ -115,10 +115,13 @@ TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
     Start(options);
     pty->Type("load\r");
     ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
-    // The field has the focus, so the cursor shows in it; the mouse is on.
+    // The field has the focus, so the cursor shows in it (drawn, where the
+    // dialog shares the screen and the terminal's cursor waits hidden at its
+    // first cell); the mouse is on.
     auto dialog_modes = [&] {
       const TerminalModes now = pty->Modes();
-      return now.alternate_screen == alternate_screen && now.cursor_visible && now.mouse != 0;
+      return now.alternate_screen == alternate_screen &&
+             now.cursor_visible == alternate_screen && now.mouse != 0;
     };
     ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
     struct Stop {

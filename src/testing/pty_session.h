@@ -69,6 +69,8 @@ class PtySession {
   TerminalEmulator::CellLook LookAt(int row, int col);
   // Bytes the terminal sends once the program turns mouse reporting off.
   void SendAtMouseOff(std::string bytes);
+  // How many times the program asked where the cursor is.
+  int CursorQuestions();
 
   // Input through the stdin pipe (StreamKind::Pipe); Close ends it.
   void WriteInput(std::string_view bytes);

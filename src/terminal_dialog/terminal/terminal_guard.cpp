@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,39 +69,35 @@ std::optional<int> ScreenRows(int fd) {
 // up to the answer to a question asked after tracking went off, which the
 // terminal sends after them, so it takes one round trip however far the
 // terminal is; or, where it cannot be asked or does not answer, until the
-// input has been quiet a moment. What the terminal sent after its answer
-// was typed after the close; without an answer, all of it may have been.
-struct Drained {
-  std::string before_close, after_close;
-};
-
-Drained DrainMouseReports(int fd, std::string_view ask_cursor) {
+// input has been quiet a moment. All that was read comes back: the keys
+// among it were typed after the key that closed the dialog.
+std::string DrainMouseReports(int fd, std::string_view ask_cursor) {
   CursorQuery& query = CursorQuery::ForTheRun();
   if (!ask_cursor.empty() && query.may_answer()) {
     CursorReply reply = query.Ask(fd, ask_cursor);
-    if (reply.position) return {std::move(reply.before), std::move(reply.after)};
-    return {{}, std::move(reply.before)};
+    if (reply.position) return reply.before + reply.after;
+    // Unanswered, it has read for longer than the quiet rule would.
+    return reply.before;
   }
   constexpr int kQuietMs = 30;
   constexpr int kLongestMs = 300;
-  Drained drained;
+  std::string drained;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestMs);
   char bytes[256];
   pollfd ready{fd, POLLIN, 0};
   while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
     const ssize_t got = read(fd, bytes, sizeof bytes);
     if (got <= 0) break;
-    drained.after_close.append(bytes, static_cast<std::size_t>(got));
+    drained.append(bytes, static_cast<std::size_t>(got));
   }
   return drained;
 }
 
-// Keys go to the console only where it reads this terminal, not a pipe.
-void HandToConsole(int fd, const std::string& typed) {
+// Keys go to the console only where it reads this terminal (the controlling
+// one), not a pipe.
+void HandToConsole(const std::string& typed) {
   const std::string keys = WithoutMouseReports(WithoutCursorAnswers(typed));
-  struct stat terminal{}, input{};
-  if (keys.empty() || fstat(fd, &terminal) != 0 || fstat(STDIN_FILENO, &input) != 0) return;
-  if (!S_ISCHR(input.st_mode) || input.st_rdev != terminal.st_rdev) return;
+  if (keys.empty() || isatty(STDIN_FILENO) != 1 || tcgetsid(STDIN_FILENO) != getsid(0)) return;
   platform::HandBackConsoleInput(keys);
 }
 
@@ -373,17 +368,15 @@ void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 void TerminalGuard::EndMouseReports(std::string* typed) {
   if (screen_ == nullptr || !mouse_on_) return;
   mousemask(0, nullptr);
+  const std::string drained = DrainMouseReports(fd_, terminal_.ask_cursor);
+  DropPendingInput();
   if (typed == nullptr) {
-    // What the dialog had not read yet was typed for it, and goes with it.
-    flushinp();
-    DropPendingInput();
-    HandToConsole(fd_, DrainMouseReports(fd_, terminal_.ask_cursor).after_close);
+    // Curses' own queue goes with its screen; the terminal's is left alone.
+    HandToConsole(drained);
     return;
   }
-  Drained drained = DrainMouseReports(fd_, terminal_.ask_cursor);
-  *typed += drained.before_close + drained.after_close;
+  *typed += drained;
   flushinp();
-  DropPendingInput();
 }
 
 void TerminalGuard::StopAndTakeBack(int stop_signal) {
