@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -56,6 +57,12 @@ std::string WithNumbers(const std::string& capability, int first, int second) {
     bare.erase(at, end + 1 - at);
   }
   return bare;
+}
+
+// Signals are let in only during the wait; one may be waiting meanwhile.
+bool ResizeWaiting() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1;
 }
 
 std::optional<int> ScreenRows(int fd) {
@@ -305,9 +312,17 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
                                   bool take_keys) {
   bool hung_up = false;
   bool other_ready = false;
+  bool timed_out = false;
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
+    // A new size resets the terminal's scroll region, which the region's
+    // lines are drawn in: none is drawn before the region is found again.
+    if (inline_ && ResizeWaiting()) {
+      const timespec now{0, 0};
+      ppoll(nullptr, 0, &now, &WaitingSignalMask());
+      continue;
+    }
     Unpark();  // before curses reads, which may write
     if (std::optional<TerminalInput> typed =
             take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
@@ -319,6 +334,7 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     }
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
     if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
+    if (timed_out) return TerminalInput::Of(TerminalInput::Kind::Idle);
     // A descriptor of -1 is not polled.
     const short keys = take_keys ? POLLIN : 0;
     pollfd entries[3] = {{fd_, keys, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
@@ -328,10 +344,7 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     // The noted signals are let in only here, so one that lands just
     // before the wait ends it at once.
     const int ready = ppoll(entries, 3, &wait, &WaitingSignalMask());
-    if (ready == 0) {
-      Unpark();
-      return TerminalInput::Of(TerminalInput::Kind::Idle);
-    }
+    timed_out = ready == 0;
     if (ready < 0 ? errno != EINTR : (entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       hung_up = true;
     }
@@ -415,15 +428,16 @@ void TerminalGuard::Resize() {
 
 // The terminal moves the text, and a terminal that rewraps its lines to the
 // new width (tmux) rewraps the text above and the dialog's rows: no line
-// number of before holds. The cursor, which waited at the region's first
-// cell, went with it, so where the terminal says it is now is where the
-// region starts. Without that answer, the region is cleared from the cursor
-// down and taken again from the screen's foot, so the text above is never
-// written over.
+// number of before holds. The cursor, which waits at the region's first
+// cell (where each drawing leaves it too), went with it, so where the
+// terminal says it is now is where the region starts. (Terminals put their
+// scroll region back to the whole screen on a new height, so even in origin
+// mode the answer counts from the screen's top.) Without that answer, the
+// region is cleared from the cursor down and taken again from the screen's
+// foot, so the text above is never written over.
 void TerminalGuard::FindRegionAgain() {
   const std::optional<int> rows = ScreenRows(fd_);
-  CursorReply reply;
-  if (parked_) reply = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor);
+  const CursorReply reply = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor);
   std::optional<CursorPosition> from;
   if (reply.position && rows) {
     const int top = std::min(reply.position->row, *rows - 1);
@@ -460,9 +474,13 @@ void TerminalGuard::Unpark() {
   parked_ = false;
   int row = 0, col = 0;
   getyx(curscr, row, col);
-  // Origin mode on moves the cursor home; it goes back where curses left it.
-  const std::string back =
-      "\x1b[?6h" + WithNumbers(terminal_.move_cursor, std::max(row, 0), std::max(col, 0));
+  // The scroll region again, in case a new size has just reset it, and
+  // origin mode on, which moves the cursor home: it goes back where curses
+  // left it.
+  const int bottom = inline_->top + inline_->height - 1;
+  const std::string back = WithNumbers(terminal_.scroll_region, inline_->top, bottom) +
+                           "\x1b[?6h" +
+                           WithNumbers(terminal_.move_cursor, std::max(row, 0), std::max(col, 0));
   ssize_t ignored = write(fd_, back.data(), back.size());
   (void)ignored;
 }
