@@ -22,7 +22,7 @@ using testing_support::TmuxSession;
 class DialogRegionInTmux : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!testing_support::ProgramOnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing_support::ProgramOnPath("tmux")) << "tmux is missing (scripts/deps.sh)";
     folder.File("prog.bas");
     TmuxOptions options;
     options.term = GetParam();
