@@ -120,8 +120,8 @@ TEST_F(DialogFaults, StopsGiveTheTerminalBackAndFgRedraws) {
     // first cell); the mouse is on.
     auto dialog_modes = [&] {
       const TerminalModes now = pty->Modes();
-      return now.alternate_screen == alternate_screen &&
-             now.cursor_visible == alternate_screen && now.mouse != 0;
+      return now.alternate_screen == alternate_screen && now.cursor_visible == alternate_screen &&
+             now.mouse != 0;
     };
     ASSERT_TRUE(pty->WaitUntil(dialog_modes, "the dialog's modes"));
     struct Stop {

@@ -33,8 +33,8 @@ TmuxSession::TmuxSession(const TmuxOptions& options) {
   socket_ = "filedlg-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
   std::string command = "exec env TERM=" + Quoted(options.term) + " " + Quoted(FILEDLG_EXE);
   for (const std::string& argument : options.arguments) command += " " + Quoted(argument);
-  std::vector<std::string> start = {"new-session", "-d", "-x", std::to_string(options.cols), "-y",
-                                    std::to_string(options.rows)};
+  std::vector<std::string> start = {
+      "new-session", "-d", "-x", std::to_string(options.cols), "-y", std::to_string(options.rows)};
   if (!options.directory.empty()) {
     start.push_back("-c");
     start.push_back(options.directory);
@@ -100,9 +100,9 @@ std::vector<std::string> TmuxSession::AllLines() {
     if (condition()) return ::testing::AssertionSuccess();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return ::testing::AssertionFailure() << "waited " << kWaitDeadline.count() << " ms for " << what
-                                       << "\n--- screen ---\n"
-                                       << Screen();
+  return ::testing::AssertionFailure()
+         << "waited " << kWaitDeadline.count() << " ms for " << what << "\n--- screen ---\n"
+         << Screen();
 }
 
 ::testing::AssertionResult TmuxSession::WaitForText(std::string_view text) {

@@ -28,7 +28,7 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   bool started() const { return started_; }
-  void Type(std::string_view text);  // as typed, Enter as "\r"
+  void Type(std::string_view text);   // as typed, Enter as "\r"
   void Key(const std::string& name);  // tmux's key names: Escape, Enter
   void Resize(int cols, int rows);
 

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -111,7 +111,7 @@ void HandToConsole(const std::string& typed) {
 // Bracketed paste, on and off: terminfo's, or xterm's, which terminals
 // without it ignore.
 std::string PasteMode(bool on) {
-  const std::string named = Capability(on ? "BE" : "BD");
+  std::string named = Capability(on ? "BE" : "BD");
   if (!named.empty()) return named;
   return on ? "\x1b[?2004h" : "\x1b[?2004l";
 }
@@ -316,20 +316,11 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
-    // A new size resets the terminal's scroll region, which the region's
-    // lines are drawn in: none is drawn before the region is found again.
-    if (inline_ && ResizeWaiting()) {
-      const timespec now{0, 0};
-      ppoll(nullptr, 0, &now, &WaitingSignalMask());
-      continue;
-    }
+    if (LetWaitingResizeIn()) continue;
     Unpark();  // before curses reads, which may write
     if (std::optional<TerminalInput> typed =
             take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
-      if (typed->kind != TerminalInput::Kind::Mouse || !inline_) return *typed;
-      // The terminal reports the mouse on the whole screen.
-      typed->mouse.row -= inline_->top;
-      if (typed->mouse.row >= 0) return *typed;
+      if (InTheDialog(*typed)) return *typed;
       continue;
     }
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
@@ -350,6 +341,22 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     }
     other_ready = ready > 0 && (entries[1].revents != 0 || entries[2].revents != 0);
   }
+}
+
+bool TerminalGuard::InTheDialog(TerminalInput& input) const {
+  if (input.kind != TerminalInput::Kind::Mouse || !inline_) return true;
+  // The terminal reports the mouse on the whole screen.
+  input.mouse.row -= inline_->top;
+  return input.mouse.row >= 0;
+}
+
+// A new size resets the terminal's scroll region, which the region's lines
+// are drawn in: none is drawn before the region is found again.
+bool TerminalGuard::LetWaitingResizeIn() {
+  if (!inline_ || !ResizeWaiting()) return false;
+  const timespec now{0, 0};
+  ppoll(nullptr, 0, &now, &WaitingSignalMask());
+  return true;
 }
 
 std::optional<TerminalInput> TerminalGuard::TakeSignal() {
@@ -449,7 +456,11 @@ void TerminalGuard::FindRegionAgain() {
   } else if (rows) {
     const int height = std::clamp(std::max(min_rows_, *rows * 3 / 5), 1, std::max(*rows - 1, 1));
     // The scroll region is put back around the cursor, which must stay.
-    std::string clear = "\x1b" "7\x1b[r\x1b" "8\r\x1b[J" + std::string(height - 1, '\n');
+    std::string clear =
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8\r\x1b[J" +
+        std::string(height - 1, '\n');
     ssize_t ignored = write(fd_, clear.data(), clear.size());
     (void)ignored;
     from = CursorPosition{*rows - height, 0};
@@ -478,8 +489,7 @@ void TerminalGuard::Unpark() {
   // origin mode on, which moves the cursor home: it goes back where curses
   // left it.
   const int bottom = inline_->top + inline_->height - 1;
-  const std::string back = WithNumbers(terminal_.scroll_region, inline_->top, bottom) +
-                           "\x1b[?6h" +
+  const std::string back = WithNumbers(terminal_.scroll_region, inline_->top, bottom) + "\x1b[?6h" +
                            WithNumbers(terminal_.move_cursor, std::max(row, 0), std::max(col, 0));
   ssize_t ignored = write(fd_, back.data(), back.size());
   (void)ignored;

@@ -86,6 +86,11 @@ class TerminalGuard {
   void EnterCursesModes();
   void StopAndTakeBack(int stop_signal);
   std::optional<TerminalInput> TakeSignal();
+  // Whether input read is for the dialog (a click above its lines is not);
+  // a click's row becomes the dialog's.
+  bool InTheDialog(TerminalInput& input) const;
+  // Whether a new size was waiting, now noted.
+  bool LetWaitingResizeIn();
 
   int fd_;
   int min_rows_;
