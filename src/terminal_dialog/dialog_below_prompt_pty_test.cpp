@@ -4,6 +4,7 @@
 // right below the prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,41 @@ TEST_P(DialogBelowPrompt, ANewSizeKeepsTheDialogBelowThePrompt) {
   pty->Ctrl('u');
   pty->Type("prog\r");
   ExpectLinesGivenBack({"CD = " + folder.path(), "FN = " + folder.path() + "/prog.bas"});
+}
+
+// A terminal that stops answering where its cursor is: after a new size the
+// region is taken again from the cursor down, at the screen's foot, and the
+// text above is not written over, nor left with a piece of the dialog.
+TEST_P(DialogBelowPrompt, ANewSizeUnansweredNeverWritesOverTheTextAbove) {
+  int last = kRows - 1;
+  while (last > 0 && pty->Row(last).empty()) --last;
+  std::vector<std::string> text;  // down to the prompt's line
+  for (int row = 0; row <= last; ++row) text.push_back(pty->Row(row));
+  OpenBelowThePrompt();
+  pty->AnswerCursorQuestions(false);
+  pty->Resize(kRows, 100);
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] {
+        const auto title = pty->Find("Open");
+        return title && title->second > 40 &&
+               pty->Row(kRows - 1).find("Esc:cancel") != std::string::npos;
+      },
+      "the dialog redrawn at the new width"));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+  // What was on screen before LOAD is still there above the prompt, moved
+  // up by as much as the screen scrolled for the dialog.
+  const int cancel = RowOf("cancel pressed");
+  const int prompt = RowOf("> load");
+  ASSERT_GE(prompt, 1) << pty->Screen();
+  const int kept = std::min(static_cast<int>(text.size()) - 1, prompt);
+  for (int line = 1; line <= kept; ++line) {
+    EXPECT_EQ(pty->Row(prompt - line), text[text.size() - 1 - static_cast<std::size_t>(line)])
+        << pty->Screen();
+  }
+  for (int row = prompt + 1; row < cancel; ++row) {
+    EXPECT_EQ(pty->Row(row), "") << "row " << row << "\n" << pty->Screen();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DialogBelowPrompt,

@@ -198,6 +198,11 @@ int PtySession::CursorQuestions() {
   return impl_->terminal.cursor_questions();
 }
 
+void PtySession::AnswerCursorQuestions(bool answer) {
+  impl_->Pump(0);
+  impl_->terminal.AnswerCursorQuestions(answer);
+}
+
 void PtySession::SendAtMouseOff(std::string bytes) {
   impl_->terminal.SendAtMouseOff(std::move(bytes));
 }
