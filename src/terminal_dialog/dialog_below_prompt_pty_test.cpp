@@ -143,6 +143,23 @@ TEST_P(DialogBelowPrompt, ANewSizeKeepsTheDialogBelowThePrompt) {
   ExpectLinesGivenBack({"CD = " + folder.path(), "FN = " + folder.path() + "/prog.bas"});
 }
 
+// The terminal's cursor waits hidden at the dialog's first cell, where a new
+// size can find the region again; the place typed at is drawn in reverse.
+TEST_P(DialogBelowPrompt, DrawsTheCaretWhileTheCursorWaitsHidden) {
+  OpenBelowThePrompt();
+  pty->Press(PtyKey::Right);  // the name no longer selected: the caret after it
+  const auto field = pty->Find("[prog.bas");
+  ASSERT_TRUE(field.has_value()) << pty->Screen();
+  const int caret = field->second + static_cast<int>(std::string("[prog.bas").size());
+  EXPECT_TRUE(pty->WaitUntil([&] { return pty->LookAt(field->first, caret).reverse; },
+                             "the caret drawn after the name"));
+  EXPECT_FALSE(pty->LookAt(field->first, caret - 1).reverse);
+  // A VT100 cannot hide its cursor (terminfo has no civis for it).
+  EXPECT_EQ(pty->Modes().cursor_visible, std::string(GetParam().term) == "vt100");
+  pty->Press(PtyKey::Escape);
+  ExpectLinesGivenBack({"cancel pressed"});
+}
+
 // A terminal that stops answering where its cursor is: after a new size the
 // region is taken again from the cursor down, at the screen's foot, and the
 // text above is not written over, nor left with a piece of the dialog.
