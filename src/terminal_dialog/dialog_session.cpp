@@ -126,6 +126,7 @@ void DialogSession::Relayout() {
 }
 
 void DialogSession::Draw() {
+  guard_.PrepareToDraw();
   last_draw_ = Clock::now();
   answers_undrawn_ = false;
   std::size_t top = model_.top() < model_.browser().row_count() ? model_.top() : 0;

@@ -317,7 +317,6 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
     if (LetWaitingResizeIn()) continue;
-    Unpark();  // before curses reads, which may write
     if (std::optional<TerminalInput> typed =
             take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
       if (InTheDialog(*typed)) return *typed;

@@ -56,6 +56,9 @@ class TerminalGuard {
   void Resize();
   // The next refresh draws the whole screen, not only what changed.
   void Repaint();
+  // Before curses draws: while the dialog waits, the terminal is set for a
+  // new size to be found, not for drawing (nothing is sent when idle).
+  void PrepareToDraw() { Unpark(); }
 
   int rows() const;
   int cols() const;
