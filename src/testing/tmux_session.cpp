@@ -42,11 +42,17 @@ TmuxSession::TmuxSession(const TmuxOptions& options) {
   start.push_back(command);
   Run(start);
   started_ = !Run({"list-panes", "-F", "#{pane_pid}"}).empty();
+  socket_path_ = Run({"display-message", "-p", "#{socket_path}"});
+  socket_path_.erase(socket_path_.find_last_not_of('\n') + 1);
   // Its window keeps the size it is given, with no client attached.
   Run({"set-option", "-g", "window-size", "manual"});
 }
 
-TmuxSession::~TmuxSession() { Run({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  Run({"kill-server"});
+  // The server may be gone before it takes its socket away.
+  if (!socket_path_.empty()) unlink(socket_path_.c_str());
+}
 
 std::string TmuxSession::Run(std::vector<std::string> arguments) {
   std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};

@@ -47,6 +47,7 @@ class TmuxSession {
   std::string Run(std::vector<std::string> arguments);
 
   std::string socket_;
+  std::string socket_path_;
   bool started_ = false;
 };
 
