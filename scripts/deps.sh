@@ -6,8 +6,9 @@ FILEDLG_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtk-3
 # python3: the checks of the includes and of the docs' links.
 # strace: the case that watches what the dialog's own thread calls.
 # ncurses-term: the entries of the terminals whose keys the cases type.
+# tmux: the case that resizes a window whose lines tmux rewraps.
 FILEDLG_TEST_PACKAGES=(libgtest-dev libvterm-dev locales clang g++-mingw-w64-i686 fuse3
-  libfuse3-dev python3 strace ncurses-term)
+  libfuse3-dev python3 strace ncurses-term tmux)
 # The desktop dialog's cases: their own Xvfb, worked with xdotool; xprop reads
 # owners and what the chooser-state module writes, xwd pictures; weston is the
 # headless Wayland compositor of the cases on that backend. xterm,

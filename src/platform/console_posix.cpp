@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/errno_codes.h"
+#include "platform/handed_back_input.h"
 
 namespace platform {
 namespace {
@@ -55,6 +56,7 @@ class PosixConsole final : public Console {
   }
 
   ReadResult Read(std::span<char> buffer) override {
+    if (const std::size_t kept = TakeHandedBackInput(buffer); kept > 0) return {kept, 0};
     for (;;) {
       ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (n >= 0) return {static_cast<std::size_t>(n), 0};

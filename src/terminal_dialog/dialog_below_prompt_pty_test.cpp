@@ -4,6 +4,7 @@
 // right below the prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ std::string Label(const ::testing::TestParamInfo<BelowPrompt>& param) {
 
 class DialogBelowPrompt : public ::testing::TestWithParam<BelowPrompt> {
  protected:
+  // More of the program's environment.
+  virtual std::vector<std::string> Environment() const { return {}; }
+
   void SetUp() override {
     folder.File("prog.bas");
     PtyOptions options;
@@ -43,6 +47,7 @@ class DialogBelowPrompt : public ::testing::TestWithParam<BelowPrompt> {
     options.rows = kRows;
     options.directory = folder.path();
     options.arguments = {folder.path() + "/prog.bas"};
+    for (const std::string& variable : Environment()) options.environment.push_back(variable);
     pty = std::make_unique<PtySession>(options);
     ASSERT_TRUE(pty->WaitForText(std::string(kBanner) + "\n>"));
     // Lines that are not commands stay on screen as the console's text.
@@ -142,9 +147,89 @@ TEST_P(DialogBelowPrompt, ANewSizeKeepsTheDialogBelowThePrompt) {
   ExpectLinesGivenBack({"CD = " + folder.path(), "FN = " + folder.path() + "/prog.bas"});
 }
 
+// In a terminal that keeps its rows the cursor stands in the field, where
+// screen readers look, and no caret is drawn.
+TEST_P(DialogBelowPrompt, TheCursorStandsInTheField) {
+  OpenBelowThePrompt();
+  pty->Press(PtyKey::Right);  // the name no longer selected: the caret after it
+  const auto field = pty->Find("[prog.bas");
+  ASSERT_TRUE(field.has_value()) << pty->Screen();
+  const int caret = field->second + static_cast<int>(std::string("[prog.bas").size());
+  EXPECT_TRUE(pty->WaitUntil(
+      [&] { return pty->CursorAt() == std::pair{field->first, caret} && pty->Modes().cursor_visible; },
+      "the cursor shown after the name"))
+      << pty->CursorAt().first << "," << pty->CursorAt().second;
+  EXPECT_FALSE(pty->LookAt(field->first, caret).reverse);
+  pty->Press(PtyKey::Escape);
+  ExpectLinesGivenBack({"cancel pressed"});
+}
+
+// Inside tmux, which rewraps every line to a new width.
+class DialogBelowPromptInTmux : public DialogBelowPrompt {
+ protected:
+  std::vector<std::string> Environment() const override {
+    return {"TMUX=/tmp/tmux-0/default,1,0"};
+  }
+};
+
+// The terminal's cursor waits hidden at the dialog's first cell, where a new
+// size can find the region again; the place typed at is drawn in reverse.
+TEST_P(DialogBelowPromptInTmux, DrawsTheCaretWhileTheCursorWaitsHidden) {
+  OpenBelowThePrompt();
+  pty->Press(PtyKey::Right);  // the name no longer selected: the caret after it
+  const auto field = pty->Find("[prog.bas");
+  ASSERT_TRUE(field.has_value()) << pty->Screen();
+  const int caret = field->second + static_cast<int>(std::string("[prog.bas").size());
+  EXPECT_TRUE(pty->WaitUntil([&] { return pty->LookAt(field->first, caret).reverse; },
+                             "the caret drawn after the name"));
+  EXPECT_FALSE(pty->LookAt(field->first, caret - 1).reverse);
+  // A VT100 cannot hide its cursor (terminfo has no civis for it).
+  EXPECT_EQ(pty->Modes().cursor_visible, std::string(GetParam().term) == "vt100");
+  pty->Press(PtyKey::Escape);
+  ExpectLinesGivenBack({"cancel pressed"});
+}
+
+// A terminal that stops answering where its cursor is: after a new size the
+// region is taken again from the cursor down, at the screen's foot, and the
+// text above is not written over, nor left with a piece of the dialog.
+TEST_P(DialogBelowPrompt, ANewSizeUnansweredNeverWritesOverTheTextAbove) {
+  int last = kRows - 1;
+  while (last > 0 && pty->Row(last).empty()) --last;
+  std::vector<std::string> text;  // down to the prompt's line
+  for (int row = 0; row <= last; ++row) text.push_back(pty->Row(row));
+  OpenBelowThePrompt();
+  pty->AnswerCursorQuestions(false);
+  pty->Resize(kRows, 100);
+  ASSERT_TRUE(pty->WaitUntil(
+      [&] {
+        const auto title = pty->Find("Open");
+        return title && title->second > 40 &&
+               pty->Row(kRows - 1).find("Esc:cancel") != std::string::npos;
+      },
+      "the dialog redrawn at the new width"));
+  pty->Press(PtyKey::Escape);
+  ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+  // What was on screen before LOAD is still there above the prompt, moved
+  // up by as much as the screen scrolled for the dialog.
+  const int cancel = RowOf("cancel pressed");
+  const int prompt = RowOf("> load");
+  ASSERT_GE(prompt, 1) << pty->Screen();
+  const int kept = std::min(static_cast<int>(text.size()) - 1, prompt);
+  for (int line = 1; line <= kept; ++line) {
+    EXPECT_EQ(pty->Row(prompt - line), text[text.size() - 1 - static_cast<std::size_t>(line)])
+        << pty->Screen();
+  }
+  for (int row = prompt + 1; row < cancel; ++row) {
+    EXPECT_EQ(pty->Row(row), "") << "row " << row << "\n" << pty->Screen();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, DialogBelowPrompt,
                          ::testing::Values(BelowPrompt{"linux", 0}, BelowPrompt{"linux", 30},
                                            BelowPrompt{"vt100", 3}, BelowPrompt{"vt100", 30}),
+                         Label);
+INSTANTIATE_TEST_SUITE_P(Terminals, DialogBelowPromptInTmux,
+                         ::testing::Values(BelowPrompt{"linux", 0}, BelowPrompt{"vt100", 30}),
                          Label);
 
 }  // namespace

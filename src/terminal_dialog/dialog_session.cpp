@@ -121,10 +121,12 @@ std::optional<DialogSession::Step> DialogSession::Act(const TerminalInput& input
 
 void DialogSession::Relayout() {
   layout_ = LayoutFor(guard_.rows(), guard_.cols());
+  layout_.caret_drawn = guard_.cursor_at_region_start();
   if (!layout_.too_small) model_.SetScreenRows(static_cast<std::size_t>(layout_.list_rows));
 }
 
 void DialogSession::Draw() {
+  guard_.PrepareToDraw();
   last_draw_ = Clock::now();
   answers_undrawn_ = false;
   std::size_t top = model_.top() < model_.browser().row_count() ? model_.top() : 0;

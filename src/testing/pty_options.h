@@ -77,6 +77,8 @@ struct PtyOptions {
   // Run the program on one processor alone, the first of the test's: work
   // it spreads over threads then takes as long as on the smallest machine.
   bool one_cpu = false;
+  // Whether the terminal answers where its cursor is.
+  bool answers_cursor = true;
 };
 
 struct ExitStatus {

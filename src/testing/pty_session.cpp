@@ -47,7 +47,9 @@ PtySession::Impl::Impl(PtyOptions wanted)
                TerminalReadsUtf8(options), [this](std::string_view bytes) {
                  // Keys, and answers to the program's queries, go to the program.
                  if (master >= 0) WriteAll(master, bytes);
-               }) {}
+               }) {
+  terminal.AnswerCursorQuestions(options.answers_cursor);
+}
 
 PtySession::Impl::~Impl() {
   EndChild(child, exit.has_value());
@@ -195,6 +197,16 @@ const std::string& PtySession::Output() {
 
 const std::string& PtySession::title() const { return impl_->terminal.title(); }
 int PtySession::bells() const { return impl_->terminal.bells(); }
+
+int PtySession::CursorQuestions() {
+  impl_->Pump(0);
+  return impl_->terminal.cursor_questions();
+}
+
+void PtySession::AnswerCursorQuestions(bool answer) {
+  impl_->Pump(0);
+  impl_->terminal.AnswerCursorQuestions(answer);
+}
 
 void PtySession::SendAtMouseOff(std::string bytes) {
   impl_->terminal.SendAtMouseOff(std::move(bytes));

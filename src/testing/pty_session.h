@@ -71,6 +71,10 @@ class PtySession {
   std::pair<int, int> CursorAt();
   // Bytes the terminal sends once the program turns mouse reporting off.
   void SendAtMouseOff(std::string bytes);
+  // How many times the program asked where the cursor is; whether the
+  // terminal answers from now on.
+  int CursorQuestions();
+  void AnswerCursorQuestions(bool answer);
 
   // Input through the stdin pipe (StreamKind::Pipe); Close ends it.
   void WriteInput(std::string_view bytes);

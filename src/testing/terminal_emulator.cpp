@@ -203,7 +203,16 @@ void TerminalEmulator::Feed(std::string_view bytes) {
   }
   if (type_ == TerminalType::Dumb) text = ShowEscapes(text);
   unsplit_ += text;
-  const std::string whole = SplitPrivateModes(unsplit_);
+  std::string whole = SplitPrivateModes(unsplit_);
+  for (std::size_t at = whole.find("\x1b[6n"); at != std::string::npos;
+       at = whole.find("\x1b[6n", at)) {
+    ++cursor_questions_;
+    if (answers_cursor_) {
+      at += 4;
+    } else {
+      whole.erase(at, 4);
+    }
+  }
   vterm_input_write(vt_, whole.data(), whole.size());
   vterm_screen_flush_damage(screen_);
 }

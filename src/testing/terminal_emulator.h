@@ -42,6 +42,10 @@ class TerminalEmulator {
   // terminal had already sent arrive after the program asked for no more.
   void SendAtMouseOff(std::string bytes) { at_mouse_off_ = std::move(bytes); }
   void Resize(int rows, int cols);
+  // A terminal that never answers where its cursor is (ESC [ 6 n), as over
+  // some links; the questions are counted either way.
+  void AnswerCursorQuestions(bool answer) { answers_cursor_ = answer; }
+  int cursor_questions() const { return cursor_questions_; }
 
   TerminalType type() const { return type_; }
   bool utf8() const { return utf8_; }
@@ -84,6 +88,8 @@ class TerminalEmulator {
   // Output not yet fed to libvterm: a sequence may be cut between reads.
   std::string unfiltered_;  // before the console's own sequences are taken out
   std::string unsplit_;     // before the private modes are split
+  bool answers_cursor_ = true;
+  int cursor_questions_ = 0;
 };
 
 }  // namespace testing_support

@@ -1,11 +1,6 @@
 #include "terminal_dialog/terminal/inline_region.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 namespace terminal_dialog {
@@ -43,43 +38,6 @@ std::optional<CursorAnswer> FindCursorAnswer(std::string_view bytes) {
     return CursorAnswer{{*row - 1, *col - 1}, start, at + 1};
   }
   return std::nullopt;
-}
-
-std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms,
-                                                std::string* typed) {
-  termios before{};
-  if (tcgetattr(fd, &before) != 0) return std::nullopt;
-  // The answer must be neither echoed nor held back for a line end.
-  termios quiet = before;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(fd, TCSANOW, &quiet) != 0) return std::nullopt;
-  if (typed == nullptr) tcflush(fd, TCIFLUSH);
-  std::optional<CursorAnswer> found;
-  std::string answer;
-  if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(deadline_ms);
-    while (!found && answer.size() < 4096) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
-      pollfd entry{fd, POLLIN, 0};
-      if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) break;
-      char buffer[256];
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      answer.append(buffer, static_cast<std::size_t>(got));
-      found = FindCursorAnswer(answer);
-    }
-  }
-  tcsetattr(fd, TCSANOW, &before);
-  if (typed != nullptr) {
-    if (found) answer.erase(found->start, found->end - found->start);
-    *typed += answer;
-  }
-  if (!found) return std::nullopt;
-  return found->position;
 }
 
 InlineRegion PlaceInlineRegion(int rows, CursorPosition cursor, int min_rows) {

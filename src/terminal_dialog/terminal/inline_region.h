@@ -16,14 +16,6 @@ struct CursorPosition {
   friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
 };
 
-// Asks the terminal where its cursor is (request: its "u7" query), waiting
-// up to deadline_ms for the answer. What is typed meanwhile is dropped, as
-// it came before the dialog, unless typed is given: then nothing is dropped
-// and what came around the answer is put there. The terminal's settings are
-// left as they were.
-std::optional<CursorPosition> AskCursorPosition(int fd, std::string_view request, int deadline_ms,
-                                                std::string* typed = nullptr);
-
 // The answer ("ESC [ row ; col R", or with a C1 CSI) in bytes, if they hold
 // one: the position, and where the answer starts and ends.
 struct CursorAnswer {

@@ -8,15 +8,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
 
+#include "platform/handed_back_input.h"
+#include "terminal_dialog/terminal/cursor_query.h"
 #include "terminal_dialog/terminal/terminal_signals.h"
 
 namespace terminal_dialog {
@@ -30,11 +34,6 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PR
                                  BUTTON5_PRESSED |
 #endif
                                  0;
-
-// How long a wait lasts without input before the dialog may look around.
-// How long a terminal may take to say where its cursor is; one that does
-// not answer gets the whole screen.
-constexpr int kCursorAnswerMs = 2000;
 
 termios saved_termios;
 
@@ -60,6 +59,12 @@ std::string WithNumbers(const std::string& capability, int first, int second) {
   return bare;
 }
 
+// Signals are let in only during the wait; one may be waiting meanwhile.
+bool ResizeWaiting() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1;
+}
+
 std::optional<int> ScreenRows(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return std::nullopt;
@@ -70,25 +75,37 @@ std::optional<int> ScreenRows(int fd) {
 // console or a shell as typed text. They are read while echo is still off:
 // up to the answer to a question asked after tracking went off, which the
 // terminal sends after them, so it takes one round trip however far the
-// terminal is; or, where it cannot be asked, until the input has been quiet
-// a moment. Keys typed meanwhile go with them, unless typed is given: then
-// all that came is put there.
-void DrainMouseReports(int fd, std::string_view ask_cursor, std::string* typed) {
+// terminal is; or, where it cannot be asked or does not answer, until the
+// input has been quiet a moment. All that was read comes back: the keys
+// among it were typed after the key that closed the dialog.
+std::string DrainMouseReports(int fd, std::string_view ask_cursor) {
+  CursorQuery& query = CursorQuery::ForTheRun();
+  if (!ask_cursor.empty() && query.may_answer()) {
+    CursorReply reply = query.Ask(fd, ask_cursor);
+    if (reply.position) return reply.before + reply.after;
+    // Unanswered, it has read for longer than the quiet rule would.
+    return reply.before;
+  }
   constexpr int kQuietMs = 30;
   constexpr int kLongestMs = 300;
-  if (!ask_cursor.empty()) {
-    // Unanswered, it has read for as long as the quiet rule would at most.
-    AskCursorPosition(fd, ask_cursor, kLongestMs, typed);
-    return;
-  }
+  std::string drained;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestMs);
   char bytes[256];
   pollfd ready{fd, POLLIN, 0};
   while (std::chrono::steady_clock::now() < until && poll(&ready, 1, kQuietMs) == 1) {
     const ssize_t got = read(fd, bytes, sizeof bytes);
     if (got <= 0) break;
-    if (typed != nullptr) typed->append(bytes, static_cast<std::size_t>(got));
+    drained.append(bytes, static_cast<std::size_t>(got));
   }
+  return drained;
+}
+
+// Keys go to the console only where it reads this terminal (the controlling
+// one), not a pipe.
+void HandToConsole(const std::string& typed) {
+  const std::string keys = WithoutMouseReports(WithoutCursorAnswers(typed));
+  if (keys.empty() || isatty(STDIN_FILENO) != 1 || tcgetsid(STDIN_FILENO) != getsid(0)) return;
+  platform::HandBackConsoleInput(keys);
 }
 
 // Bracketed paste, on and off: terminfo's, or xterm's, which terminals
@@ -173,9 +190,10 @@ std::string TerminalGuard::Start() {
   return failed;
 }
 
-bool TerminalGuard::TakeScreen() {
+bool TerminalGuard::TakeScreen(std::optional<CursorPosition> known) {
   // Asked before curses writes anything, since its first words move the cursor.
-  inline_ = PlaceBelowPrompt();
+  inline_ = PlaceBelowPrompt(known);
+  parked_ = false;
   screen_ = newterm(nullptr, out_, in_);
   if (screen_ == nullptr) return false;
   set_term(screen_);
@@ -194,6 +212,7 @@ bool TerminalGuard::TakeScreen() {
 
 void TerminalGuard::GiveScreenBack() {
   if (screen_ == nullptr) return;
+  Unpark();
   if (mouse_on_) mousemask(0, nullptr);
   if (saved_cursor_ >= 0) curs_set(saved_cursor_);
   const std::string paste = PasteMode(false) + KeyModes(false);
@@ -212,7 +231,8 @@ void TerminalGuard::GiveScreenBack() {
 
 // Where the terminal has an alternate screen, nothing: the dialog takes
 // the whole screen there, and where the cursor cannot be found, too.
-std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
+std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt(
+    std::optional<CursorPosition> known) const {
   // A clear of the whole display would wipe the text above the region.
   const bool regions = !terminal_.scroll_region.empty() && !terminal_.move_cursor.empty() &&
                        terminal_.clear.starts_with("\x1b[H\x1b[J");
@@ -220,10 +240,13 @@ std::optional<InlineRegion> TerminalGuard::PlaceBelowPrompt() const {
   if (terminal_.alternate_screen || !regions || terminal_.ask_cursor.empty() || !rows) {
     return std::nullopt;
   }
-  const std::optional<CursorPosition> cursor =
-      AskCursorPosition(fd_, terminal_.ask_cursor, kCursorAnswerMs);
-  if (!cursor) return std::nullopt;
-  return PlaceInlineRegion(*rows, *cursor, min_rows_);
+  if (!known) {
+    // What was typed before the dialog shows is not for it.
+    tcflush(fd_, TCIFLUSH);
+    known = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor).position;
+  }
+  if (!known) return std::nullopt;
+  return PlaceInlineRegion(*rows, *known, min_rows_);
 }
 
 // Curses then draws in the region as on a screen of its own: in origin mode
@@ -289,33 +312,50 @@ TerminalInput TerminalGuard::Wait(std::array<int, 2> others, std::chrono::millis
                                   bool take_keys) {
   bool hung_up = false;
   bool other_ready = false;
+  bool timed_out = false;
   for (;;) {
     if (std::optional<TerminalInput> noted = TakeSignal()) return *noted;
     if (screen_ == nullptr) return TerminalInput::Of(TerminalInput::Kind::End);  // after Suspend
+    if (LetWaitingResizeIn()) continue;
     if (std::optional<TerminalInput> typed =
             take_keys ? ReadTerminalInput() : std::optional<TerminalInput>()) {
-      if (typed->kind != TerminalInput::Kind::Mouse || !inline_) return *typed;
-      // The terminal reports the mouse on the whole screen.
-      typed->mouse.row -= inline_->top;
-      if (typed->mouse.row >= 0) return *typed;
+      if (InTheDialog(*typed)) return *typed;
       continue;
     }
     if (hung_up) return TerminalInput::Of(TerminalInput::Kind::End);
     if (other_ready) return TerminalInput::Of(TerminalInput::Kind::Ready);
+    if (timed_out) return TerminalInput::Of(TerminalInput::Kind::Idle);
     // A descriptor of -1 is not polled.
     const short keys = take_keys ? POLLIN : 0;
     pollfd entries[3] = {{fd_, keys, 0}, {others[0], POLLIN, 0}, {others[1], POLLIN, 0}};
     const auto ms = tick.count();
     const timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    Park();
     // The noted signals are let in only here, so one that lands just
     // before the wait ends it at once.
     const int ready = ppoll(entries, 3, &wait, &WaitingSignalMask());
-    if (ready == 0) return TerminalInput::Of(TerminalInput::Kind::Idle);
+    timed_out = ready == 0;
     if (ready < 0 ? errno != EINTR : (entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       hung_up = true;
     }
     other_ready = ready > 0 && (entries[1].revents != 0 || entries[2].revents != 0);
   }
+}
+
+bool TerminalGuard::InTheDialog(TerminalInput& input) const {
+  if (input.kind != TerminalInput::Kind::Mouse || !inline_) return true;
+  // The terminal reports the mouse on the whole screen.
+  input.mouse.row -= inline_->top;
+  return input.mouse.row >= 0;
+}
+
+// A new size resets the terminal's scroll region, which the region's lines
+// are drawn in: none is drawn before the region is found again.
+bool TerminalGuard::LetWaitingResizeIn() {
+  if (!inline_ || !ResizeWaiting()) return false;
+  const timespec now{0, 0};
+  ppoll(nullptr, 0, &now, &WaitingSignalMask());
+  return true;
 }
 
 std::optional<TerminalInput> TerminalGuard::TakeSignal() {
@@ -347,9 +387,15 @@ void TerminalGuard::Suspend() { StopAndTakeBack(SIGTSTP); }
 void TerminalGuard::EndMouseReports(std::string* typed) {
   if (screen_ == nullptr || !mouse_on_) return;
   mousemask(0, nullptr);
-  DrainMouseReports(fd_, terminal_.ask_cursor, typed);
-  flushinp();
+  const std::string drained = DrainMouseReports(fd_, terminal_.ask_cursor);
   DropPendingInput();
+  if (typed == nullptr) {
+    // Curses' own queue goes with its screen; the terminal's is left alone.
+    HandToConsole(drained);
+    return;
+  }
+  *typed += drained;
+  flushinp();
 }
 
 void TerminalGuard::StopAndTakeBack(int stop_signal) {
@@ -362,9 +408,13 @@ void TerminalGuard::StopAndTakeBack(int stop_signal) {
   // Continued: take the terminal again as it is now; the cursor may be
   // elsewhere and the size another.
   if (!TakeScreen()) return;
-  typed = WithoutMouseReports(typed);
+  PushBack(typed);
+}
+
+void TerminalGuard::PushBack(const std::string& typed) {
+  const std::string keys = WithoutMouseReports(WithoutCursorAnswers(typed));
   // Pushed back last first; what does not fit in curses' queue is lost.
-  for (auto byte = typed.rbegin(); byte != typed.rend(); ++byte) {
+  for (auto byte = keys.rbegin(); byte != keys.rend(); ++byte) {
     if (ungetch(static_cast<unsigned char>(*byte)) == ERR) break;
   }
 }
@@ -372,9 +422,7 @@ void TerminalGuard::StopAndTakeBack(int stop_signal) {
 void TerminalGuard::Resize() {
   if (screen_ == nullptr) return;
   if (inline_) {
-    // The lines below the prompt are found again on the new screen.
-    GiveScreenBack();
-    TakeScreen();
+    FindRegionAgain();
     return;
   }
   winsize size{};
@@ -382,6 +430,79 @@ void TerminalGuard::Resize() {
     resize_term(size.ws_row, size.ws_col);
   }
   Repaint();
+}
+
+// The terminal moves the text, and a terminal that rewraps its lines to the
+// new width (tmux) rewraps the text above and the dialog's rows: no line
+// number of before holds. The cursor, which waits at the region's first
+// cell there (where each drawing leaves it too), went with it, so where the
+// terminal says it is now is where the region starts; a terminal that keeps
+// its rows moved the cursor on the focus with the region, as far from its
+// top as before. (Terminals put their
+// scroll region back to the whole screen on a new height, so even in origin
+// mode the answer counts from the screen's top.) Without that answer, the
+// region is cleared from the cursor down and taken again from the screen's
+// foot, so the text above is never written over.
+void TerminalGuard::FindRegionAgain() {
+  const std::optional<int> rows = ScreenRows(fd_);
+  const CursorReply reply = CursorQuery::ForTheRun().Ask(fd_, terminal_.ask_cursor);
+  std::optional<CursorPosition> from;
+  // Where the cursor stood in the region: at its first cell, or on the focus.
+  int row_in_region = 0, col_in_region = 0;
+  if (!rewraps_lines_) getyx(curscr, row_in_region, col_in_region);
+  if (reply.position && rows) {
+    const int top = std::clamp(reply.position->row - std::max(row_in_region, 0), 0, *rows - 1);
+    // The prompt's line, when the region began below it, is the one above.
+    const bool prompt_above = inline_->cursor.row < inline_->top && top > 0;
+    from = prompt_above ? CursorPosition{top - 1, inline_->cursor.col} : CursorPosition{top, 0};
+    give_back_ = "\x1b[?6l" + WithNumbers(terminal_.scroll_region, 0, *rows - 1) +
+                 WithNumbers(terminal_.move_cursor, top, 0) + "\x1b[J";
+  } else if (rows) {
+    const int height = std::clamp(std::max(min_rows_, *rows * 3 / 5), 1, std::max(*rows - 1, 1));
+    // The scroll region is put back around the cursor, which must stay.
+    // A cursor left on the focus first goes up to the region's first row.
+    std::string clear =
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8";
+    if (row_in_region > 0) clear += "\x1b[" + std::to_string(row_in_region) + "A";
+    clear += "\r\x1b[J" + std::string(height - 1, '\n');
+    ssize_t ignored = write(fd_, clear.data(), clear.size());
+    (void)ignored;
+    from = CursorPosition{*rows - height, 0};
+    give_back_.clear();
+  }
+  parked_ = false;  // where curses' moves may go again
+  GiveScreenBack();
+  TakeScreen(from);
+  PushBack(reply.before + reply.after);
+}
+
+void TerminalGuard::Park() {
+  if (!inline_ || parked_ || screen_ == nullptr) return;
+  parked_ = true;
+  int row = 0, col = 0;
+  if (!rewraps_lines_) getyx(curscr, row, col);
+  const std::string park = "\x1b[?6l" + WithNumbers(terminal_.move_cursor,
+                                                     inline_->top + std::max(row, 0),
+                                                     std::max(col, 0));
+  ssize_t ignored = write(fd_, park.data(), park.size());
+  (void)ignored;
+}
+
+void TerminalGuard::Unpark() {
+  if (!parked_) return;
+  parked_ = false;
+  int row = 0, col = 0;
+  getyx(curscr, row, col);
+  // The scroll region again, in case a new size has just reset it, and
+  // origin mode on, which moves the cursor home: it goes back where curses
+  // left it.
+  const int bottom = inline_->top + inline_->height - 1;
+  const std::string back = WithNumbers(terminal_.scroll_region, inline_->top, bottom) + "\x1b[?6h" +
+                           WithNumbers(terminal_.move_cursor, std::max(row, 0), std::max(col, 0));
+  ssize_t ignored = write(fd_, back.data(), back.size());
+  (void)ignored;
 }
 
 void TerminalGuard::Repaint() { clearok(curscr, TRUE); }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -56,26 +57,49 @@ class TerminalGuard {
   void Resize();
   // The next refresh draws the whole screen, not only what changed.
   void Repaint();
+  // Before curses draws: while the dialog waits, the terminal is set for a
+  // new size to be found, not for drawing (nothing is sent when idle).
+  void PrepareToDraw() { Unpark(); }
 
   int rows() const;
   int cols() const;
 
   void SetMouse(bool on);
   bool mouse() const { return mouse_on_; }
+  // Whether the dialog has the lines below the prompt rather than the screen.
+  bool shares_screen() const { return inline_.has_value(); }
+  // Whether the terminal's cursor waits at the region's first cell, the
+  // caret drawn instead: where the terminal rewraps its lines on a new
+  // size, the only cell whose move tells where the region went. Elsewhere it
+  // stands on the focus, where screen readers look.
+  bool cursor_at_region_start() const { return inline_.has_value() && rewraps_lines_; }
 
  private:
   TerminalGuard(int fd, int min_rows, const line_dialog::TerminalDescription& terminal);
   // Empty once the terminal is taken, else what failed.
   std::string Start();
-  bool TakeScreen();
+  // known: where the cursor is, already asked.
+  bool TakeScreen(std::optional<CursorPosition> known = std::nullopt);
   void GiveScreenBack();
-  // With typed, the keys read meanwhile are put there instead of dropped.
+  // With typed, the keys read meanwhile are put there for the dialog;
+  // without, those typed after the close go to the console.
   void EndMouseReports(std::string* typed);
-  std::optional<InlineRegion> PlaceBelowPrompt() const;
+  std::optional<InlineRegion> PlaceBelowPrompt(std::optional<CursorPosition> known) const;
   std::string UseInlineRegion(const InlineRegion& region);
+  void FindRegionAgain();
+  // While the dialog waits, origin mode is off, so that the terminal
+  // answers where the cursor is in the screen's rows.
+  void Park();
+  void Unpark();
+  void PushBack(const std::string& typed);
   void EnterCursesModes();
   void StopAndTakeBack(int stop_signal);
   std::optional<TerminalInput> TakeSignal();
+  // Whether input read is for the dialog (a click above its lines is not);
+  // a click's row becomes the dialog's.
+  bool InTheDialog(TerminalInput& input) const;
+  // Whether a new size was waiting, now noted.
+  bool LetWaitingResizeIn();
 
   int fd_;
   int min_rows_;
@@ -89,6 +113,9 @@ class TerminalGuard {
   // Set where the dialog shares the screen: its lines, and what gives them back.
   std::optional<InlineRegion> inline_;
   std::string give_back_;
+  bool parked_ = false;
+  // tmux rewraps every line to a new width; a plain terminal keeps its rows.
+  bool rewraps_lines_ = std::getenv("TMUX") != nullptr;
 };
 
 }  // namespace terminal_dialog

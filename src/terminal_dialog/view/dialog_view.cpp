@@ -194,10 +194,20 @@ void DrawOverlay(const DialogModel& model, const Layout& layout) {
   }
 }
 
-void PlaceCursorIn(const LineEdit& line, int y, int x, int width) {
+// Where the dialog shares the screen, the terminal's cursor waits at its
+// first cell, where a new size can find the region again, and the caret is
+// drawn as a cell in reverse.
+void PlaceCursorIn(const LineEdit& line, int y, int x, int width, bool caret_drawn) {
   const int cursor_col = FieldWindowFor(line.text(), line.cursor(), width).cursor_col;
-  curs_set(1);
-  move(y, x + std::min(cursor_col, width - 1));
+  x += std::min(cursor_col, width - 1);
+  if (!caret_drawn) {
+    curs_set(1);
+    move(y, x);
+    return;
+  }
+  const chtype cell = mvinch(y, x);
+  mvchgat(y, x, 1, (cell & A_ATTRIBUTES & ~A_COLOR) ^ A_REVERSE,
+          static_cast<short>(PAIR_NUMBER(cell)), nullptr);
 }
 
 // Where the cursor stands on what has the focus but takes no typing: placed,
@@ -220,7 +230,7 @@ void PlaceCursorInBox(const DialogModel& model, const Layout& layout) {
   const OverlayBox box = BoxFor(model, layout);
   switch (model.overlay().kind) {
     case Overlay::Kind::Input:
-      PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6);
+      PlaceCursorIn(model.input(), box.input_row, box.left + 3, box.width - 6, layout.caret_drawn);
       break;
     case Overlay::Kind::Question:
       ParkCursor(box.button_row, model.overlay().yes_focused ? box.yes_col + LabelStart(kYesLabel)
@@ -250,13 +260,14 @@ void PlaceCursor(const DialogModel& model, const Layout& layout) {
   }
   if (model.filtering()) {
     PlaceCursorIn(model.filter(), layout.list_top + layout.list_rows, FilterTextCol(),
-                  FilterTextWidth(layout));
+                  FilterTextWidth(layout), layout.caret_drawn);
     return;
   }
   const std::string_view ok = IsOpen(model) ? kOpenLabel : kSaveLabel;
   switch (model.focus()) {
     case Focus::Field:
-      PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2);
+      PlaceCursorIn(model.field(), layout.field_row, layout.input_col + 1, layout.input_width - 2,
+                    layout.caret_drawn);
       break;
     case Focus::List:
       PlaceCursorInList(model, layout);
@@ -361,6 +372,10 @@ void DrawDialog(const DialogModel& model, const Layout& layout, EntryStyle& styl
       DrawOverlay(model, layout);
     }
     PlaceCursor(model, layout);
+  }
+  if (layout.caret_drawn) {
+    curs_set(0);
+    move(0, 0);
   }
   refresh();
 }

@@ -19,6 +19,8 @@ struct Layout {
   int field_row = 0, types_row = 0;
   int input_col = 0, input_width = 0;  // the field and the type box
   int button_col = 0, button_width = 0;
+  // The terminal's cursor stays at the first cell; the caret is drawn.
+  bool caret_drawn = false;
 };
 
 inline constexpr int kMinRows = 12;
