@@ -156,7 +156,9 @@ TEST_P(DialogBelowPrompt, TheCursorStandsInTheField) {
   ASSERT_TRUE(field.has_value()) << pty->Screen();
   const int caret = field->second + static_cast<int>(std::string("[prog.bas").size());
   EXPECT_TRUE(pty->WaitUntil(
-      [&] { return pty->CursorAt() == std::pair{field->first, caret} && pty->Modes().cursor_visible; },
+      [&] {
+        return pty->CursorAt() == std::pair{field->first, caret} && pty->Modes().cursor_visible;
+      },
       "the cursor shown after the name"))
       << pty->CursorAt().first << "," << pty->CursorAt().second;
   EXPECT_FALSE(pty->LookAt(field->first, caret).reverse);
@@ -167,9 +169,7 @@ TEST_P(DialogBelowPrompt, TheCursorStandsInTheField) {
 // Inside tmux, which rewraps every line to a new width.
 class DialogBelowPromptInTmux : public DialogBelowPrompt {
  protected:
-  std::vector<std::string> Environment() const override {
-    return {"TMUX=/tmp/tmux-0/default,1,0"};
-  }
+  std::vector<std::string> Environment() const override { return {"TMUX=/tmp/tmux-0/default,1,0"}; }
 };
 
 // The terminal's cursor waits hidden at the dialog's first cell, where a new

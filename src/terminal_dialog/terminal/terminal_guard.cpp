@@ -483,9 +483,9 @@ void TerminalGuard::Park() {
   parked_ = true;
   int row = 0, col = 0;
   if (!rewraps_lines_) getyx(curscr, row, col);
-  const std::string park = "\x1b[?6l" + WithNumbers(terminal_.move_cursor,
-                                                     inline_->top + std::max(row, 0),
-                                                     std::max(col, 0));
+  const std::string park =
+      "\x1b[?6l" +
+      WithNumbers(terminal_.move_cursor, inline_->top + std::max(row, 0), std::max(col, 0));
   ssize_t ignored = write(fd_, park.data(), park.size());
   (void)ignored;
 }
