@@ -203,19 +203,19 @@ TEST_F(DialogFolderTest, TabCompletesFromTheFolderNamed) {
   const struct {
     std::string_view typed, completed;
     std::size_t count;
-    std::vector<std::string> first = {};
+    std::vector<CompletionName> first = {};
   } cases[] = {
       {"su", "sub/", 1},
       {"sub/in", "sub/inner.bas", 1},
-      {"PR", "PRog", 2, {"prog.bas", "progress.txt"}},
+      {"PR", "PRog", 2, {{"prog.bas"}, {"progress.txt"}}},
       {"PRog", "PRog", 2},
-      {"rEA", "rEADME", 2, {"README", "readme.txt"}},
+      {"rEA", "rEADME", 2, {{"README"}, {"readme.txt"}}},
       {"progr", "progress.txt", 1},
       {"RE", "README", 1},
       {"re", "readme.txt", 1},
       {"Re", "Report.bas", 1},
-      {"rE", "rE", 3, {"README", "readme.txt", "Report.bas"}},
-      {"fi", "file", 2, {"file2.bas", "file10.bas"}},
+      {"rE", "rE", 3, {{"README"}, {"readme.txt"}, {"Report.bas"}}},
+      {"fi", "file", 2, {{"file2.bas"}, {"file10.bas"}}},
       {"FILE1", "file10.bas", 1},
       {"tra", "\"trail \"", 1},
       {"zz", "zz", 0},

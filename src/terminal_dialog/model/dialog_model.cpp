@@ -262,15 +262,7 @@ bool DialogModel::TakeCompletion(const file_dialog::Completion& completion) {
   }
   if (completion.count < 2 || fits_shown_for_ == field_.text()) return false;
   fits_shown_for_ = field_.text();
-  std::string names;
-  for (std::size_t i = 0; i < completion.first.size(); ++i) {
-    names += (i == 0 ? "" : ", ") + text::DisplayName(completion.first[i]).text;
-  }
-  if (completion.count > completion.first.size()) {
-    names += " and " + std::to_string(completion.count - completion.first.size()) + " more";
-  }
-  message_ = std::to_string(completion.count) + " names start with " +
-             text::DisplayName(file_dialog::LastPart(field_.text())).text + ": " + names;
+  message_ = file_dialog::CompletionMessage(completion, field_.text());
   return true;
 }
 

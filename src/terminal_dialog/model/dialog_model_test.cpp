@@ -226,6 +226,36 @@ TEST_F(TerminalModelTest, TabCompletesThenNamesWhatFits) {
   }
 }
 
+// What Tab names: folders, and links to folders, end with "/"; nothing typed
+// after a folder names the folder instead of an empty start.
+TEST(TerminalModelCompletionTest, TheNamesThatFitAreSaidWithTheirKind) {
+  const struct {
+    std::vector<std::string> files, folders, links;  // links to "sub"
+    const char* typed;
+    std::string message;
+  } cases[] = {
+      {{"sub/inner.bas"}, {"sub/deeper"}, {}, "sub/", "2 names in sub/: deeper/, inner.bas"},
+      {{"sub/x.bas"}, {}, {"sublink"}, "sub", "2 names start with sub: sub/, sublink/"},
+      {{"sub/ a", "sub/b "}, {}, {}, "sub/", "2 names in sub/: \\x20a, b\\x20"},
+      {{"sub/x"}, {"sub/x "}, {}, "sub/x", "2 names start with x: x, x\\x20/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempFolder t;
+    for (const std::string& name : c.files) t.File(name);
+    for (const std::string& name : c.folders) t.Folder(name);
+    for (const std::string& name : c.links) std::filesystem::create_directory_symlink("sub", t / name);
+    DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t / ""));
+    model.PutInField(c.typed);
+    model.EditLine(&LineEdit::End);
+    for (int tab = 0; tab < 3 && model.message().empty(); ++tab) {
+      model.CompleteField();
+      ASSERT_TRUE(Settle(model));
+    }
+    EXPECT_EQ(model.message(), c.message);
+  }
+}
+
 TEST_F(TerminalModelTest, TheFieldStartsWithTheNameHandedInSelected) {
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "sub/x.bas"));
   EXPECT_EQ(model.browser().folder(), t / "sub/");
