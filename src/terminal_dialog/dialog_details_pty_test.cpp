@@ -152,18 +152,26 @@ TEST_F(DetailsPty, KindsAreMarkedAndAFifoASocketAndABrokenLinkAreChosenWithoutHa
     ASSERT_TRUE(pty->WaitForText("FN = " + In(name))) << name;
     Open();
   }
-  // A link to nothing is no file to open; it can be saved over.
+  // A link to nothing is no file to open, nor one to save through: its
+  // target is named, and not made.
+  const std::string says = "broken is a link to " + In("gone") + ", which does not exist.";
   pty->Alt('n');
   pty->Ctrl('u');
   pty->Type("broken\r");
-  ASSERT_TRUE(pty->WaitForText("broken: file not found."));
+  ASSERT_TRUE(pty->WaitForText(says));
   pty->Press(PtyKey::Enter);
   pty->Press(PtyKey::Escape);
   ASSERT_TRUE(pty->WaitForText("cancel pressed"));
   Open("save");
   pty->Ctrl('u');
-  pty->Type("broken\r");
-  EXPECT_TRUE(pty->WaitForText("FN = " + In("broken")));
+  pty->Type("\"broken\"\r");
+  ASSERT_TRUE(pty->WaitForText("Choose another name, or save as its target."));
+  EXPECT_NE(pty->Screen().find(says), std::string::npos);
+  pty->Press(PtyKey::Enter);
+  pty->Ctrl('u');
+  pty->Type(In("gone") + "\r");
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("gone")));
+  EXPECT_FALSE(std::filesystem::exists(In("gone")));
 }
 
 TEST_F(DetailsPty, ColoursFollowLsColorsAndGoWithNoColorOrATerminalWithout) {

@@ -391,6 +391,49 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
   EXPECT_EQ(model.file_row_count(), 4u);
 }
 
+// A link to nothing says where it leads, typed or picked, and Save does not
+// make its target through it.
+TEST_F(DialogSubmitTest, ALinkToNothingNamesItsTarget) {
+  std::filesystem::create_symlink("missing.bas", t / "broken.bas");
+  std::filesystem::create_symlink("no\x1bwhere/ x", t / "odd\n.bas");
+  const std::string open_says = "broken.bas is a link to missing.bas, which does not exist.";
+  const std::string save_says = open_says + " Choose another name, or save as its target.";
+  const struct {
+    DialogKind kind;
+    std::string typed;  // empty: the row picked in the list
+    std::string message;
+  } cases[] = {
+      {DialogKind::Open, "broken.bas", open_says},
+      {DialogKind::Open, "broken", open_says},
+      {DialogKind::Open, "BROKEN.BAS", open_says},
+      {DialogKind::Open, "", open_says},
+      {DialogKind::Open, "odd\n",
+       "odd\\n.bas is a link to no\\x1bwhere/ x, which does not exist."},
+      {DialogKind::Save, "broken.bas", save_says},
+      {DialogKind::Save, "broken", save_says},
+      {DialogKind::Save, "", save_says},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Request request("", t / "");
+    FolderBrowser model = request.Model(c.kind);
+    SubmitOutcome outcome;
+    if (c.typed.empty()) {
+      const std::optional<std::size_t> row = model.FindPrefix("broken", 0);
+      ASSERT_TRUE(row);
+      outcome = model.Activate(*row);
+    } else {
+      outcome = model.Submit(c.typed);
+    }
+    EXPECT_EQ(outcome.kind, Kind::Refused);
+    EXPECT_EQ(outcome.message, c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(t / "missing.bas"));
+  Request request("", t / "");
+  FolderBrowser save = request.Model(DialogKind::Save);
+  EXPECT_EQ(save.Submit("missing.bas").path, t / "missing.bas");  // its target, named itself
+}
+
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
   Request request("", t / "");
   FolderBrowser save = request.Model(DialogKind::Save);
