@@ -474,7 +474,7 @@ TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
 TEST_F(DialogSubmitTest, APickedNameReadsBackFromTheField) {
   Request request("", t / "");
   for (const std::string name : {"plain.bas", " lead.bas", "trail.bas ", "  ", "\"quoted\"",
-                                 "\"half", "a\"b", "a*b.bas", "what?", "noext"}) {
+                                 "\"half", "a\"b", "a*b.bas", "what?", "noext", "~"}) {
     SCOPED_TRACE(name);
     t.File(name);
     const std::string field = FieldTextFor(name);

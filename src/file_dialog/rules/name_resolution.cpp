@@ -175,7 +175,9 @@ TypedText ReadTyped(std::string_view typed) {
 
 std::string FieldTextFor(std::string_view name) {
   const TypedText read = ReadTyped(name);
-  if (!read.quoted && read.name.size() == name.size() && !HasWildcard(name)) {
+  // "~" typed is the home folder.
+  const bool home = name == "~" || name.starts_with("~/");
+  if (!read.quoted && read.name.size() == name.size() && !HasWildcard(name) && !home) {
     return std::string(name);
   }
   return "\"" + std::string(name) + "\"";

@@ -26,7 +26,8 @@ constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::C
 
 DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::FolderReading reading)
     : browser_(std::move(request), std::move(reading)), home_(file_dialog::HomeFolder()) {
-  field_.SetText(browser_.initial_field_text(), true);
+  // The name handed in stands for itself, as one picked in the list does.
+  field_.SetText(file_dialog::FieldTextFor(browser_.initial_field_text()), true);
   // No longer name could give a path that fits, and a paste stays cheap.
   field_.set_limit(browser_.request().path_limit);
   input_.set_limit(browser_.request().path_limit);

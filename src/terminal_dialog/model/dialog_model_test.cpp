@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -253,6 +254,46 @@ TEST(TerminalModelCompletionTest, TheNamesThatFitAreSaidWithTheirKind) {
       ASSERT_TRUE(Settle(model));
     }
     EXPECT_EQ(model.message(), c.message);
+  }
+}
+
+// The name handed in is that file, whatever it reads like; typed, "~" is
+// the home folder and "*" a filter again.
+TEST_F(TerminalModelTest, TheNameHandedInStandsForItselfUntilTyped) {
+  const std::string home = t.Folder("home");
+  const char* const saved_home = std::getenv("HOME");
+  const std::string kept = saved_home ? saved_home : "";
+  setenv("HOME", home.c_str(), 1);
+  const struct {
+    DialogKind kind;
+    std::string given;
+  } cases[] = {
+      {DialogKind::Open, "~"},      {DialogKind::Open, " lead.bas"}, {DialogKind::Open, "trail "},
+      {DialogKind::Open, "*.bas"},  {DialogKind::Open, "what?"},     {DialogKind::Open, "\"q\""},
+      {DialogKind::Save, "~"},      {DialogKind::Save, " lead.bas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    t.File(c.given);
+    DialogModel model(testing_support::ProgramRequest(c.kind, "", t / c.given));
+    const SubmitOutcome given = Answered(model, model.PressOk());
+    EXPECT_EQ(given.kind, c.kind == DialogKind::Save ? Kind::AskOverwrite : Kind::Confirmed)
+        << given.message;
+    EXPECT_EQ(given.path, t / c.given);
+  }
+  DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "~"));
+  model.ClearField();
+  model.TypeInLine("~");
+  EXPECT_EQ(Answered(model, model.PressOk()).kind, Kind::FolderOpened);
+  EXPECT_EQ(model.browser().folder(), home + "/");
+  model.ClearField();
+  model.TypeInLine(t / "*.bas");
+  EXPECT_EQ(Answered(model, model.PressOk()).kind, Kind::FilterChanged);
+  EXPECT_EQ(model.browser().active_patterns(), "*.bas");
+  if (saved_home) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
 }
 
