@@ -174,7 +174,8 @@ TEST_F(AskedTest, CompletingAmongNamesOfNoTypeTellsTheFolders) {
     std::vector<CompletionName> first;
   } cases[] = {
       {mount / "untyped/dir3", mount / "untyped/dir3/", {{"dir3", true}}},
-      {mount / "untyped/", mount / "untyped/",
+      {mount / "untyped/",
+       mount / "untyped/",
        {{"dir1", true}, {"dir2", true}, {"dir3", true}, {"file1.bas"}, {"file2.bas"}}},
   };
   for (const auto& c : cases) {

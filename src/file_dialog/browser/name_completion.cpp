@@ -118,7 +118,8 @@ std::string CompletionMessage(const Completion& completion, std::string_view typ
   }
   const std::string count = std::to_string(completion.count) + " names";
   const std::string_view prefix = LastPart(typed);
-  if (!prefix.empty()) return count + " start with " + text::DisplayName(prefix).text + ": " + names;
+  if (!prefix.empty())
+    return count + " start with " + text::DisplayName(prefix).text + ": " + names;
   const std::string_view folder = FolderPart(typed);
   if (folder.empty()) return count + " here: " + names;
   return count + " in " + text::DisplayName(folder).text + ": " + names;

@@ -18,8 +18,8 @@ struct CompletionName {
 };
 
 struct Completion {
-  std::string text;                   // what the field then holds; as typed when nothing fits further
-  std::size_t count = 0;              // the names that fit what was typed
+  std::string text;       // what the field then holds; as typed when nothing fits further
+  std::size_t count = 0;  // the names that fit what was typed
   std::vector<CompletionName> first;  // the first few of them, in the list's order
 };
 

@@ -66,7 +66,7 @@ class Place {
 };
 
 // The file at path, in a folder that is there.
-SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, PathState state,
+SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, const PathState& state,
                        bool overwrite_agreed) {
   switch (state.kind) {
     case State::Unusable:
@@ -112,8 +112,8 @@ std::optional<SubmitOutcome> TakeCaseMatch(const FileRules& rules, const std::st
 
 // A typed file name (path is full, bare what the disk said of it): adds the
 // extension and decides.
-SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path, PathState bare,
-                              std::string_view extension) {
+SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
+                              const PathState& bare, std::string_view extension) {
   Place place(rules, FolderPart(path));
   if (std::optional<SubmitOutcome> refused = place.Check(path)) return *refused;
   const bool open = rules.kind == DialogKind::Open;

@@ -14,7 +14,7 @@ namespace file_dialog {
 namespace {
 
 // Enough for any such file; a bigger one is read this far.
-constexpr std::size_t kMostRead = 256 * 1024;
+constexpr std::size_t kMostRead = std::size_t{256} << 10;
 
 // In the chooser's order.
 constexpr std::array<std::string_view, 6> kUserDirKeys = {"XDG_DESKTOP_DIR",  "XDG_DOCUMENTS_DIR",

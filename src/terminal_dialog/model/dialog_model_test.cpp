@@ -245,7 +245,8 @@ TEST(TerminalModelCompletionTest, TheNamesThatFitAreSaidWithTheirKind) {
     TempFolder t;
     for (const std::string& name : c.files) t.File(name);
     for (const std::string& name : c.folders) t.Folder(name);
-    for (const std::string& name : c.links) std::filesystem::create_directory_symlink("sub", t / name);
+    for (const std::string& name : c.links)
+      std::filesystem::create_directory_symlink("sub", t / name);
     DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t / ""));
     model.PutInField(c.typed);
     model.EditLine(&LineEdit::End);
@@ -268,9 +269,9 @@ TEST_F(TerminalModelTest, TheNameHandedInStandsForItselfUntilTyped) {
     DialogKind kind;
     std::string given;
   } cases[] = {
-      {DialogKind::Open, "~"},      {DialogKind::Open, " lead.bas"}, {DialogKind::Open, "trail "},
-      {DialogKind::Open, "*.bas"},  {DialogKind::Open, "what?"},     {DialogKind::Open, "\"q\""},
-      {DialogKind::Save, "~"},      {DialogKind::Save, " lead.bas"},
+      {DialogKind::Open, "~"},     {DialogKind::Open, " lead.bas"}, {DialogKind::Open, "trail "},
+      {DialogKind::Open, "*.bas"}, {DialogKind::Open, "what?"},     {DialogKind::Open, "\"q\""},
+      {DialogKind::Save, "~"},     {DialogKind::Save, " lead.bas"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
