@@ -245,13 +245,23 @@ SubmitOutcome DialogModel::ConfirmOverwrite() {
 
 bool DialogModel::CompleteField() {
   const std::string typed = field_.text();
-  file_dialog::Asked<file_dialog::Completion> asked =
-      browser_.Complete(typed, [this, typed](const file_dialog::Completion& completion) {
+  // "~/" completes in the home folder, as Enter takes it, and stays "~/".
+  const std::string expanded = file_dialog::ExpandHome(typed, home_);
+  const std::string home_part =
+      expanded == typed ? "" : expanded.substr(0, expanded.size() - (typed.size() - 1));
+  auto as_typed = [home_part](file_dialog::Completion completion) {
+    if (!home_part.empty() && completion.text.starts_with(home_part)) {
+      completion.text = "~" + completion.text.substr(home_part.size());
+    }
+    return completion;
+  };
+  file_dialog::Asked<file_dialog::Completion> asked = browser_.Complete(
+      expanded, [this, typed, as_typed](const file_dialog::Completion& completion) {
         EndAwaited();
         // Typing went on meanwhile: the answer is for a text no longer there.
-        if (field_.text() == typed) TakeCompletion(completion);
+        if (field_.text() == typed) TakeCompletion(as_typed(completion));
       });
-  if (asked.now) return TakeCompletion(*asked.now);
+  if (asked.now) return TakeCompletion(as_typed(*asked.now));
   Awaits(std::move(asked.ticket), asked.about);
   return true;
 }

@@ -298,6 +298,39 @@ TEST_F(TerminalModelTest, TheNameHandedInStandsForItselfUntilTyped) {
   }
 }
 
+// "~/" completes in the home folder, as Enter would take it, and stays so.
+TEST_F(TerminalModelTest, TabCompletesInTheHomeFolderAfterATilde) {
+  const std::string home = t.Folder("home");
+  t.Folder("home/Documents");
+  t.Folder("home/Music");
+  const char* const saved_home = std::getenv("HOME");
+  const std::string kept = saved_home ? saved_home : "";
+  setenv("HOME", home.c_str(), 1);
+  const struct {
+    const char* typed;
+    std::string field, message;
+  } cases[] = {
+      {"~/Doc", "~/Documents/", ""},
+      {"~/", "~/", "2 names in ~/: Documents/, Music/"},
+      {"~", "~/", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogModel model = Model();
+    model.PutInField(c.typed);
+    model.EditLine(&LineEdit::End);
+    EXPECT_TRUE(model.CompleteField());
+    ASSERT_TRUE(Settle(model));
+    EXPECT_EQ(model.field().text(), c.field);
+    EXPECT_EQ(model.message(), c.message);
+  }
+  if (saved_home) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
 TEST_F(TerminalModelTest, TheFieldStartsWithTheNameHandedInSelected) {
   DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "sub/x.bas"));
   EXPECT_EQ(model.browser().folder(), t / "sub/");
