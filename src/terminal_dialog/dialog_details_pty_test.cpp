@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "testing/program_banner.h"
 #include "testing/pty_session.h"
 #include "testing/temp_folder.h"
+#include "testing/terminal_emulator.h"
 
 namespace {
 
@@ -152,18 +154,26 @@ TEST_F(DetailsPty, KindsAreMarkedAndAFifoASocketAndABrokenLinkAreChosenWithoutHa
     ASSERT_TRUE(pty->WaitForText("FN = " + In(name))) << name;
     Open();
   }
-  // A link to nothing is no file to open; it can be saved over.
+  // A link to nothing is no file to open, nor one to save through: its
+  // target is named, and not made.
+  const std::string says = "broken is a link to " + In("gone") + ", which does not exist.";
   pty->Alt('n');
   pty->Ctrl('u');
   pty->Type("broken\r");
-  ASSERT_TRUE(pty->WaitForText("broken: file not found."));
+  ASSERT_TRUE(pty->WaitForText(says));
   pty->Press(PtyKey::Enter);
   pty->Press(PtyKey::Escape);
   ASSERT_TRUE(pty->WaitForText("cancel pressed"));
   Open("save");
   pty->Ctrl('u');
-  pty->Type("broken\r");
-  EXPECT_TRUE(pty->WaitForText("FN = " + In("broken")));
+  pty->Type("\"broken\"\r");
+  ASSERT_TRUE(pty->WaitForText("Choose another name, or save as its target."));
+  EXPECT_NE(pty->Screen().find(says), std::string::npos);
+  pty->Press(PtyKey::Enter);
+  pty->Ctrl('u');
+  pty->Type(In("gone") + "\r");
+  EXPECT_TRUE(pty->WaitForText("FN = " + In("gone")));
+  EXPECT_FALSE(std::filesystem::exists(In("gone")));
 }
 
 TEST_F(DetailsPty, ColoursFollowLsColorsAndGoWithNoColorOrATerminalWithout) {
@@ -206,6 +216,97 @@ TEST_F(DetailsPty, ColoursFollowLsColorsAndGoWithNoColorOrATerminalWithout) {
     EXPECT_EQ(pty->LookAt(prog->first, prog->second).foreground, c.bas_colour);
     // The mark after a name is not coloured.
     EXPECT_EQ(pty->LookAt(sub->first, sub->second + 3).foreground, -1);
+    pty->Press(PtyKey::Escape);
+    ASSERT_TRUE(pty->WaitForText("cancel pressed"));
+    pty.reset();
+  }
+}
+
+// How ls --color=always draws each name of the folder with that LS_COLORS,
+// read back from a terminal of the same kind as the dialog's.
+std::map<std::string, testing_support::TerminalEmulator::CellLook> LsLooks(
+    const std::string& folder, const std::string& ls_colors,
+    const std::vector<std::string>& names) {
+  const std::string command =
+      "cd '" + folder + "' && LS_COLORS='" + ls_colors + "' ls --color=always -1 -U";
+  FILE* ls = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t got; ls != nullptr && (got = fread(buffer, 1, sizeof buffer, ls)) > 0;) {
+    out.append(buffer, got);
+  }
+  if (ls != nullptr) pclose(ls);
+  testing_support::TerminalEmulator screen(40, 80, testing_support::TerminalType::Xterm, true,
+                                           [](std::string_view) {});
+  for (char c : out) screen.Feed(c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1));
+  std::map<std::string, testing_support::TerminalEmulator::CellLook> looks;
+  for (const std::string& name : names) {
+    if (const auto at = screen.Find(name)) looks[name] = screen.LookAt(at->first, at->second);
+  }
+  return looks;
+}
+
+bool SameLook(const testing_support::TerminalEmulator::CellLook& a,
+              const testing_support::TerminalEmulator::CellLook& b) {
+  return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+         a.underline == b.underline && a.reverse == b.reverse;
+}
+
+// Each kind ls colours apart gets the colour ls gives it with the same
+// LS_COLORS, in ls's order of precedence.
+TEST_F(DetailsPty, EachKindIsColouredAsLsColoursIt) {
+  struct Made {
+    const char* name;
+    mode_t mode;
+  };
+  for (const Made& dir : {Made{"sticky_ow", 01777}, Made{"only_ow", 0777},
+                          Made{"sticky_only", 01755}, Made{"plain_dir", 0755}}) {
+    folder.Folder(dir.name);
+    ASSERT_EQ(chmod(In(dir.name).c_str(), dir.mode), 0);
+  }
+  for (const Made& file :
+       {Made{"setuid_file", 04644}, Made{"setgid_exec", 02755}, Made{"exec_file", 0755},
+        Made{"linked.tar", 0644}, Made{"plain.tar", 0644}}) {
+    File(file.name, 1);
+    ASSERT_EQ(chmod(In(file.name).c_str(), file.mode), 0);
+  }
+  ASSERT_EQ(link(In("linked.tar").c_str(), In("second_name").c_str()), 0);
+  std::filesystem::create_symlink("nowhere", In("dangling"));
+  std::filesystem::create_symlink("sticky_ow", In("to_sticky"));
+  std::filesystem::create_symlink("exec_file", In("to_exec"));
+  const std::vector<std::string> names = {"sticky_ow",   "only_ow",     "sticky_only", "plain_dir",
+                                          "setuid_file", "setgid_exec", "exec_file",   "linked.tar",
+                                          "second_name", "plain.tar",   "dangling",    "to_sticky",
+                                          "to_exec"};
+  const char* const cases[] = {
+      // dircolors' own
+      "rs=0:di=01;34:ln=01;36:mh=00:pi=40;33:so=01;35:do=01;35:bd=40;33;01:cd=40;33;01:"
+      "or=40;31;01:mi=00:su=37;41:sg=30;43:ca=00:tw=30;42:ow=34;42:st=37;44:ex=01;32:*.tar=01;31",
+      // links as their targets; several links before the ending; 00 passes on
+      "ln=target:mh=01;33:*.tar=01;31:su=00:tw=00:mi=01;05;31",
+      "di=01;34:ow=0:st=00:sg=:ex=00:mh=38;5;208:or=01;31",
+  };
+  for (const char* ls_colors : cases) {
+    SCOPED_TRACE(ls_colors);
+    const auto want = LsLooks(folder.path(), ls_colors, names);
+    ASSERT_EQ(want.size(), names.size()) << "ls did not list them all";
+    PtyOptions options;
+    options.rows = 40;
+    Start(80, {std::string("LS_COLORS=") + ls_colors}, options);
+    Open();
+    AllFiles();
+    // Where a name is drawn is looked for anew: rows move as the list fills.
+    auto look = [&](const std::string& name) {
+      const auto at = pty->Find(name);
+      return at ? pty->LookAt(at->first, at->second)
+                : testing_support::TerminalEmulator::CellLook{-2, -2};
+    };
+    for (const std::string& name : names) {
+      EXPECT_TRUE(pty->WaitUntil([&] { return SameLook(look(name), want.at(name)); }, name))
+          << name << ": ls gives " << want.at(name).foreground << "/" << want.at(name).background
+          << (want.at(name).bold ? " bold" : "") << ", the list " << look(name).foreground << "/"
+          << look(name).background << (look(name).bold ? " bold" : "");
+    }
     pty->Press(PtyKey::Escape);
     ASSERT_TRUE(pty->WaitForText("cancel pressed"));
     pty.reset();

@@ -2,8 +2,11 @@
 // narrowed by the filter line shows all again first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "testing/count_text.h"
 #include "testing/dialog_waits.h"
@@ -19,9 +22,10 @@ using testing_support::TempFolder;
 
 class EscapePty : public ::testing::Test {
  protected:
-  void Start() {
+  void Start(std::vector<std::string> environment = {}) {
     for (const char* name : {"file1.bas", "file2.bas", "other.bas"}) folder.File(name);
     PtyOptions options;
+    for (std::string& variable : environment) options.environment.push_back(std::move(variable));
     options.directory = folder.path();
     options.arguments = {folder.path() + "/start.bas"};
     pty = std::make_unique<PtySession>(std::move(options));
@@ -71,6 +75,28 @@ TEST_F(EscapePty, CtrlCAndCtrlGStillCancelANarrowedDialogAtOnce) {
     EXPECT_TRUE(pty->WaitUntil(
         [&] { return testing_support::CountText(pty->Screen(), "cancel pressed") == cancels; },
         "cancel number " + std::to_string(cancels)));
+  }
+}
+
+// A person's ESCDELAY is how long an Escape waits for the rest of a key: F1's
+// ESC O P sent with a pause after the ESC is F1 within a long one, and within
+// the program's own short one a lone Esc, which cancels.
+TEST_F(EscapePty, APersonsEscdelayIsHowLongAnEscapeWaitsForTheRest) {
+  for (const bool long_delay : {true, false}) {
+    SCOPED_TRACE(long_delay ? "ESCDELAY=5000" : "ESCDELAY unset");
+    Start(long_delay ? std::vector<std::string>{"ESCDELAY=5000"} : std::vector<std::string>{});
+    pty->Type("load\r");
+    ASSERT_TRUE(testing_support::WaitForDialogRead(*pty));
+    pty->Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pty->Type("OP");
+    if (long_delay) {
+      EXPECT_TRUE(pty->WaitForText("Ctrl-W")) << "F1's keys";
+      EXPECT_EQ(pty->Screen().find("cancel pressed"), std::string::npos);
+    } else {
+      EXPECT_TRUE(pty->WaitForText("cancel pressed"));
+    }
+    pty.reset();
   }
 }
 

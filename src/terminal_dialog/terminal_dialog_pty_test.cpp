@@ -69,6 +69,37 @@ class DialogPty : public ::testing::Test {
   std::unique_ptr<PtySession> pty;
 };
 
+// A file named "~" or with blanks at its ends, handed in as the argument
+// and then by the record to the next dialog, is taken by Enter as it
+// stands; "~" typed is the home folder.
+TEST_F(DialogPty, TheNameHandedInIsTakenAsItStands) {
+  const std::string home = folder.Folder("home");
+  for (const char* name : {"~", " lead.bas"}) {
+    SCOPED_TRACE(name);
+    folder.File(name);
+    PtyOptions options;
+    options.environment.push_back("HOME=" + home);
+    Start(name, options);
+    for (int dialog = 0; dialog < 2; ++dialog) {
+      OpenDialog("load");
+      pty->Press(PtyKey::Enter);
+      ASSERT_TRUE(pty->WaitUntil(
+          [&] {
+            return CountText(pty->Screen(), "FN = " + In(name)) ==
+                   static_cast<std::size_t>(dialog + 1);
+          },
+          "FN = " + In(name)));
+    }
+    pty.reset();
+  }
+  PtyOptions options;
+  options.environment.push_back("HOME=" + home);
+  Start("~", options);
+  OpenDialog("load");
+  TypeName("~\r");
+  EXPECT_TRUE(pty->WaitForText("Look in: " + home + "/"));
+}
+
 TEST_F(DialogPty, OpenConfirmsTheChosenFileAndCancelReportsIt) {
   folder.File("prog.bas");
   folder.File("notes.txt");

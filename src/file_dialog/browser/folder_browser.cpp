@@ -238,7 +238,10 @@ Asked<Completion> FolderBrowser::Complete(std::string_view typed,
   auto read = std::make_shared<Read>();
   LookUps::Ticket ticket = look_ups().Post(
       target, LookUps::Kind::Read,
-      [read, target](const LookUps::Stop&, unsigned) { read->error = read->listing.Read(target); },
+      [read, target, typed = std::string(typed)](const LookUps::Stop&, unsigned) {
+        read->error = read->listing.Read(target);
+        if (read->error == 0) LookUpKinds(read->listing, target, typed);
+      },
       [read, typed = std::string(typed), hidden = rows_.show_hidden(),
        answered = std::move(answered)](int error) {
         if (error != 0 || read->error != 0) {

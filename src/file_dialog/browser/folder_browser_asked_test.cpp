@@ -10,6 +10,7 @@
 #include "file_dialog/browser/folder_browser.h"
 #include "testing/held_file_system.h"
 #include "testing/program_request.h"
+#include "testing/slow_folders_mount.h"
 #include "testing/temp_folder.h"
 
 namespace file_dialog {
@@ -158,6 +159,35 @@ TEST_F(AskedTest, CompletingInAnotherFolderReadsItElsewhere) {
   ASSERT_TRUE(DeliverUntil(look_ups, [&] { return came.has_value(); }));
   EXPECT_EQ(came->text, "nowhere/x");
   EXPECT_EQ(came->count, 0u);
+}
+
+// Where the folder's entries have no type, those Tab may complete to are
+// looked up with its read, so that a folder is named as one.
+TEST_F(AskedTest, CompletingAmongNamesOfNoTypeTellsTheFolders) {
+  testing_support::SlowFoldersShape shape;
+  shape.untyped = {3, 0};
+  testing_support::SlowFoldersMount mount(shape);
+  if (!mount.unavailable().empty()) GTEST_SKIP() << "no FUSE: " << mount.unavailable();
+  FolderBrowser browser = Browser();
+  const struct {
+    std::string typed, completed;
+    std::vector<CompletionName> first;
+  } cases[] = {
+      {mount / "untyped/dir3", mount / "untyped/dir3/", {{"dir3", true}}},
+      {mount / "untyped/",
+       mount / "untyped/",
+       {{"dir1", true}, {"dir2", true}, {"dir3", true}, {"file1.bas"}, {"file2.bas"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::optional<Completion> came;
+    Asked<Completion> asked =
+        browser.Complete(c.typed, [&](const Completion& completion) { came = completion; });
+    ASSERT_FALSE(asked.now.has_value());
+    ASSERT_TRUE(DeliverUntil(look_ups, [&] { return came.has_value(); }));
+    EXPECT_EQ(came->text, c.completed);
+    EXPECT_EQ(came->first, c.first);
+  }
 }
 
 // F5: the walk up to the nearest folder there is goes on elsewhere; once

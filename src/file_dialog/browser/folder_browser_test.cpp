@@ -203,19 +203,19 @@ TEST_F(DialogFolderTest, TabCompletesFromTheFolderNamed) {
   const struct {
     std::string_view typed, completed;
     std::size_t count;
-    std::vector<std::string> first = {};
+    std::vector<CompletionName> first = {};
   } cases[] = {
       {"su", "sub/", 1},
       {"sub/in", "sub/inner.bas", 1},
-      {"PR", "PRog", 2, {"prog.bas", "progress.txt"}},
+      {"PR", "PRog", 2, {{"prog.bas"}, {"progress.txt"}}},
       {"PRog", "PRog", 2},
-      {"rEA", "rEADME", 2, {"README", "readme.txt"}},
+      {"rEA", "rEADME", 2, {{"README"}, {"readme.txt"}}},
       {"progr", "progress.txt", 1},
       {"RE", "README", 1},
       {"re", "readme.txt", 1},
       {"Re", "Report.bas", 1},
-      {"rE", "rE", 3, {"README", "readme.txt", "Report.bas"}},
-      {"fi", "file", 2, {"file2.bas", "file10.bas"}},
+      {"rE", "rE", 3, {{"README"}, {"readme.txt"}, {"Report.bas"}}},
+      {"fi", "file", 2, {{"file2.bas"}, {"file10.bas"}}},
       {"FILE1", "file10.bas", 1},
       {"tra", "\"trail \"", 1},
       {"zz", "zz", 0},
@@ -391,6 +391,48 @@ TEST_F(DialogSubmitTest, FoldersOpenAndWildcardsBecomeTheFilter) {
   EXPECT_EQ(model.file_row_count(), 4u);
 }
 
+// A link to nothing says where it leads, typed or picked, and Save does not
+// make its target through it.
+TEST_F(DialogSubmitTest, ALinkToNothingNamesItsTarget) {
+  std::filesystem::create_symlink("missing.bas", t / "broken.bas");
+  std::filesystem::create_symlink("no\x1bwhere/ x", t / "odd\n.bas");
+  const std::string open_says = "broken.bas is a link to missing.bas, which does not exist.";
+  const std::string save_says = open_says + " Choose another name, or save as its target.";
+  const struct {
+    DialogKind kind;
+    std::string typed;  // empty: the row picked in the list
+    std::string message;
+  } cases[] = {
+      {DialogKind::Open, "broken.bas", open_says},
+      {DialogKind::Open, "broken", open_says},
+      {DialogKind::Open, "BROKEN.BAS", open_says},
+      {DialogKind::Open, "", open_says},
+      {DialogKind::Open, "odd\n", "odd\\n.bas is a link to no\\x1bwhere/ x, which does not exist."},
+      {DialogKind::Save, "broken.bas", save_says},
+      {DialogKind::Save, "broken", save_says},
+      {DialogKind::Save, "", save_says},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Request request("", t / "");
+    FolderBrowser model = request.Model(c.kind);
+    SubmitOutcome outcome;
+    if (c.typed.empty()) {
+      const std::optional<std::size_t> row = model.FindPrefix("broken", 0);
+      ASSERT_TRUE(row);
+      outcome = model.Activate(*row);
+    } else {
+      outcome = model.Submit(c.typed);
+    }
+    EXPECT_EQ(outcome.kind, Kind::Refused);
+    EXPECT_EQ(outcome.message, c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(t / "missing.bas"));
+  Request request("", t / "");
+  FolderBrowser save = request.Model(DialogKind::Save);
+  EXPECT_EQ(save.Submit("missing.bas").path, t / "missing.bas");  // its target, named itself
+}
+
 TEST_F(DialogSubmitTest, ChecksRunAgainWhenConfirming) {
   Request request("", t / "");
   FolderBrowser save = request.Model(DialogKind::Save);
@@ -431,7 +473,7 @@ TEST_F(DialogSubmitTest, APathOverTheLimitIsRefused) {
 TEST_F(DialogSubmitTest, APickedNameReadsBackFromTheField) {
   Request request("", t / "");
   for (const std::string name : {"plain.bas", " lead.bas", "trail.bas ", "  ", "\"quoted\"",
-                                 "\"half", "a\"b", "a*b.bas", "what?", "noext"}) {
+                                 "\"half", "a\"b", "a*b.bas", "what?", "noext", "~"}) {
     SCOPED_TRACE(name);
     t.File(name);
     const std::string field = FieldTextFor(name);

@@ -45,24 +45,26 @@ void EarlierFolders::Add(const std::string& confirmed_path) {
 }
 
 std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
-                                      const std::string& start, const EarlierFolders& earlier) {
+                                      const std::vector<UserPlace>& user, const std::string& start,
+                                      const EarlierFolders& earlier) {
   std::vector<LookInPlace> places;
   std::string folder = WithSlash(shown);
   std::size_t depth = 0;
   for (std::size_t slash = folder.find('/'); slash != std::string::npos;
        slash = folder.find('/', slash + 1)) {
-    places.push_back({folder.substr(0, slash + 1), LookInPlace::Kind::Parent, depth++});
+    places.push_back({folder.substr(0, slash + 1), LookInPlace::Kind::Parent, depth++, {}});
   }
   if (!places.empty()) places.back().kind = LookInPlace::Kind::Shown;
-  auto add = [&](const std::string& other, LookInPlace::Kind kind) {
+  auto add = [&](const std::string& other, LookInPlace::Kind kind, const std::string& label = {}) {
     if (other.empty()) return;
     std::string with_slash = WithSlash(other);
     for (const LookInPlace& place : places) {
       if (place.folder == with_slash) return;
     }
-    places.push_back({with_slash, kind, 0});
+    places.push_back({with_slash, kind, 0, label});
   };
   add(home, LookInPlace::Kind::Home);
+  for (const UserPlace& place : user) add(place.folder, LookInPlace::Kind::User, place.label);
   add(start, LookInPlace::Kind::Start);
   for (const std::string& other : earlier.folders()) add(other, LookInPlace::Kind::Earlier);
   return places;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file_dialog/rules/user_places.h"
+
 namespace file_dialog {
 
 class FolderHistory {
@@ -47,16 +49,19 @@ class EarlierFolders {
 };
 
 struct LookInPlace {
-  enum class Kind { Parent, Shown, Home, Start, Earlier };
+  enum class Kind { Parent, Shown, Home, User, Start, Earlier };
   std::string folder;  // ends with "/"
   Kind kind = Kind::Parent;
   std::size_t depth = 0;  // the parents' and the shown folder's, "/" being 0
+  std::string label;      // User: what it is called
 };
 
-// From "/" down to the shown folder, then the home folder, the start folder
-// and the earlier ones where they are not in the list already. Folders end
-// with "/"; home and start may be empty (none).
+// From "/" down to the shown folder, then the home folder, the user's
+// folders and bookmarks, the start folder and the earlier ones where they
+// are not in the list already. Folders end with "/"; home and start may be
+// empty (none).
 std::vector<LookInPlace> LookInPlaces(const std::string& shown, const std::string& home,
-                                      const std::string& start, const EarlierFolders& earlier);
+                                      const std::vector<UserPlace>& user, const std::string& start,
+                                      const EarlierFolders& earlier);
 
 }  // namespace file_dialog

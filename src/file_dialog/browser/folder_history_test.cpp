@@ -97,12 +97,19 @@ TEST(LookInTest, ParentsThenOtherPlacesEachOnce) {
   earlier.Add("/srv/x/new.bas");  // the latest first, once
   EXPECT_EQ(earlier.folders(), (std::vector<std::string>{"/srv/x/", "/home/ann/"}));
 
-  std::vector<LookInPlace> places = LookInPlaces("/home/ann/basic/", "/home/ann", "/tmp/", earlier);
+  const std::vector<UserPlace> user = {
+      {"/home/ann/Documents/", "Documents"}, {"/tmp/", "scratch"}, {"/home/", "homes"}};
+  std::vector<LookInPlace> places =
+      LookInPlaces("/home/ann/basic/", "/home/ann", user, "/tmp/", earlier);
   using Kind = LookInPlace::Kind;
   const std::vector<std::tuple<std::string, Kind, std::size_t>> expected = {
-      {"/", Kind::Parent, 0},          {"/home/", Kind::Parent, 1},
-      {"/home/ann/", Kind::Parent, 2}, {"/home/ann/basic/", Kind::Shown, 3},
-      {"/tmp/", Kind::Start, 0},       {"/srv/x/", Kind::Earlier, 0},
+      {"/", Kind::Parent, 0},
+      {"/home/", Kind::Parent, 1},
+      {"/home/ann/", Kind::Parent, 2},
+      {"/home/ann/basic/", Kind::Shown, 3},
+      {"/home/ann/Documents/", Kind::User, 0},
+      {"/tmp/", Kind::User, 0},
+      {"/srv/x/", Kind::Earlier, 0},
   };
   ASSERT_EQ(places.size(), expected.size());
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -110,8 +117,9 @@ TEST(LookInTest, ParentsThenOtherPlacesEachOnce) {
     EXPECT_EQ(places[i].kind, std::get<1>(expected[i])) << places[i].folder;
     EXPECT_EQ(places[i].depth, std::get<2>(expected[i])) << places[i].folder;
   }
+  EXPECT_EQ(places[5].label, "scratch");
 
-  places = LookInPlaces("/", "", "/", EarlierFolders());
+  places = LookInPlaces("/", "", {}, "/", EarlierFolders());
   ASSERT_EQ(places.size(), 1u);
   EXPECT_EQ(places[0].kind, Kind::Shown);
 }

@@ -1,11 +1,14 @@
 #include "file_dialog/browser/name_completion.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "file_dialog/order/entry_order.h"
 #include "file_dialog/rules/name_resolution.h"
 #include "platform/lexical_path.h"
 #include "text/ascii_case.h"
+#include "text/name_display.h"
 
 namespace file_dialog {
 namespace {
@@ -25,7 +28,7 @@ struct Matches {
   std::size_t count = 0;
   std::string common;  // what all have in common, spelled as the first in order
   bool only_is_folder = false;
-  std::vector<std::string> first;
+  std::vector<CompletionName> first;
 };
 
 Matches FindMatches(const FolderListing& listing, std::string_view prefix, bool show_hidden,
@@ -45,11 +48,11 @@ Matches FindMatches(const FolderListing& listing, std::string_view prefix, bool 
       found.common.resize(common);
     }
     // The first few in order, kept sorted as they come.
-    auto at =
-        std::upper_bound(found.first.begin(), found.first.end(), name,
-                         [](std::string_view a, const std::string& b) { return NameLess(a, b); });
+    auto at = std::upper_bound(
+        found.first.begin(), found.first.end(), name,
+        [](std::string_view a, const CompletionName& b) { return NameLess(a, b.name); });
     if (at != found.first.end() || found.first.size() < kNamesKept) {
-      found.first.insert(at, std::string(name));
+      found.first.insert(at, {std::string(name), listing.is_folder(i)});
       if (found.first.size() > kNamesKept) found.first.pop_back();
     }
   }
@@ -73,6 +76,18 @@ Completion CompleteName(const std::string& folder, const FolderListing& shown,
   return CompleteIn(other, typed, show_hidden);
 }
 
+void LookUpKinds(FolderListing& listing, const std::string& folder, std::string_view typed) {
+  const std::string_view prefix = LastPart(typed);
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (!listing.kind_unknown(i) || CommonLength(listing.name(i), prefix, true) < prefix.size()) {
+      continue;
+    }
+    struct stat st;
+    const std::string path = folder + std::string(listing.name(i));
+    listing.SetKind(i, stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  }
+}
+
 Completion CompleteIn(const FolderListing& listing, std::string_view typed, bool show_hidden) {
   Completion result{std::string(typed), 0, {}};
   const std::string_view typed_folder = FolderPart(typed);
@@ -90,6 +105,24 @@ Completion CompleteIn(const FolderListing& listing, std::string_view typed, bool
     result.text = std::string(typed) + found.common.substr(prefix.size());
   }
   return result;
+}
+
+std::string CompletionMessage(const Completion& completion, std::string_view typed) {
+  std::string names;
+  for (std::size_t i = 0; i < completion.first.size(); ++i) {
+    const CompletionName& fit = completion.first[i];
+    names += (i == 0 ? "" : ", ") + text::DisplayName(fit.name).text + (fit.is_folder ? "/" : "");
+  }
+  if (completion.count > completion.first.size()) {
+    names += " and " + std::to_string(completion.count - completion.first.size()) + " more";
+  }
+  const std::string count = std::to_string(completion.count) + " names";
+  const std::string_view prefix = LastPart(typed);
+  if (!prefix.empty())
+    return count + " start with " + text::DisplayName(prefix).text + ": " + names;
+  const std::string_view folder = FolderPart(typed);
+  if (folder.empty()) return count + " here: " + names;
+  return count + " in " + text::DisplayName(folder).text + ": " + names;
 }
 
 }  // namespace file_dialog

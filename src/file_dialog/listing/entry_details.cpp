@@ -62,15 +62,36 @@ std::optional<Looked> Look(int dir_fd, const CName& name) {
   return looked;
 }
 
+std::uint8_t MarksOf(const struct stat& st) {
+  using namespace entry_marks;
+  std::uint8_t marks = 0;
+  if (st.st_mode & S_ISUID) marks |= kSetuid;
+  if (st.st_mode & S_ISGID) marks |= kSetgid;
+  if (st.st_mode & S_ISVTX) marks |= kSticky;
+  if (st.st_mode & S_IWOTH) marks |= kOtherWritable;
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1) marks |= kManyLinks;
+  return marks;
+}
+
 EntryDetails DetailsOf(const Looked& looked) {
+  EntryDetails details;
   if (!S_ISLNK(looked.own.st_mode)) {
-    return {static_cast<std::uint64_t>(looked.own.st_size), Nanoseconds(looked.own.st_mtim),
-            KindOfTarget(looked.own.st_mode)};
+    details.size = static_cast<std::uint64_t>(looked.own.st_size);
+    details.modified_ns = Nanoseconds(looked.own.st_mtim);
+    details.kind = KindOfTarget(looked.own.st_mode);
+    details.marks = MarksOf(looked.own);
+    return details;
   }
-  if (!looked.target) return {0, Nanoseconds(looked.own.st_mtim), EntryKind::BrokenLink};
+  details.modified_ns = Nanoseconds(looked.own.st_mtim);
+  details.kind = EntryKind::BrokenLink;
+  if (!looked.target) return details;
   const struct stat& t = *looked.target;
-  return {static_cast<std::uint64_t>(t.st_size), Nanoseconds(t.st_mtim),
-          S_ISDIR(t.st_mode) ? EntryKind::LinkToFolder : EntryKind::LinkToFile};
+  details.size = static_cast<std::uint64_t>(t.st_size);
+  details.modified_ns = Nanoseconds(t.st_mtim);
+  details.kind = S_ISDIR(t.st_mode) ? EntryKind::LinkToFolder : EntryKind::LinkToFile;
+  details.marks = MarksOf(t);
+  details.target = KindOfTarget(t.st_mode);
+  return details;
 }
 
 // A user's or group's name from the system's database; its number when it

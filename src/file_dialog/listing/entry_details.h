@@ -35,10 +35,18 @@ enum class EntryKind : std::uint8_t {
 bool KindHasSize(EntryKind kind);
 bool KindIsFolder(EntryKind kind);
 
+// The bits of a mode that ls colours by, as EntryDetails::marks holds them.
+namespace entry_marks {
+constexpr std::uint8_t kSetuid = 1, kSetgid = 2, kSticky = 4, kOtherWritable = 8;
+constexpr std::uint8_t kManyLinks = 16;  // a regular file with more than one link
+}  // namespace entry_marks
+
 struct EntryDetails {
   std::uint64_t size = 0;        // a link's target's
   std::int64_t modified_ns = 0;  // since the epoch; a link's target's
   EntryKind kind = EntryKind::Unknown;
+  std::uint8_t marks = 0;                 // entry_marks; a link's target's
+  EntryKind target = EntryKind::Unknown;  // what a link that leads somewhere leads to
   // Unknown as yet: asked for, and the answer not come; no_answer when it
   // has been waited for longer than a file system that answers takes.
   bool pending = false;

@@ -25,6 +25,14 @@ SubmitOutcome FileNotFound(std::string_view path) {
   return Refused(Shown(LastPart(path)) + ": file not found. Check the name and try again.");
 }
 
+// A link to nothing is not opened, nor saved through: that would make its
+// target, maybe in another folder, unseen.
+SubmitOutcome BrokenLink(const FileRules& rules, std::string_view path, const PathState& state) {
+  std::string message = BrokenLinkMessage(path, state);
+  if (rules.kind == DialogKind::Save) message += " Choose another name, or save as its target.";
+  return Refused(std::move(message));
+}
+
 // The folder of the names one submission tries, looked at once for all of
 // them: the walk that finds the room for their names, and the folder itself.
 class Place {
@@ -58,7 +66,7 @@ class Place {
 };
 
 // The file at path, in a folder that is there.
-SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, PathState state,
+SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, const PathState& state,
                        bool overwrite_agreed) {
   switch (state.kind) {
     case State::Unusable:
@@ -66,6 +74,9 @@ SubmitOutcome DecideAt(const FileRules& rules, const std::string& path, PathStat
     case State::Folder:
       return Refused(Shown(LastPart(path)) + " is a folder.");
     case State::Missing:
+      if (!state.broken_link.empty() && (rules.kind == DialogKind::Save || rules.must_exist)) {
+        return BrokenLink(rules, path, state);
+      }
       if (rules.kind == DialogKind::Open && rules.must_exist) return FileNotFound(path);
       if (rules.kind == DialogKind::Save) {
         if (std::optional<std::string> why = CannotCreateIn(std::string(FolderPart(path)))) {
@@ -101,8 +112,8 @@ std::optional<SubmitOutcome> TakeCaseMatch(const FileRules& rules, const std::st
 
 // A typed file name (path is full, bare what the disk said of it): adds the
 // extension and decides.
-SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path, PathState bare,
-                              std::string_view extension) {
+SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path,
+                              const PathState& bare, std::string_view extension) {
   Place place(rules, FolderPart(path));
   if (std::optional<SubmitOutcome> refused = place.Check(path)) return *refused;
   const bool open = rules.kind == DialogKind::Open;
@@ -136,8 +147,12 @@ SubmitOutcome DecideTypedFile(const FileRules& rules, const std::string& path, P
       if (taken) return *taken;
     }
     if (rules.must_exist && !with_refused) {
-      if (added.kind == State::Unusable) return DecideAt(rules, with, added, false);
-      if (bare.kind == State::Unusable) return DecideAt(rules, path, bare, false);
+      if (added.kind == State::Unusable || !added.broken_link.empty()) {
+        return DecideAt(rules, with, added, false);
+      }
+      if (bare.kind == State::Unusable || !bare.broken_link.empty()) {
+        return DecideAt(rules, path, bare, false);
+      }
       return FileNotFound(path);
     }
   }
@@ -160,7 +175,9 @@ TypedText ReadTyped(std::string_view typed) {
 
 std::string FieldTextFor(std::string_view name) {
   const TypedText read = ReadTyped(name);
-  if (!read.quoted && read.name.size() == name.size() && !HasWildcard(name)) {
+  // "~" typed is the home folder.
+  const bool home = name == "~" || name.starts_with("~/");
+  if (!read.quoted && read.name.size() == name.size() && !HasWildcard(name) && !home) {
     return std::string(name);
   }
   return "\"" + std::string(name) + "\"";

@@ -23,9 +23,9 @@ struct TypedText {
   bool quoted = false;
 };
 TypedText ReadTyped(std::string_view typed);
-// What to put in the field for a file picked by its name, so that it reads
-// back as that name: in quotes when its blanks, quotes or wildcards would
-// be read otherwise.
+// What to put in the field for a file picked by its name, or handed in by
+// the request, so that it reads back as that name: in quotes when its
+// blanks, quotes, wildcards or a "~" would be read otherwise.
 std::string FieldTextFor(std::string_view name);
 
 struct TypedName {

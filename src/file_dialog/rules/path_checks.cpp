@@ -31,6 +31,16 @@ std::size_t NameLimit(const std::string& folder) {
   return static_cast<std::size_t>(limit);
 }
 
+// What the link at path holds, when path is one; empty otherwise.
+std::string BrokenLinkAt(const std::string& path) {
+  Tell("readlink", path);
+  std::string target(PATH_MAX, '\0');
+  const ssize_t got = readlink(path.c_str(), target.data(), target.size());
+  if (got <= 0) return {};
+  target.resize(static_cast<std::size_t>(got));
+  return target;
+}
+
 }  // namespace
 
 void WatchDiskLooks(DiskLookWatcher watcher) { Watcher.store(watcher); }
@@ -39,10 +49,18 @@ PathState InspectPath(const std::string& path) {
   Tell("stat", path);
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
-    return {S_ISDIR(st.st_mode) ? PathState::Kind::Folder : PathState::Kind::File, 0};
+    return {S_ISDIR(st.st_mode) ? PathState::Kind::Folder : PathState::Kind::File, 0, {}};
   }
-  if (errno == ENOENT || errno == ENOTDIR) return {PathState::Kind::Missing, errno};
-  return {PathState::Kind::Unusable, errno};
+  const int error = errno;
+  if (error == ENOENT) return {PathState::Kind::Missing, error, BrokenLinkAt(path)};
+  if (error == ENOTDIR) return {PathState::Kind::Missing, error, {}};
+  return {PathState::Kind::Unusable, error, {}};
+}
+
+std::string BrokenLinkMessage(std::string_view path, const PathState& state) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return Shown(name) + " is a link to " + Shown(state.broken_link) + ", which does not exist.";
 }
 
 bool EntryExists(const std::string& path) {

@@ -16,9 +16,12 @@ struct PathState {
   enum class Kind { Missing, Folder, File, Unusable };
   Kind kind = Kind::Missing;
   int error = 0;
+  // Missing because the path is a link to nothing: what the link holds.
+  std::string broken_link;
 };
 
-// Follows links, as opening the path would.
+// Follows links, as opening the path would; a path missing so is looked at
+// once more, to tell a link to nothing.
 PathState InspectPath(const std::string& path);
 
 // Whether there is an entry of that name at all, a link to nothing included.
@@ -27,6 +30,9 @@ bool EntryExists(const std::string& path);
 // An entry that is no folder, as a listing tells them: a link that leads
 // nowhere counts.
 bool IsFileEntry(const std::string& path);
+
+// "NAME is a link to TARGET, which does not exist."
+std::string BrokenLinkMessage(std::string_view path, const PathState& state);
 
 // One line that names what cannot be used and why; shown is already safe.
 std::string UnusableMessage(std::string_view shown, int error);

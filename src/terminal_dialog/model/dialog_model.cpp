@@ -26,7 +26,8 @@ constexpr std::array kFocusOrder{Focus::Field, Focus::Types, Focus::Ok, Focus::C
 
 DialogModel::DialogModel(file_dialog::FileDialogRequest request, file_dialog::FolderReading reading)
     : browser_(std::move(request), std::move(reading)), home_(file_dialog::HomeFolder()) {
-  field_.SetText(browser_.initial_field_text(), true);
+  // The name handed in stands for itself, as one picked in the list does.
+  field_.SetText(file_dialog::FieldTextFor(browser_.initial_field_text()), true);
   // No longer name could give a path that fits, and a paste stays cheap.
   field_.set_limit(browser_.request().path_limit);
   input_.set_limit(browser_.request().path_limit);
@@ -274,13 +275,23 @@ SubmitOutcome DialogModel::ConfirmOverwrite() {
 
 bool DialogModel::CompleteField() {
   const std::string typed = field_.text();
-  file_dialog::Asked<file_dialog::Completion> asked =
-      browser_.Complete(typed, [this, typed](const file_dialog::Completion& completion) {
+  // "~/" completes in the home folder, as Enter takes it, and stays "~/".
+  const std::string expanded = file_dialog::ExpandHome(typed, home_);
+  const std::string home_part =
+      expanded == typed ? "" : expanded.substr(0, expanded.size() - (typed.size() - 1));
+  auto as_typed = [home_part](file_dialog::Completion completion) {
+    if (!home_part.empty() && completion.text.starts_with(home_part)) {
+      completion.text = "~" + completion.text.substr(home_part.size());
+    }
+    return completion;
+  };
+  file_dialog::Asked<file_dialog::Completion> asked = browser_.Complete(
+      expanded, [this, typed, as_typed](const file_dialog::Completion& completion) {
         EndAwaited();
         // Typing went on meanwhile: the answer is for a text no longer there.
-        if (field_.text() == typed) TakeCompletion(completion);
+        if (field_.text() == typed) TakeCompletion(as_typed(completion));
       });
-  if (asked.now) return TakeCompletion(*asked.now);
+  if (asked.now) return TakeCompletion(as_typed(*asked.now));
   Awaits(std::move(asked.ticket), asked.about);
   return true;
 }
@@ -292,15 +303,7 @@ bool DialogModel::TakeCompletion(const file_dialog::Completion& completion) {
   }
   if (completion.count < 2 || fits_shown_for_ == field_.text()) return false;
   fits_shown_for_ = field_.text();
-  std::string names;
-  for (std::size_t i = 0; i < completion.first.size(); ++i) {
-    names += (i == 0 ? "" : ", ") + text::DisplayName(completion.first[i]).text;
-  }
-  if (completion.count > completion.first.size()) {
-    names += " and " + std::to_string(completion.count - completion.first.size()) + " more";
-  }
-  message_ = std::to_string(completion.count) + " names start with " +
-             text::DisplayName(file_dialog::LastPart(field_.text())).text + ": " + names;
+  message_ = file_dialog::CompletionMessage(completion, field_.text());
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "file_dialog/browser/folder_browser.h"
 #include "file_dialog/browser/folder_history.h"
+#include "file_dialog/browser/user_places_look_up.h"
 #include "file_dialog/order/sort_order.h"
 #include "file_dialog/rules/file_dialog_request.h"
 #include "file_dialog/rules/new_folder.h"
@@ -188,7 +189,8 @@ class DialogModel {
   bool UpFolder();
 
   // The drop-downs: the types, and the places to look in (the shown
-  // folder's parents, home, where the dialog started, earlier choices).
+  // folder's parents, home, the user's folders and bookmarks as they are
+  // found, where the dialog started, earlier choices).
   void OpenTypes();
   void OpenPlaces();
   // Takes the line chosen: a type, or a folder to show.
@@ -281,6 +283,9 @@ class DialogModel {
   void FilterChanged();  // after an edit of filter_
   // After the rows changed: another folder or filter starts at the top.
   file_dialog::SubmitOutcome Placed(file_dialog::SubmitOutcome outcome);
+  Choice PlacesChoice() const;
+  // More of the user's places found: an open Look in list takes them in.
+  void PlacesFound();
   // After anything that may have shown another folder.
   void Visited();
   bool ShowFolder(const std::string& folder);
@@ -332,6 +337,8 @@ class DialogModel {
   Clock::time_point last_watch_{};
   // The home folder, found once: "~" and the places' Home.
   std::optional<std::string> home_;
+  // The user's folders and bookmarks, asked for at the first Look in.
+  file_dialog::UserPlacesLookUp user_places_;
   Answered answered_;
   // Last: it goes first, so no answer comes to what has gone.
   file_dialog::LookUps::Ticket awaited_;

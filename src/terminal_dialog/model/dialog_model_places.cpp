@@ -1,11 +1,13 @@
 // The model's ways about the list beyond moving in it: the order, the
 // filter line, the wheel, back and forward, the drop-downs and new folders.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "file_dialog/rules/home_folder.h"
 #include "file_dialog/rules/new_folder.h"
 #include "file_dialog/rules/path_checks.h"
+#include "file_dialog/rules/user_places.h"
 #include "terminal_dialog/model/dialog_model.h"
 #include "text/name_display.h"
 
@@ -31,6 +33,8 @@ std::string PlaceLine(const file_dialog::LookInPlace& place) {
       return std::string(2 * place.depth, ' ') + Shown(LastFolder(place.folder));
     case Kind::Home:
       return "Home: " + Shown(place.folder);
+    case Kind::User:
+      return Shown(place.label);
     case Kind::Start:
       return "Started in: " + Shown(place.folder);
     case Kind::Earlier:
@@ -138,20 +142,40 @@ void DialogModel::OpenTypes() {
 }
 
 void DialogModel::OpenPlaces() {
+  const std::string home = home_.value_or("");
+  // Read elsewhere: the list fills in as they are found.
+  user_places_.Start(browser_.look_ups(),
+                     file_dialog::ConfigFolder(std::getenv("XDG_CONFIG_HOME"), home), home,
+                     [this] { PlacesFound(); });
+  Overlay box = Overlay::Of(Overlay::Kind::Choice, {});
+  box.choice = PlacesChoice();
+  ShowBox(std::move(box));
+}
+
+Choice DialogModel::PlacesChoice() const {
   Choice choice;
   choice.what = Choice::For::Folders;
-  const std::string home = home_.value_or("");
-  for (const file_dialog::LookInPlace& place :
-       file_dialog::LookInPlaces(browser_.folder(), home, start_folder_, earlier_)) {
+  for (const file_dialog::LookInPlace& place : file_dialog::LookInPlaces(
+           browser_.folder(), home_.value_or(""), user_places_.found(), start_folder_, earlier_)) {
     if (place.kind == file_dialog::LookInPlace::Kind::Shown) {
       choice.selected = choice.marked = choice.lines.size();
     }
     choice.lines.push_back(PlaceLine(place));
     choice.folders.push_back(place.folder);
   }
-  Overlay box = Overlay::Of(Overlay::Kind::Choice, {});
-  box.choice = std::move(choice);
-  ShowBox(std::move(box));
+  return choice;
+}
+
+void DialogModel::PlacesFound() {
+  if (overlay_.kind != Overlay::Kind::Choice || overlay_.choice.what != Choice::For::Folders)
+    return;
+  const Choice& was = overlay_.choice;
+  const std::string selected = was.selected < was.folders.size() ? was.folders[was.selected] : "";
+  Choice now = PlacesChoice();
+  // The line chosen stays chosen as others come in.
+  const auto at = std::find(now.folders.begin(), now.folders.end(), selected);
+  if (at != now.folders.end()) now.selected = static_cast<std::size_t>(at - now.folders.begin());
+  overlay_.choice = std::move(now);
 }
 
 SubmitOutcome DialogModel::Choose() {

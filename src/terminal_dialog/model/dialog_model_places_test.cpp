@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "terminal_dialog/model/dialog_model.h"
 #include "testing/awaited_answer.h"
@@ -124,6 +126,67 @@ TEST(PlacesModelTest, TheDropDownsChooseATypeOrAPlace) {
   EXPECT_EQ(model.browser().folder(), t / "a/");
   ASSERT_TRUE(model.Back());  // a place chosen is a step like any other
   EXPECT_EQ(model.browser().folder(), t / "a/b/");
+}
+
+// Sets an environment variable for one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (was_) {
+      setenv(name_, was_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// The user's folders and bookmarks come after home, in the chooser's order,
+// once they are read and found there; those not there are left out.
+TEST(PlacesModelTest, TheUsersFoldersAndBookmarksFillInAfterHome) {
+  TempFolder t;
+  const std::string home = t.Folder("home");
+  for (const char* folder : {"home/Documents", "home/Music", "start", "srv/basic files"}) {
+    t.Folder(folder);
+  }
+  t.File("config/user-dirs.dirs",
+         "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"  // not made: left out
+         "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+         "XDG_MUSIC_DIR=\"$HOME/Music\"\n");
+  t.File("config/gtk-3.0/bookmarks", "file://" + t / "srv/basic%20files" + " Basic\nfile://" +
+                                         home + "/Music Tunes\nfile://" + t / "gone" +
+                                         "\nsftp://host/srv\n");
+  ScopedVariable home_variable("HOME", home);
+  ScopedVariable config_variable("XDG_CONFIG_HOME", t / "config");
+  DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t / "start"));
+  model.OpenPlaces();
+  auto after_home = [&] {
+    const std::vector<std::string>& lines = model.overlay().choice.lines;
+    const auto at = std::find(lines.begin(), lines.end(), "Home: " + home + "/");
+    return at == lines.end() ? std::vector<std::string>{}
+                             : std::vector<std::string>(at + 1, lines.end());
+  };
+  const std::vector<std::string> expected = {"Documents", "Tunes", "Basic"};
+  file_dialog::LookUps& look_ups = model.browser().look_ups();
+  const auto until = std::chrono::steady_clock::now() + 30s;  // only against a hang
+  while (after_home() != expected && std::chrono::steady_clock::now() < until) {
+    pollfd ready{look_ups.wake_fd(), POLLIN, 0};
+    poll(&ready, 1, 20);
+    look_ups.Deliver();
+  }
+  EXPECT_EQ(after_home(), expected);
+  const Choice& places = model.overlay().choice;
+  EXPECT_EQ(places.folders[places.marked], t / "start/");  // still the one marked
+  model.SelectChoiceLine(places.lines.size() - 1);
+  EXPECT_EQ(Answered(model, model.Choose()).kind, Kind::FolderOpened);
+  EXPECT_EQ(model.browser().folder(), t / "srv/basic files/");
 }
 
 TEST(PlacesModelTest, ANewFolderIsMadeAndShownOrTheLineStaysWithWhy) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -225,6 +226,110 @@ TEST_F(TerminalModelTest, TabCompletesThenNamesWhatFits) {
     }
     EXPECT_FALSE(model.CompleteField());
     EXPECT_EQ(model.message(), c.message);
+  }
+}
+
+// What Tab names: folders, and links to folders, end with "/"; nothing typed
+// after a folder names the folder instead of an empty start.
+TEST(TerminalModelCompletionTest, TheNamesThatFitAreSaidWithTheirKind) {
+  const struct {
+    std::vector<std::string> files, folders, links;  // links to "sub"
+    const char* typed;
+    std::string message;
+  } cases[] = {
+      {{"sub/inner.bas"}, {"sub/deeper"}, {}, "sub/", "2 names in sub/: deeper/, inner.bas"},
+      {{"sub/x.bas"}, {}, {"sublink"}, "sub", "2 names start with sub: sub/, sublink/"},
+      {{"sub/ a", "sub/b "}, {}, {}, "sub/", "2 names in sub/: \\x20a, b\\x20"},
+      {{"sub/x"}, {"sub/x "}, {}, "sub/x", "2 names start with x: x, x\\x20/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempFolder t;
+    for (const std::string& name : c.files) t.File(name);
+    for (const std::string& name : c.folders) t.Folder(name);
+    for (const std::string& name : c.links)
+      std::filesystem::create_directory_symlink("sub", t / name);
+    DialogModel model(testing_support::ProgramRequest(DialogKind::Open, t / ""));
+    model.PutInField(c.typed);
+    model.EditLine(&LineEdit::End);
+    for (int tab = 0; tab < 3 && model.message().empty(); ++tab) {
+      model.CompleteField();
+      ASSERT_TRUE(Settle(model));
+    }
+    EXPECT_EQ(model.message(), c.message);
+  }
+}
+
+// The name handed in is that file, whatever it reads like; typed, "~" is
+// the home folder and "*" a filter again.
+TEST_F(TerminalModelTest, TheNameHandedInStandsForItselfUntilTyped) {
+  const std::string home = t.Folder("home");
+  const char* const saved_home = std::getenv("HOME");
+  const std::string kept = saved_home ? saved_home : "";
+  setenv("HOME", home.c_str(), 1);
+  const struct {
+    DialogKind kind;
+    std::string given;
+  } cases[] = {
+      {DialogKind::Open, "~"},     {DialogKind::Open, " lead.bas"}, {DialogKind::Open, "trail "},
+      {DialogKind::Open, "*.bas"}, {DialogKind::Open, "what?"},     {DialogKind::Open, "\"q\""},
+      {DialogKind::Save, "~"},     {DialogKind::Save, " lead.bas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    t.File(c.given);
+    DialogModel model(testing_support::ProgramRequest(c.kind, "", t / c.given));
+    const SubmitOutcome given = Answered(model, model.PressOk());
+    EXPECT_EQ(given.kind, c.kind == DialogKind::Save ? Kind::AskOverwrite : Kind::Confirmed)
+        << given.message;
+    EXPECT_EQ(given.path, t / c.given);
+  }
+  DialogModel model(testing_support::ProgramRequest(DialogKind::Open, "", t / "~"));
+  model.ClearField();
+  model.TypeInLine("~");
+  EXPECT_EQ(Answered(model, model.PressOk()).kind, Kind::FolderOpened);
+  EXPECT_EQ(model.browser().folder(), home + "/");
+  model.ClearField();
+  model.TypeInLine(t / "*.bas");
+  EXPECT_EQ(Answered(model, model.PressOk()).kind, Kind::FilterChanged);
+  EXPECT_EQ(model.browser().active_patterns(), "*.bas");
+  if (saved_home) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+// "~/" completes in the home folder, as Enter would take it, and stays so.
+TEST_F(TerminalModelTest, TabCompletesInTheHomeFolderAfterATilde) {
+  const std::string home = t.Folder("home");
+  t.Folder("home/Documents");
+  t.Folder("home/Music");
+  const char* const saved_home = std::getenv("HOME");
+  const std::string kept = saved_home ? saved_home : "";
+  setenv("HOME", home.c_str(), 1);
+  const struct {
+    const char* typed;
+    std::string field, message;
+  } cases[] = {
+      {"~/Doc", "~/Documents/", ""},
+      {"~/", "~/", "2 names in ~/: Documents/, Music/"},
+      {"~", "~/", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogModel model = Model();
+    model.PutInField(c.typed);
+    model.EditLine(&LineEdit::End);
+    EXPECT_TRUE(model.CompleteField());
+    ASSERT_TRUE(Settle(model));
+    EXPECT_EQ(model.field().text(), c.field);
+    EXPECT_EQ(model.message(), c.message);
+  }
+  if (saved_home) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/handed_back_input.h"
 #include "terminal_dialog/terminal/cursor_query.h"
+#include "terminal_dialog/terminal/escape_delay.h"
 #include "terminal_dialog/terminal/terminal_signals.h"
 
 namespace terminal_dialog {
@@ -280,9 +281,9 @@ void TerminalGuard::EnterCursesModes() {
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  // A terminal sends a key's sequence in one write: a lone Escape is known
-  // for what it is soon after, and Esc acts well within a frame's time.
-  set_escdelay(10);
+  // Esc acts well within a frame's time, unless the person's ESCDELAY says
+  // otherwise (a slow link).
+  set_escdelay(EscapeDelayMs(std::getenv("ESCDELAY")));
   // Reads never wait: Wait does, for input and signals at once.
   nodelay(stdscr, TRUE);
   const int previous = curs_set(0);

@@ -22,9 +22,9 @@ EntryStyle::EntryStyle(bool colors_on, EntryColors colors, int terminal_colors, 
       terminal_colors_(terminal_colors),
       color_pairs_(color_pairs) {}
 
-attr_t EntryStyle::AttributesOf(file_dialog::EntryKind kind, std::string_view name) {
+attr_t EntryStyle::AttributesOf(const file_dialog::EntryDetails& entry, std::string_view name) {
   if (!colors_on_) return A_NORMAL;
-  return AttributesOf(colors_.StyleOf(kind, name));
+  return AttributesOf(colors_.StyleOf(entry, name));
 }
 
 attr_t EntryStyle::AttributesOf(const TextStyle& style) {

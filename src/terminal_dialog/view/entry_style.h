@@ -22,7 +22,7 @@ class EntryStyle {
 
   bool colors_on() const { return colors_on_; }
   // The attributes for an entry's name, A_NORMAL without colours.
-  attr_t AttributesOf(file_dialog::EntryKind kind, std::string_view name);
+  attr_t AttributesOf(const file_dialog::EntryDetails& entry, std::string_view name);
   // The same for a style, a colour the terminal lacks left out.
   attr_t AttributesOf(const TextStyle& style);
 

@@ -46,10 +46,11 @@ void DrawRow(const DialogModel& model, const Layout& layout, const ListColumns& 
   const int mark_width = static_cast<int>(mark.size());
   const ShownText name =
       entry.is_parent ? ShownText{"..", 2} : FitName(entry.name, columns.name_width - mark_width);
-  const EntryKind kind = entry.is_parent ? EntryKind::Folder : details.kind;
+  file_dialog::EntryDetails coloured_as = details;
+  if (entry.is_parent) coloured_as.kind = EntryKind::Folder;
   const int y = layout.list_top + static_cast<int>(index - model.top());
   int x = columns.name_col;
-  Put(y, x, name.text, selection | style.AttributesOf(kind, entry.name));
+  Put(y, x, name.text, selection | style.AttributesOf(coloured_as, entry.name));
   x += name.cells;
   std::string rest =
       Padded({std::string(mark), mark_width}, columns.name_width - (x - columns.name_col));

@@ -106,15 +106,19 @@ bool ParseSgr(std::string_view parameters, TextStyle& style) {
 
 EntryColors::EntryColors() {
   const std::pair<const char*, const char*> defaults[] = {
-      {"di", "01;34"},    {"ln", "01;36"},    {"pi", "40;33"},    {"so", "01;35"},
-      {"bd", "40;33;01"}, {"cd", "40;33;01"}, {"or", "40;31;01"}, {"ex", "01;32"},
+      {"di", "01;34"},    {"ln", "01;36"},    {"pi", "40;33"}, {"so", "01;35"}, {"bd", "40;33;01"},
+      {"cd", "40;33;01"}, {"or", "40;31;01"}, {"ex", "01;32"}, {"su", "37;41"}, {"sg", "30;43"},
+      {"tw", "30;42"},    {"ow", "34;42"},    {"st", "37;44"},
   };
   for (const auto& [key, value] : defaults) Set(key, value);
 }
 
-// As in ls, what LS_COLORS leaves out keeps its default.
+// As in ls, what LS_COLORS leaves out keeps the colour ls has for it.
 EntryColors::EntryColors(std::string_view ls_colors) : EntryColors() {
   if (ls_colors.empty()) return;
+  const std::pair<const char*, const char*> ls_own[] = {
+      {"pi", "33"}, {"bd", "01;33"}, {"cd", "01;33"}, {"or", ""}};
+  for (const auto& [key, value] : ls_own) Set(key, value);
   for (std::string_view entry : Split(ls_colors, ':')) {
     std::size_t equals = entry.find('=');
     if (equals != std::string_view::npos) Set(entry.substr(0, equals), entry.substr(equals + 1));
@@ -133,14 +137,28 @@ void EntryColors::Set(std::string_view key, std::string_view value) {
     return;
   }
   static constexpr std::pair<std::string_view, Slot> kKeys[] = {
-      {"no", kNormal}, {"fi", kFile},       {"di", kFolder},      {"ln", kLink},
-      {"pi", kFifo},   {"so", kSocket},     {"bd", kBlockDevice}, {"cd", kCharDevice},
-      {"or", kOrphan}, {"ex", kExecutable},
+      {"no", kNormal},
+      {"fi", kFile},
+      {"di", kFolder},
+      {"ln", kLink},
+      {"pi", kFifo},
+      {"so", kSocket},
+      {"bd", kBlockDevice},
+      {"cd", kCharDevice},
+      {"or", kOrphan},
+      {"ex", kExecutable},
+      {"su", kSetuid},
+      {"sg", kSetgid},
+      {"tw", kStickyOtherWritable},
+      {"ow", kOtherWritable},
+      {"st", kSticky},
+      {"mh", kMultiHardLink},
   };
   for (const auto& [name, slot] : kKeys) {
     if (key == name) {
       slots_[slot] = style;
-      slot_set_[slot] = true;
+      // As ls has it, nothing, 0 or 00 is no colour: the next rule decides.
+      colored_[slot] = !(value.empty() || value == "0" || value == "00");
       if (slot == kLink) link_as_target_ = false;
     }
   }
@@ -159,34 +177,61 @@ const TextStyle* EntryColors::EndingStyle(std::string_view name) const {
   return nullptr;
 }
 
+// The slots share the marks' names: these are the marks.
+namespace mark = file_dialog::entry_marks;
+
+TextStyle EntryColors::FolderStyle(std::uint8_t marks) const {
+  const bool sticky = marks & mark::kSticky, other_writable = marks & mark::kOtherWritable;
+  if (sticky && other_writable && colored_[kStickyOtherWritable])
+    return slots_[kStickyOtherWritable];
+  if (other_writable && colored_[kOtherWritable]) return slots_[kOtherWritable];
+  if (sticky && colored_[kSticky]) return slots_[kSticky];
+  return SlotOrNormal(kFolder);
+}
+
+TextStyle EntryColors::FileStyle(bool executable, std::uint8_t marks, std::string_view name) const {
+  if ((marks & mark::kSetuid) && colored_[kSetuid]) return slots_[kSetuid];
+  if ((marks & mark::kSetgid) && colored_[kSetgid]) return slots_[kSetgid];
+  if (executable && colored_[kExecutable]) return slots_[kExecutable];
+  if ((marks & mark::kManyLinks) && colored_[kMultiHardLink]) return slots_[kMultiHardLink];
+  if (const TextStyle* ending = EndingStyle(name)) return *ending;
+  return SlotOrNormal(kFile);
+}
+
 TextStyle EntryColors::StyleOf(file_dialog::EntryKind kind, std::string_view name) const {
-  auto slot_or_normal = [this](Slot slot) {
-    return slot_set_[slot] ? slots_[slot] : slots_[kNormal];
-  };
-  if (link_as_target_ && kind == file_dialog::EntryKind::LinkToFolder)
-    kind = file_dialog::EntryKind::Folder;
-  if (link_as_target_ && kind == file_dialog::EntryKind::LinkToFile)
-    kind = file_dialog::EntryKind::File;
+  file_dialog::EntryDetails entry;
+  entry.kind = kind;
+  return StyleOf(entry, name);
+}
+
+TextStyle EntryColors::StyleOf(const file_dialog::EntryDetails& entry,
+                               std::string_view name) const {
+  using file_dialog::EntryKind;
+  EntryKind kind = entry.kind;
+  if (kind == EntryKind::LinkToFolder || kind == EntryKind::LinkToFile) {
+    if (!link_as_target_) return SlotOrNormal(kLink);
+    kind = entry.target != EntryKind::Unknown
+               ? entry.target
+               : (kind == EntryKind::LinkToFolder ? EntryKind::Folder : EntryKind::File);
+  }
   switch (kind) {
-    case file_dialog::EntryKind::Folder:
-      return slot_or_normal(kFolder);
-    case file_dialog::EntryKind::LinkToFolder:
-    case file_dialog::EntryKind::LinkToFile:
-      return slot_or_normal(kLink);
-    case file_dialog::EntryKind::BrokenLink:
-      return slot_set_[kOrphan] ? slots_[kOrphan] : slot_or_normal(kLink);
-    case file_dialog::EntryKind::Fifo:
-      return slot_or_normal(kFifo);
-    case file_dialog::EntryKind::Socket:
-      return slot_or_normal(kSocket);
-    case file_dialog::EntryKind::Device:
-      return slot_set_[kCharDevice] ? slots_[kCharDevice] : slot_or_normal(kBlockDevice);
-    case file_dialog::EntryKind::Executable:
-      return slot_or_normal(kExecutable);
-    case file_dialog::EntryKind::File:
-      if (const TextStyle* ending = EndingStyle(name)) return *ending;
-      return slot_or_normal(kFile);
-    case file_dialog::EntryKind::Unknown:
+    case EntryKind::Folder:
+      return FolderStyle(entry.marks);
+    case EntryKind::BrokenLink:
+      if (colored_[kOrphan]) return slots_[kOrphan];
+      return link_as_target_ ? slots_[kNormal] : SlotOrNormal(kLink);
+    case EntryKind::Fifo:
+      return SlotOrNormal(kFifo);
+    case EntryKind::Socket:
+      return SlotOrNormal(kSocket);
+    case EntryKind::Device:
+      return colored_[kCharDevice] ? slots_[kCharDevice] : SlotOrNormal(kBlockDevice);
+    case EntryKind::Executable:
+    case EntryKind::File:
+      return FileStyle(kind == EntryKind::Executable, entry.marks, name);
+    case EntryKind::LinkToFolder:
+    case EntryKind::LinkToFile:
+    case EntryKind::Unknown:
       break;
   }
   return slots_[kNormal];

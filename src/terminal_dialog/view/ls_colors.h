@@ -28,11 +28,19 @@ bool ParseSgr(std::string_view parameters, TextStyle& style);
 
 class EntryColors {
  public:
-  // The defaults, for LS_COLORS unset or empty.
+  // dircolors' defaults, for LS_COLORS unset or empty.
   EntryColors();
-  // An LS_COLORS value; entries that cannot be read are skipped.
+  // An LS_COLORS value; entries that cannot be read are skipped, and the
+  // kinds it leaves out keep the colours ls gives them then.
   explicit EntryColors(std::string_view ls_colors);
 
+  // In ls's order: a folder sticky and other-writable (tw), other-writable
+  // (ow), sticky (st); a file setuid (su), setgid (sg), executable (ex),
+  // of several links (mh), then by ending; a colour of 0 or 00 passes to the
+  // next. A link is ln, or with ln=target its target's, or a link to
+  // nothing's (or). File capabilities (ca) are not looked up: they would
+  // cost another call for each file, for a colour dircolors leaves off.
+  TextStyle StyleOf(const file_dialog::EntryDetails& entry, std::string_view name) const;
   TextStyle StyleOf(file_dialog::EntryKind kind, std::string_view name) const;
 
  private:
@@ -47,6 +55,12 @@ class EntryColors {
     kCharDevice,
     kOrphan,
     kExecutable,
+    kSetuid,
+    kSetgid,
+    kStickyOtherWritable,
+    kOtherWritable,
+    kSticky,
+    kMultiHardLink,
     kSlots
   };
   struct Ending {
@@ -55,9 +69,14 @@ class EntryColors {
   };
   void Set(std::string_view key, std::string_view value);
   const TextStyle* EndingStyle(std::string_view name) const;
+  TextStyle SlotOrNormal(Slot slot) const {
+    return colored_[slot] ? slots_[slot] : slots_[kNormal];
+  }
+  TextStyle FolderStyle(std::uint8_t marks) const;
+  TextStyle FileStyle(bool executable, std::uint8_t marks, std::string_view name) const;
 
   TextStyle slots_[kSlots];
-  bool slot_set_[kSlots] = {};
+  bool colored_[kSlots] = {};
   bool link_as_target_ = false;
   std::vector<Ending> endings_;
 };

@@ -88,13 +88,50 @@ TEST(EntryColorsTest, LsColorsByKindAndEnding) {
       {EntryKind::Executable, "run.bas", Style(2, TextStyle::kDefault, true)},
       {EntryKind::Socket, "s", {}},
       {EntryKind::Device, "null", Style(99)},
-      {EntryKind::Fifo, "p", Style(3, 0)},  // left out: the default stays
+      {EntryKind::Fifo, "p", Style(3)},  // left out: ls's own colour for it, 33
   };
   for (const Case& c : cases) EXPECT_EQ(colors.StyleOf(c.kind, c.name), c.want) << c.name;
 
   // A later ln with colours undoes ln=target.
   const EntryColors again("ln=target:ln=01;35");
   EXPECT_EQ(again.StyleOf(EntryKind::LinkToFolder, "x"), Style(5, TextStyle::kDefault, true));
+}
+
+// The modes' kinds, each in ls's order before the next.
+TEST(EntryColorsTest, ModesGoInLsOrder) {
+  using namespace file_dialog::entry_marks;
+  auto details = [](EntryKind kind, std::uint8_t marks, EntryKind target = EntryKind::Unknown) {
+    file_dialog::EntryDetails entry;
+    entry.kind = kind;
+    entry.marks = marks;
+    entry.target = target;
+    return entry;
+  };
+  const EntryColors defaults;
+  const EntryColors passing("tw=00:su=0:ex=:mh=01;33:*.tar=31:ln=target");
+  const struct {
+    const EntryColors& colors;
+    file_dialog::EntryDetails entry;
+    const char* name;
+    TextStyle want;
+  } cases[] = {
+      {defaults, details(EntryKind::Folder, kSticky | kOtherWritable), "tmp", Style(0, 2)},
+      {defaults, details(EntryKind::Folder, kOtherWritable), "drop", Style(4, 2)},
+      {defaults, details(EntryKind::Folder, kSticky), "st", Style(7, 4)},
+      {defaults, details(EntryKind::File, kSetuid | kSetgid), "x", Style(7, 1)},
+      {defaults, details(EntryKind::Executable, kSetgid), "x", Style(0, 3)},
+      {defaults, details(EntryKind::File, kManyLinks), "x", {}},  // mh unset: as any file
+      {passing, details(EntryKind::Folder, kSticky | kOtherWritable), "tmp", Style(4, 2)},
+      {passing, details(EntryKind::File, kSetuid | kManyLinks), "x.tar", Style(3, -1, true)},
+      {passing, details(EntryKind::Executable, 0), "run.tar", Style(1)},
+      {passing, details(EntryKind::LinkToFile, kSetgid, EntryKind::Executable), "to", Style(0, 3)},
+      {passing, details(EntryKind::LinkToFolder, kSticky, EntryKind::Folder), "to", Style(7, 4)},
+      {passing, details(EntryKind::BrokenLink, 0), "gone", {}},  // or left out, ln=target
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.colors.StyleOf(c.entry, c.name), c.want)
+        << c.name << " " << static_cast<int>(c.entry.marks);
+  }
 }
 
 TEST(ColorsWantedTest, NoColorAndTerminalWithoutColours) {
