@@ -17,10 +17,10 @@ std::vector<Report> ReadAll(ReportReader& reader) {
 // of the length's first byte.
 TEST(ChildReportTest, ReportsComeThroughWholeHoweverThePipeCutsThem) {
   const std::string odd_path = std::string("/tmp/a\nb\r\x1b[2J\xff\xfe") + std::string(300, 'x');
-  const std::string stream =
-      EncodeReport(ReportKind::Started) + EncodeReport(ReportKind::Shown) +
-      EncodeReport(ReportKind::Type, "2") +
-      EncodeReport(ReportKind::Chosen, odd_path) + EncodeReport(ReportKind::Cancelled);
+  const std::string stream = EncodeReport(ReportKind::Started) + EncodeReport(ReportKind::Shown) +
+                             EncodeReport(ReportKind::Type, "2") +
+                             EncodeReport(ReportKind::Chosen, odd_path) +
+                             EncodeReport(ReportKind::Cancelled);
   for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, stream.size()}) {
     ReportReader reader;
     std::vector<Report> reports;
