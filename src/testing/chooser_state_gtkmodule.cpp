@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -336,6 +337,9 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
     g_signal_connect_after(object, "map-event", G_CALLBACK(OnMapped), nullptr);
   }
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  if (const char* stop = g_getenv(testing_support::chooser_state::kStopVariable)) {
+    kill(static_cast<pid_t>(std::atol(stop)), SIGSTOP);
+  }
   static gsize choosers = 0;
   g_object_set_data(object, "filedlg-number",
                     GSIZE_TO_POINTER(static_cast<gsize>(getpid()) * 1000 + ++choosers));
