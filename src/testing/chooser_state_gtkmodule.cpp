@@ -67,7 +67,25 @@ void ReportButton(GtkWidget* window, const char* name, gint response) {
   Report(std::string("button ") + name + " " + (label != nullptr ? label : ""));
 }
 
+// After GDK's own handler, which hands the frame to the display; the round
+// trip then sees that the display has it. The same for any GTK program, so
+// that a benchmark may time another's window the same way.
+void OnFirstPaint(GdkFrameClock* clock, gpointer data) {
+  auto* window = static_cast<GtkWidget*>(data);
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnFirstPaint), data);
+  gdk_display_sync(gtk_widget_get_display(window));
+  Report(std::string("painted ") + TitleOf(window));
+}
+
+void ReportFirstPaint(GtkWidget* window) {
+  if (g_object_get_data(G_OBJECT(window), "filedlg-paint") != nullptr) return;
+  g_object_set_data(G_OBJECT(window), "filedlg-paint", window);
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+  if (clock != nullptr) g_signal_connect(clock, "after-paint", G_CALLBACK(OnFirstPaint), window);
+}
+
 gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer) {
+  ReportFirstPaint(window);
   Report(std::string(GTK_IS_MESSAGE_DIALOG(window) ? "message " : "mapped ") + TitleOf(window));
   if (GTK_IS_MESSAGE_DIALOG(window)) {
     gchar* text = nullptr;
