@@ -74,13 +74,16 @@ void Send(int fd, ReportKind kind, std::string_view text = {}) {
   }
 }
 
-// The one GTK tries first: Wayland where both are set.
-std::string DisplayShown() {
+// The displays set, in the order GTK tries them (Wayland first): all of
+// them, or the first alone, the one a GTK that hangs waits on.
+std::string DisplayShown(bool all = false) {
+  std::string shown;
   for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
+    if (value == nullptr || *value == '\0' || (!all && !shown.empty())) continue;
+    shown += (shown.empty() ? "" : ", ") + std::string(name) + "=" + value;
   }
-  return "no display";
+  return shown.empty() ? "no display" : shown;
 }
 
 // GTK's warnings, and dconf's without a session bus, are no part of the
@@ -105,7 +108,7 @@ void Silence() {
   }
   const GtkLibrary& gtk = std::get<GtkLibrary>(loaded);
   if (!gtk.gtk_init_check(nullptr, nullptr)) {
-    Send(fd, ReportKind::Unavailable, "GTK cannot open the display (" + DisplayShown() + ")");
+    Send(fd, ReportKind::Unavailable, "GTK cannot open the display (" + DisplayShown(true) + ")");
     _exit(0);
   }
   Send(fd, ReportKind::Started);
@@ -151,50 +154,57 @@ std::string StallMessage(bool started) {
          std::to_string(kShownDeadline.count()) + " s (" + DisplayShown() + " does not answer)";
 }
 
-// The child's reports until its end; fills outcome.
-void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
-  ReportReader reader;
+// What the child has said so far.
+struct Heard {
   bool started = false;
   bool answered = false;
   bool settled = false;  // shown, or gone without a window: the person takes their time
+};
+
+void Take(const Report& report, Heard& heard, DesktopOutcome& outcome) {
+  switch (report.kind) {
+    case ReportKind::Started:
+      heard.started = true;
+      outcome.kind = DesktopOutcome::Kind::Finished;
+      break;
+    case ReportKind::Shown:
+      heard.settled = true;
+      break;
+    case ReportKind::Unavailable:
+      heard.settled = true;
+      outcome.message = report.text;
+      break;
+    case ReportKind::Type:
+      if (auto index = ParseTypeIndex(report.text)) outcome.result.filter_index = *index;
+      break;
+    case ReportKind::Chosen:
+      outcome.result.path = report.text;
+      heard.answered = heard.settled = true;
+      break;
+    case ReportKind::Cancelled:
+      heard.answered = heard.settled = true;
+      break;
+  }
+}
+
+// The child's reports until its end; fills outcome.
+void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
+  ReportReader reader;
+  Heard heard;
   const auto deadline = std::chrono::steady_clock::now() + kShownDeadline;
   char buffer[4096];
   for (;;) {
-    if (!settled && !ReadableBefore(fd, deadline)) {
+    if (!heard.settled && !ReadableBefore(fd, deadline)) {
       kill(child, SIGKILL);
       outcome.kind = DesktopOutcome::Kind::Stalled;
-      outcome.message = StallMessage(started);
+      outcome.message = StallMessage(heard.started);
       break;
     }
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    while (std::optional<Report> report = reader.Next()) {
-      switch (report->kind) {
-        case ReportKind::Started:
-          started = true;
-          outcome.kind = DesktopOutcome::Kind::Finished;
-          break;
-        case ReportKind::Shown:
-          settled = true;
-          break;
-        case ReportKind::Unavailable:
-          settled = true;
-          outcome.message = report->text;
-          break;
-        case ReportKind::Type:
-          if (auto index = ParseTypeIndex(report->text)) outcome.result.filter_index = *index;
-          break;
-        case ReportKind::Chosen:
-          outcome.result.path = report->text;
-          answered = settled = true;
-          break;
-        case ReportKind::Cancelled:
-          answered = settled = true;
-          break;
-      }
-    }
+    while (std::optional<Report> report = reader.Next()) Take(*report, heard, outcome);
     if (reader.broken()) {
       kill(child, SIGKILL);
       break;
@@ -205,10 +215,10 @@ void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
   }
   if (outcome.kind == DesktopOutcome::Kind::Stalled) {
     outcome.result.path.reset();
-  } else if (!answered && started) {
+  } else if (!heard.answered && heard.started) {
     outcome.result.path.reset();
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " without an answer";
-  } else if (!started && outcome.message.empty()) {
+  } else if (!heard.started && outcome.message.empty()) {
     outcome.kind = DesktopOutcome::Kind::Failed;
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " before GTK started";
   }

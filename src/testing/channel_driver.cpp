@@ -125,6 +125,32 @@ testing::AssertionResult ChannelDriver::WaitSettled() {
       "the dialog to settle");
 }
 
+// GTK drops a Return that comes too soon after a name is set, now and then
+// and more on a loaded machine, and says so nowhere. A Return that did
+// something shows within the pause, far above its usual time.
+testing::AssertionResult ChannelDriver::AcceptUntil(
+    const std::function<bool(const ChooserView&)>& wanted, const std::string& what) {
+  constexpr auto kPause = 2s;
+  ChooserView before;
+  testing::AssertionResult asked = Ask(before);
+  if (!asked) return asked;
+  const auto end = Clock::now() + kXDeadline;
+  while (Clock::now() < end) {
+    testing::AssertionResult ordered = Order("accept");
+    if (!ordered) return ordered;
+    ChooserView view;
+    const auto pause_end = Clock::now() + kPause;
+    while (Clock::now() < pause_end) {
+      testing::AssertionResult looked = Ask(view);
+      if (!looked) return looked;
+      if (wanted(view)) return testing::AssertionSuccess();
+      std::this_thread::sleep_for(30ms);
+    }
+    if (!(view == before)) break;  // something came of it, only not what was wanted
+  }
+  return WaitView(wanted, what);
+}
+
 testing::AssertionResult ChannelDriver::ShowsDialog(DialogKind kind) {
   ChooserView view;
   testing::AssertionResult shown = WaitView(
@@ -166,28 +192,28 @@ testing::AssertionResult ChannelDriver::EnterFolder(const std::string& folder) {
   if (!asked) return asked;
   testing::AssertionResult typed = TypeName(folder);
   if (!typed) return typed;
-  testing::AssertionResult ordered = Order("accept");
-  if (!ordered) return ordered;
-  testing::AssertionResult moved = WaitView(
+  testing::AssertionResult moved = AcceptUntil(
       [&](const ChooserView& view) { return !view.folder.empty() && view.folder != before.folder; },
       "the dialog to leave " + before.folder + " for " + folder);
   return moved ? WaitSettled() : moved;
 }
 
 testing::AssertionResult ChannelDriver::Close(const std::string& order) {
-  testing::AssertionResult ordered = Order(order);
-  if (!ordered) return ordered;
-  testing::AssertionResult gone =
-      WaitView([&](const ChooserView& view) { return view.chooser != dialog_; },
-               "the " + Title(kind_) + " dialog to close");
+  auto gone_now = [&](const ChooserView& view) { return view.chooser != dialog_; };
+  const std::string what = "the " + Title(kind_) + " dialog to close";
+  testing::AssertionResult gone = testing::AssertionSuccess();
+  if (order == "accept") {
+    gone = AcceptUntil(gone_now, what);
+  } else {
+    gone = Order(order);
+    if (gone) gone = WaitView(gone_now, what);
+  }
   dialog_ = "0";
   return gone;
 }
 
 testing::AssertionResult ChannelDriver::ConfirmToMessage() {
-  testing::AssertionResult ordered = Order("accept");
-  if (!ordered) return ordered;
-  testing::AssertionResult shown = WaitView(
+  testing::AssertionResult shown = AcceptUntil(
       [&](const ChooserView& view) { return !view.message.empty() && view.owner == dialog_; },
       "a message over the " + Title(kind_) + " dialog");
   return shown ? WaitSettled() : shown;

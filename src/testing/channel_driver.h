@@ -45,6 +45,9 @@ class ChannelDriver : public ScenarioDriver {
   // Until two looks a moment apart see the same, not busy.
   ::testing::AssertionResult WaitSettled();
   ::testing::AssertionResult Order(const std::string& order);
+  // Return, again while nothing came of it, until wanted holds.
+  ::testing::AssertionResult AcceptUntil(const std::function<bool(const ChooserView&)>& wanted,
+                                         const std::string& what);
 
   ::testing::AssertionResult ShowsDialog(DialogKind kind);
   ::testing::AssertionResult TypeName(const std::string& name);
