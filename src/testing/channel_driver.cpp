@@ -125,8 +125,9 @@ testing::AssertionResult ChannelDriver::WaitSettled() {
       "the dialog to settle");
 }
 
-// GTK drops a Return that comes too soon after a name is set, now and then
-// and more on a loaded machine, and says so nowhere. A Return that did
+// Now and then GTK does nothing with a Return soon after a name is set,
+// more on a loaded machine: the chooser gives no response at all, and says
+// so nowhere. A Return that did
 // something shows within the pause, far above its usual time.
 testing::AssertionResult ChannelDriver::AcceptUntil(
     const std::function<bool(const ChooserView&)>& wanted, const std::string& what) {

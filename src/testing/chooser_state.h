@@ -13,7 +13,7 @@ inline constexpr char kNameField[] = "GtkFileChooserEntry";
 
 // Wayland has no window properties. Where the test names them, the module
 // appends lines to a report file ("display TYPE", "mapped TITLE", "painted TITLE" (its first
-// frame, once the display has it), "folder
+// frame, once the display has it), "response ID" (a chooser's), "folder
 // PATH", "text NAME-FIELD", "filter NAME", "message TITLE", "message-text TEXT",
 // "message-detail TEXT", "button accept LABEL", "button cancel LABEL") and takes orders from a
 // FIFO, a line each: "name TEXT" (Save's name), "type TEXT" (the name typed, after Ctrl-L where

@@ -321,6 +321,10 @@ void OnFilterChanged(GObject* chooser, GParamSpec*, gpointer) {
   Report(std::string("filter ") + (name != nullptr ? name : ""));
 }
 
+void OnResponse(GtkDialog*, gint response, gpointer) {
+  Report("response " + std::to_string(response));
+}
+
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
 void PublishText(GtkWidget* field) {
@@ -365,6 +369,7 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
   g_signal_connect_after(object, "notify::filter", G_CALLBACK(OnFilterChanged), nullptr);
   g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);
+  g_signal_connect(object, "response", G_CALLBACK(OnResponse), nullptr);
   PublishFolder(GTK_WIDGET(object));
   PublishFocus(GTK_WIDGET(object));
   return TRUE;  // stays for the dialogs that follow
