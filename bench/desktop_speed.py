@@ -10,6 +10,14 @@ screen: without a display, with a display that cannot be reached, with
 FILEDLG_DIALOG=terminal, and with --baseline-exe (a build from before the
 desktop dialog) when given. Medians of --runs runs, in milliseconds.
 
+On a private headless weston, the same two timed through the tests' GTK
+module (--module, GTK_MODULES), loaded into both alike: from the LOAD line
+(or zenity's start) until the module reports the Open window's first frame
+painted and the compositor's answer to a round trip after it. Cold is the
+first LOAD of a fresh program, warm a second LOAD in the same run; each
+zenity is a fresh process. Taken in interleaved pairs (ours, zenity, ...),
+with the median and the spread of the ratios.
+
     python3 bench/desktop_speed.py [--runs 9] [--files 1000] [--baseline-exe PATH]
 """
 import argparse
@@ -152,6 +160,117 @@ def terminal_first_screen(exe, folder, env):
     return elapsed
 
 
+def start_weston(runtime):
+    socket = "wayland-filedlg-bench"
+    server = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=" + socket,
+                               "--idle-time=0", "--no-config"], stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              env={"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": runtime},
+                              start_new_session=True)
+    end = time.monotonic() + 30
+    while time.monotonic() < end and server.poll() is None:
+        if os.path.exists(os.path.join(runtime, socket)):
+            return server, socket
+        time.sleep(0.01)
+    server.kill()
+    sys.exit("weston did not start")
+
+
+class ModuleReport:
+    """The GTK module's report file and orders FIFO."""
+
+    def __init__(self, folder):
+        self.report = os.path.join(folder, "report")
+        self.orders = os.path.join(folder, "orders")
+        os.mkfifo(self.orders)
+        self.clear()
+
+    def env(self, module):
+        return {"GTK_MODULES": module, "FILEDLG_CHOOSER_REPORT": self.report,
+                "FILEDLG_CHOOSER_ORDERS": self.orders}
+
+    def clear(self):
+        open(self.report, "w").close()
+
+    def wait(self, line, start):
+        while time.monotonic() - start < DEADLINE:
+            with open(self.report) as f:
+                if line + "\n" in f.read():
+                    return time.monotonic() - start
+            time.sleep(0.001)
+        sys.exit("no %r in the module's report" % line)
+
+    def order(self, line):
+        fd = os.open(self.orders, os.O_WRONLY | os.O_NONBLOCK)
+        os.write(fd, (line + "\n").encode())
+        os.close(fd)
+
+
+def filedlg_wayland(exe, folder, env, report):
+    """The first LOAD of a fresh program and a second one: (cold, warm)."""
+    program = subprocess.Popen([exe, folder + "/"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=env, cwd=folder)
+    wait_output(program.stdout, b"> ")
+    times = []
+    for _ in range(2):
+        report.clear()
+        start = time.monotonic()
+        program.stdin.write(b"load\n")
+        program.stdin.flush()
+        times.append(report.wait("painted Open", start))
+        report.order("cancel")
+        wait_output(program.stdout, b"cancel pressed")
+    program.stdin.write(b"quit\n")
+    program.stdin.flush()
+    program.wait()
+    return times
+
+
+def zenity_wayland(folder, env, report):
+    report.clear()
+    start = time.monotonic()
+    peer = subprocess.Popen(["zenity", "--file-selection", "--title=Open",
+                             "--filename=" + folder + "/"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, env=env)
+    elapsed = report.wait("painted Open", start)
+    peer.kill()
+    peer.wait()
+    return elapsed
+
+
+def wayland_table(exe, module, folder, home, runs, files):
+    runtime = tempfile.mkdtemp(prefix="filedlg_bench_runtime_")
+    os.chmod(runtime, 0o700)
+    server, socket = start_weston(runtime)
+    try:
+        report = ModuleReport(runtime)
+        env = dict(environment(home, None), WAYLAND_DISPLAY=socket, XDG_RUNTIME_DIR=runtime,
+                   **report.env(module))
+        cold, warm, peer = [], [], []
+        for _ in range(runs):
+            first, second = filedlg_wayland(exe, folder, env, report)
+            cold.append(first)
+            warm.append(second)
+            peer.append(zenity_wayland(folder, env, report))
+        print("\nLOAD to the chooser's window shown on Wayland (headless weston), %d files,"
+              " %d interleaved pairs (ms; ratio filedlg / zenity)" % (files, runs))
+        print("%-26s %10s %10s %8s %16s" % ("", "filedlg", "zenity", "ratio", "ratio spread"))
+        for name, ours in (("cold (first LOAD)", cold), ("warm (second LOAD)", warm)):
+            ratios = sorted(a / b for a, b in zip(ours, peer))
+            print("%-26s %10s %10s %8.2f %16s" % (name, median_ms(ours).strip(),
+                                                  median_ms(peer).strip(),
+                                                  statistics.median(ratios),
+                                                  "%.2f-%.2f" % (ratios[0], ratios[-1])))
+    finally:
+        server.terminate()
+        try:
+            server.wait(10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def median_ms(values):
     values = [v for v in values if v is not None]
     return "%8.1f" % (1000 * statistics.median(values)) if values else "     n/a"
@@ -164,12 +283,15 @@ def main():
     parser.add_argument("--exe", default=os.path.join(os.path.dirname(__file__), "..", "build",
                                                       "native", "filedlg"))
     parser.add_argument("--baseline-exe")
+    parser.add_argument("--module", default=os.path.join(os.path.dirname(__file__), "..", "build",
+                                                         "native",
+                                                         "libfiledlg_chooser_state.so"))
     args = parser.parse_args()
     # Stopped from outside, its Xvfb is still stopped.
     for stop in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(stop, lambda number, _: sys.exit(128 + number))
     exe = os.path.abspath(args.exe)
-    for tool in ("Xvfb", "xdotool", "zenity"):
+    for tool in ("Xvfb", "xdotool", "zenity", "weston"):
         if not shutil.which(tool):
             sys.exit("missing %s (scripts/bench.sh installs it)" % tool)
 
@@ -211,6 +333,7 @@ def main():
         finally:
             server.kill()
             server.wait()
+        wayland_table(exe, os.path.abspath(args.module), folder, home, args.runs, args.files)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 filedlg_install build bench desktop test
 filedlg_own_build_folder native
 cmake --preset native >/dev/null
-cmake --build --preset native --target filedlg filedlg_bench
+cmake --build --preset native --target filedlg filedlg_bench filedlg_chooser_state
 build/native/filedlg_bench
 # The drawn dialog on a disk whose look-ups are slow or hang: the tests' FUSE
 # file system, the runs of each delay taking turns.

@@ -12,6 +12,7 @@ constexpr std::uint32_t kLongestText = 1 << 20;
 bool KnownKind(char kind) {
   switch (static_cast<ReportKind>(kind)) {
     case ReportKind::Started:
+    case ReportKind::Shown:
     case ReportKind::Unavailable:
     case ReportKind::Type:
     case ReportKind::Chosen:

@@ -1,5 +1,5 @@
 // What the dialog's child process tells the program over a pipe: that GTK
-// started (or why it could not), each type the user chose, and the outcome.
+// started (or why it could not), that the window shows, each type the user chose, and the outcome.
 // Each report is a kind byte, a 4-byte length (little end first) and the
 // text, so a path may hold any byte.
 #pragma once
@@ -13,6 +13,7 @@ namespace desktop_dialog {
 
 enum class ReportKind : char {
   Started = 'S',      // the dialog is about to show
+  Shown = 'W',        // its window shows, and the display has answered since
   Unavailable = 'U',  // text: why GTK could not start
   Type = 'T',         // text: the 0-based type index, in decimal
   Chosen = 'C',       // text: the full path confirmed

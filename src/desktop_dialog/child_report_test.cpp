@@ -17,9 +17,10 @@ std::vector<Report> ReadAll(ReportReader& reader) {
 // of the length's first byte.
 TEST(ChildReportTest, ReportsComeThroughWholeHoweverThePipeCutsThem) {
   const std::string odd_path = std::string("/tmp/a\nb\r\x1b[2J\xff\xfe") + std::string(300, 'x');
-  const std::string stream =
-      EncodeReport(ReportKind::Started) + EncodeReport(ReportKind::Type, "2") +
-      EncodeReport(ReportKind::Chosen, odd_path) + EncodeReport(ReportKind::Cancelled);
+  const std::string stream = EncodeReport(ReportKind::Started) + EncodeReport(ReportKind::Shown) +
+                             EncodeReport(ReportKind::Type, "2") +
+                             EncodeReport(ReportKind::Chosen, odd_path) +
+                             EncodeReport(ReportKind::Cancelled);
   for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, stream.size()}) {
     ReportReader reader;
     std::vector<Report> reports;
@@ -27,13 +28,14 @@ TEST(ChildReportTest, ReportsComeThroughWholeHoweverThePipeCutsThem) {
       reader.Feed(std::string_view(stream).substr(at, piece));
       for (Report& report : ReadAll(reader)) reports.push_back(std::move(report));
     }
-    ASSERT_EQ(reports.size(), 4u) << "pieces of " << piece;
+    ASSERT_EQ(reports.size(), 5u) << "pieces of " << piece;
     EXPECT_EQ(reports[0].kind, ReportKind::Started);
-    EXPECT_EQ(reports[1].kind, ReportKind::Type);
-    EXPECT_EQ(reports[1].text, "2");
-    EXPECT_EQ(reports[2].kind, ReportKind::Chosen);
-    EXPECT_EQ(reports[2].text, odd_path);
-    EXPECT_EQ(reports[3].kind, ReportKind::Cancelled);
+    EXPECT_EQ(reports[1].kind, ReportKind::Shown);
+    EXPECT_EQ(reports[2].kind, ReportKind::Type);
+    EXPECT_EQ(reports[2].text, "2");
+    EXPECT_EQ(reports[3].kind, ReportKind::Chosen);
+    EXPECT_EQ(reports[3].text, odd_path);
+    EXPECT_EQ(reports[4].kind, ReportKind::Cancelled);
     EXPECT_FALSE(reader.pending());
     EXPECT_FALSE(reader.broken());
   }

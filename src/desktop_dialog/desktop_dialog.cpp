@@ -26,10 +26,11 @@ namespace desktop_dialog {
 namespace {
 
 // A display whose server accepts the connection and never answers holds GTK's
-// start for ever. A cold start on a loaded machine takes well under a second;
-// a few seconds more is still a wait a person sits through before the
+// start for ever, and a compositor may stop answering before the window
+// shows. A cold start on a loaded machine shows it well under a second; a
+// few seconds more is still a wait a person sits through before the
 // terminal dialog comes instead.
-constexpr std::chrono::seconds kStartDeadline{5};
+constexpr std::chrono::seconds kShownDeadline{5};
 
 bool Readable(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
@@ -73,12 +74,16 @@ void Send(int fd, ReportKind kind, std::string_view text = {}) {
   }
 }
 
-std::string DisplayShown() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+// The displays set, in the order GTK tries them (Wayland first): all of
+// them, or the first alone, the one a GTK that hangs waits on.
+std::string DisplayShown(bool all = false) {
+  std::string shown;
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
+    if (value == nullptr || *value == '\0' || (!all && !shown.empty())) continue;
+    shown += (shown.empty() ? "" : ", ") + std::string(name) + "=" + value;
   }
-  return "no display";
+  return shown.empty() ? "no display" : shown;
 }
 
 // GTK's warnings, and dconf's without a session bus, are no part of the
@@ -103,13 +108,14 @@ void Silence() {
   }
   const GtkLibrary& gtk = std::get<GtkLibrary>(loaded);
   if (!gtk.gtk_init_check(nullptr, nullptr)) {
-    Send(fd, ReportKind::Unavailable, "GTK cannot open the display (" + DisplayShown() + ")");
+    Send(fd, ReportKind::Unavailable, "GTK cannot open the display (" + DisplayShown(true) + ")");
     _exit(0);
   }
   Send(fd, ReportKind::Started);
-  std::optional<std::string> chosen = RunGtkChooser(gtk, request, setup, [fd](std::size_t index) {
-    Send(fd, ReportKind::Type, std::to_string(index));
-  });
+  const ChooserEvents events{
+      [fd] { Send(fd, ReportKind::Shown); },
+      [fd](std::size_t index) { Send(fd, ReportKind::Type, std::to_string(index)); }};
+  std::optional<std::string> chosen = RunGtkChooser(gtk, request, setup, events);
   if (chosen) {
     Send(fd, ReportKind::Chosen, *chosen);
   } else {
@@ -143,48 +149,62 @@ bool ReadableBefore(int fd, std::chrono::steady_clock::time_point deadline) {
   }
 }
 
+std::string StallMessage(bool started) {
+  return std::string(started ? "its window had not shown" : "GTK had not started") + " after " +
+         std::to_string(kShownDeadline.count()) + " s (" + DisplayShown() + " does not answer)";
+}
+
+// What the child has said so far.
+struct Heard {
+  bool started = false;
+  bool answered = false;
+  bool settled = false;  // shown, or gone without a window: the person takes their time
+};
+
+void Take(const Report& report, Heard& heard, DesktopOutcome& outcome) {
+  switch (report.kind) {
+    case ReportKind::Started:
+      heard.started = true;
+      outcome.kind = DesktopOutcome::Kind::Finished;
+      break;
+    case ReportKind::Shown:
+      heard.settled = true;
+      break;
+    case ReportKind::Unavailable:
+      heard.settled = true;
+      outcome.message = report.text;
+      break;
+    case ReportKind::Type:
+      if (auto index = ParseTypeIndex(report.text)) outcome.result.filter_index = *index;
+      break;
+    case ReportKind::Chosen:
+      outcome.result.path = report.text;
+      heard.answered = heard.settled = true;
+      break;
+    case ReportKind::Cancelled:
+      heard.answered = heard.settled = true;
+      break;
+  }
+}
+
 // The child's reports until its end; fills outcome.
 void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
   ReportReader reader;
-  bool started = false;
-  bool answered = false;
-  bool first_report = false;  // after it, the person takes the time they need
-  const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
+  Heard heard;
+  const auto deadline = std::chrono::steady_clock::now() + kShownDeadline;
   char buffer[4096];
   for (;;) {
-    if (!first_report && !ReadableBefore(fd, deadline)) {
+    if (!heard.settled && !ReadableBefore(fd, deadline)) {
       kill(child, SIGKILL);
       outcome.kind = DesktopOutcome::Kind::Stalled;
-      outcome.message = "GTK had not started after " + std::to_string(kStartDeadline.count()) +
-                        " s (" + DisplayShown() + " does not answer)";
+      outcome.message = StallMessage(heard.started);
       break;
     }
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    while (std::optional<Report> report = reader.Next()) {
-      first_report = true;
-      switch (report->kind) {
-        case ReportKind::Started:
-          started = true;
-          outcome.kind = DesktopOutcome::Kind::Finished;
-          break;
-        case ReportKind::Unavailable:
-          outcome.message = report->text;
-          break;
-        case ReportKind::Type:
-          if (auto index = ParseTypeIndex(report->text)) outcome.result.filter_index = *index;
-          break;
-        case ReportKind::Chosen:
-          outcome.result.path = report->text;
-          answered = true;
-          break;
-        case ReportKind::Cancelled:
-          answered = true;
-          break;
-      }
-    }
+    while (std::optional<Report> report = reader.Next()) Take(*report, heard, outcome);
     if (reader.broken()) {
       kill(child, SIGKILL);
       break;
@@ -193,10 +213,12 @@ void Listen(int fd, pid_t child, DesktopOutcome& outcome) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!answered && started) {
+  if (outcome.kind == DesktopOutcome::Kind::Stalled) {
+    outcome.result.path.reset();
+  } else if (!heard.answered && heard.started) {
     outcome.result.path.reset();
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " without an answer";
-  } else if (!started && outcome.message.empty() && outcome.kind != DesktopOutcome::Kind::Stalled) {
+  } else if (!heard.started && outcome.message.empty()) {
     outcome.kind = DesktopOutcome::Kind::Failed;
     outcome.message = "the desktop dialog's process " + HowItEnded(status) + " before GTK started";
   }

@@ -16,7 +16,7 @@ struct DesktopOutcome {
     // message says why; a fault, unlike a GTK that is not there.
     Failed,
     Finished,  // result holds the outcome; message is set when the child failed
-    Stalled,   // GTK did not start in time (a display that never answers): message says so
+    Stalled,   // the window did not show in time (a display that never answers): message says so
   };
   Kind kind = Kind::Unavailable;
   file_dialog::FileDialogResult result;

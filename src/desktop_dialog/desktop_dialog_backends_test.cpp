@@ -3,8 +3,10 @@
 // sets both. Driven through the chooser-state module's report and orders,
 // which need no X, so each case sees which backend GTK ran on.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -13,7 +15,9 @@
 
 #include "testing/child_process.h"
 #include "testing/chooser_channel.h"
+#include "testing/chooser_state.h"
 #include "testing/count_text.h"
+#include "testing/dialog_waits.h"
 #include "testing/process_stat.h"
 #include "testing/pty_session.h"
 #include "testing/scenario_pty_run.h"
@@ -153,6 +157,79 @@ INSTANTIATE_TEST_SUITE_P(Backends, DesktopBackendTest,
                                          BackendCase{"WaylandBesideX11", true, true,
                                                      "GdkWaylandDisplay"}),
                          [](const auto& test) { return test.param.name; });
+
+// A compositor that takes the connection and then never answers, stopped
+// before GTK starts or once the chooser is made (GTK's start went through):
+// the window does not show, and after the deadline the dialog's process is
+// ended and the terminal dialog comes with one line that says why.
+struct StallCase {
+  std::string name;
+  bool stopped_at_start;  // else the module stops it when the chooser is made
+  std::string reason;
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class DesktopStallTest : public testing::TestWithParam<StallCase> {};
+
+TEST_P(DesktopStallTest, TheTerminalDialogComesAndNoDialogProcessStays) {
+  const StallCase& c = GetParam();
+  WaylandSession wayland;
+  if (!wayland.installed()) GTEST_SKIP() << wayland.why_not();
+  ASSERT_TRUE(wayland.usable()) << wayland.why_not();
+  ChooserChannel channel;
+  TempFolder work;
+  TempFolder io;
+  PtyOptions options;
+  options.directory = work.path();
+  options.arguments = {"./"};
+  options.environment = wayland.Environment();
+  for (const std::string& entry : channel.Environment()) options.environment.push_back(entry);
+  if (c.stopped_at_start) {
+    ASSERT_EQ(kill(wayland.compositor(), SIGSTOP), 0);
+  } else {
+    options.environment.push_back(std::string(chooser_state::kStopVariable) + "=" +
+                                  std::to_string(wayland.compositor()));
+  }
+  options.output = StreamKind::File;
+  options.output_file = io.path() + "/stdout";
+  options.errors = StreamKind::File;
+  options.errors_file = io.path() + "/stderr";
+  PtySession pty(options);
+  ConsoleLines console(pty, options.output_file);
+
+  ASSERT_TRUE(console.Send("load\r"));
+  pid_t dialog = -1;
+  ASSERT_TRUE(pty.WaitUntil([&] { return (dialog = DialogProcessOf(pty.pid())) > 0; },
+                            "the dialog's process to start"));
+  if (!c.stopped_at_start) {
+    ASSERT_TRUE(channel.WaitReport(
+        [](const std::string& r) { return r.find("display ") != std::string::npos; },
+        "the chooser to be made"));
+  }
+  ASSERT_TRUE(WaitForDialogRead(pty));
+  EXPECT_EQ(ReadWholeFile(options.errors_file),
+            "filedlg: no desktop dialog: " + c.reason +
+                " after 5 s (WAYLAND_DISPLAY=" + wayland.Display()[0].substr(16) +
+                " does not answer); the terminal dialog instead.\r\n");
+  EXPECT_EQ(DialogProcessOf(pty.pid()), -1);
+  EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(dialog)))
+      << "the dialog's process " << dialog << " is still there";
+  pty.Press(PtyKey::Escape);
+  ASSERT_TRUE(pty.WaitUntil(
+      [&] { return ReadWholeFile(options.output_file).ends_with("cancel pressed\r\n>\r\n> "); },
+      "cancel pressed"));
+  ASSERT_TRUE(console.Send("quit\r"));
+  ExitStatus status;
+  ASSERT_TRUE(pty.WaitForExit(status));
+  EXPECT_TRUE(status.exited && status.code == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, DesktopStallTest,
+    testing::Values(StallCase{"StoppedBeforeGtkStarts", true, "GTK had not started"},
+                    StallCase{"StoppedOnceTheChooserIsMade", false, "its window had not shown"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace testing_support

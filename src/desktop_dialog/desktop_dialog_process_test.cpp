@@ -192,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DISPLAY={unreachable}", "FILEDLG_DIALOG=desktop"},
                    false,
                    "no desktop dialog: GTK cannot open the display (DISPLAY=:"},
+        // GTK tries both, Wayland first.
+        ChoiceCase{
+            "DesktopAskedForUnreachableWaylandAndX",
+            {"WAYLAND_DISPLAY=filedlg-none", "DISPLAY={unreachable}", "FILEDLG_DIALOG=desktop"},
+            false,
+            "no desktop dialog: GTK cannot open the display (WAYLAND_DISPLAY=filedlg-none, "
+            "DISPLAY=:"},
         ChoiceCase{
             "GtkThatCannotLoad", {"DISPLAY={display}", "LD_LIBRARY_PATH={broken}"}, false, ""},
         ChoiceCase{"GtkThatCannotLoadAskedFor",

@@ -23,8 +23,8 @@ To* As(From* object) {
 class Chooser {
  public:
   Chooser(const GtkLibrary& gtk, const file_dialog::FileDialogRequest& request,
-          const std::function<void(std::size_t)>& type_chosen)
-      : gtk_(gtk), request_(request), type_chosen_(type_chosen) {}
+          const ChooserEvents& events)
+      : gtk_(gtk), request_(request), events_(events) {}
 
   std::optional<std::string> Run(const ChooserSetup& setup) {
     Build(setup);
@@ -109,7 +109,7 @@ class Chooser {
     for (std::size_t i = 0; i < filters_.size(); ++i) {
       if (filters_[i] == now && i != filter_index_) {
         filter_index_ = i;
-        type_chosen_(i);
+        events_.type_chosen(i);
       }
     }
   }
@@ -130,7 +130,16 @@ class Chooser {
         window, GSignalMatchType(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0, nullptr,
         reinterpret_cast<gpointer>(&Chooser::OnMapped), self);
     chooser->Present(window);
+    if (window == chooser->dialog_) chooser->TellShown();
     return FALSE;
+  }
+
+  // A compositor that stops answering after the window was made must not
+  // pass for one that shows it: the round trip after the map says it is there.
+  void TellShown() {
+    GdkDisplay* display = gtk_.gdk_display_get_default();
+    if (display != nullptr) gtk_.gdk_display_sync(display);
+    events_.shown();
   }
 
   void Present(GtkWidget* window) {
@@ -245,7 +254,7 @@ class Chooser {
 
   const GtkLibrary& gtk_;
   const file_dialog::FileDialogRequest& request_;
-  const std::function<void(std::size_t)>& type_chosen_;
+  const ChooserEvents& events_;
   GtkWidget* dialog_ = nullptr;
   std::vector<std::unique_ptr<file_dialog::NamePattern>> patterns_;
   std::vector<GtkFileFilter*> filters_;
@@ -257,9 +266,8 @@ class Chooser {
 
 std::optional<std::string> RunGtkChooser(const GtkLibrary& gtk,
                                          const file_dialog::FileDialogRequest& request,
-                                         const ChooserSetup& setup,
-                                         const std::function<void(std::size_t)>& type_chosen) {
-  Chooser chooser(gtk, request, type_chosen);
+                                         const ChooserSetup& setup, const ChooserEvents& events) {
+  Chooser chooser(gtk, request, events);
   return chooser.Run(setup);
 }
 

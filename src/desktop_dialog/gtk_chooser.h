@@ -18,10 +18,15 @@ struct ChooserSetup {
 };
 
 // The confirmed full path, or none after Cancel, Escape or closing the
-// window. type_chosen hears of each type the user picks, as it is picked.
+// window. shown hears once that the window shows and the display has
+// answered since; type_chosen hears of each type the user picks, as it is picked.
+struct ChooserEvents {
+  std::function<void()> shown;
+  std::function<void(std::size_t)> type_chosen;
+};
+
 std::optional<std::string> RunGtkChooser(const GtkLibrary& gtk,
                                          const file_dialog::FileDialogRequest& request,
-                                         const ChooserSetup& setup,
-                                         const std::function<void(std::size_t)>& type_chosen);
+                                         const ChooserSetup& setup, const ChooserEvents& events);
 
 }  // namespace desktop_dialog

@@ -20,6 +20,7 @@ namespace desktop_dialog {
   X(g_type_check_instance_is_a)                     \
   X(gdk_display_get_default)                        \
   X(gdk_display_get_name)                           \
+  X(gdk_display_sync)                               \
   X(gdk_window_set_transient_for)                   \
   X(gtk_dialog_add_button)                          \
   X(gtk_dialog_run)                                 \

@@ -42,6 +42,12 @@ void ChooserChannel::Clear() const { WriteWholeFile(report_, ""); }
                                        << Report();
 }
 
+bool ChooserChannel::Listening() const {
+  const int fd = open(orders_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
+
 ::testing::AssertionResult ChooserChannel::Order(const std::string& line) const {
   // Non-blocking: with no reader the open fails at once instead of waiting.
   const int fd = open(orders_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

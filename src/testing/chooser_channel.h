@@ -22,6 +22,8 @@ class ChooserChannel {
   void Clear() const;
   ::testing::AssertionResult WaitReport(const std::function<bool(const std::string&)>& wanted,
                                         const std::string& what) const;
+  // Whether a dialog's process holds the orders open.
+  bool Listening() const;
   // One line to the dialog's process; fails when none listens.
   ::testing::AssertionResult Order(const std::string& line) const;
 

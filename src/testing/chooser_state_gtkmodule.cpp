@@ -17,8 +17,10 @@
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -65,7 +67,25 @@ void ReportButton(GtkWidget* window, const char* name, gint response) {
   Report(std::string("button ") + name + " " + (label != nullptr ? label : ""));
 }
 
+// After GDK's own handler, which hands the frame to the display; the round
+// trip then sees that the display has it. The same for any GTK program, so
+// that a benchmark may time another's window the same way.
+void OnFirstPaint(GdkFrameClock* clock, gpointer data) {
+  auto* window = static_cast<GtkWidget*>(data);
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnFirstPaint), data);
+  gdk_display_sync(gtk_widget_get_display(window));
+  Report(std::string("painted ") + TitleOf(window));
+}
+
+void ReportFirstPaint(GtkWidget* window) {
+  if (g_object_get_data(G_OBJECT(window), "filedlg-paint") != nullptr) return;
+  g_object_set_data(G_OBJECT(window), "filedlg-paint", window);
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+  if (clock != nullptr) g_signal_connect(clock, "after-paint", G_CALLBACK(OnFirstPaint), window);
+}
+
 gboolean OnMapped(GtkWidget* window, GdkEvent*, gpointer) {
+  ReportFirstPaint(window);
   Report(std::string(GTK_IS_MESSAGE_DIALOG(window) ? "message " : "mapped ") + TitleOf(window));
   if (GTK_IS_MESSAGE_DIALOG(window)) {
     gchar* text = nullptr;
@@ -87,30 +107,177 @@ bool IsNameField(GObject* object) {
   return std::strcmp(G_OBJECT_TYPE_NAME(object), testing_support::chooser_state::kNameField) == 0;
 }
 
-GtkWidget* ShownChooser() {
+// The mapped top-level window of the kind wanted, the last one listed.
+GtkWidget* ShownWindow(bool (*wanted)(GtkWidget*)) {
   GtkWidget* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* at = windows; at != nullptr; at = at->next) {
     auto* window = GTK_WIDGET(at->data);
-    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_mapped(window)) found = window;
+    if (wanted(window) && gtk_widget_get_mapped(window)) found = window;
   }
   g_list_free(windows);
   return found;
 }
 
+bool IsChooser(GtkWidget* window) { return GTK_IS_FILE_CHOOSER_DIALOG(window); }
+bool IsMessage(GtkWidget* window) { return GTK_IS_MESSAGE_DIALOG(window); }
+GtkWidget* ShownChooser() { return ShownWindow(IsChooser); }
+
+// The first widget under top (itself too, and the containers' own parts)
+// that wanted takes.
+GtkWidget* FindWidget(GtkWidget* top, bool (*wanted)(GtkWidget*)) {
+  if (wanted(top)) return top;
+  if (!GTK_IS_CONTAINER(top)) return nullptr;
+  struct Search {
+    bool (*wanted)(GtkWidget*);
+    GtkWidget* found;
+  } search{wanted, nullptr};
+  gtk_container_forall(
+      GTK_CONTAINER(top),
+      [](GtkWidget* child, gpointer data) {
+        auto* at = static_cast<Search*>(data);
+        if (at->found == nullptr) at->found = FindWidget(child, at->wanted);
+      },
+      &search);
+  return search.found;
+}
+
+bool IsShownNameField(GtkWidget* widget) {
+  return IsNameField(G_OBJECT(widget)) && gtk_widget_get_mapped(widget);
+}
+
+// The widget whose key bindings Ctrl-L is.
+bool IsChooserWidget(GtkWidget* widget) { return GTK_IS_FILE_CHOOSER_WIDGET(widget); }
+
+// As a person types a name: Ctrl-L first where the name field has not the
+// keyboard (Open's location field is shown then), then all of it replaced.
+void TypeName(GtkWidget* chooser, const std::string& name) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+  if (focus == nullptr || !IsNameField(G_OBJECT(focus))) {
+    GtkWidget* widget = FindWidget(chooser, IsChooserWidget);
+    if (widget != nullptr) g_signal_emit_by_name(widget, "location-toggle-popup");
+    focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+  }
+  if (focus == nullptr || !IsNameField(G_OBJECT(focus))) {
+    Report("the name field has not the keyboard");
+    return;
+  }
+  gtk_entry_set_text(GTK_ENTRY(focus), name.c_str());
+  gtk_editable_set_position(GTK_EDITABLE(focus), -1);
+}
+
+// As the type list's entry number (from 1) is chosen.
+void ChooseFilter(GtkWidget* chooser, const std::string& number) {
+  GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+  const int index = std::atoi(number.c_str()) - 1;
+  auto* filter =
+      index >= 0 ? static_cast<GtkFileFilter*>(g_slist_nth_data(filters, index)) : nullptr;
+  if (filter != nullptr) {
+    gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(chooser), filter);
+  } else {
+    Report("no type number " + number);
+  }
+  g_slist_free(filters);
+}
+
+// Return: in the name field, or wherever else the keyboard is (a chosen
+// row), which activates the default button.
+void Accept(GtkWidget* chooser) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+  if (focus != nullptr && IsNameField(G_OBJECT(focus))) {
+    if (!gtk_widget_activate(focus)) Report("the name field took no Return");
+  } else if (!gtk_window_activate_default(GTK_WINDOW(chooser))) {
+    Report("nothing took the Return");
+  }
+}
+
+// A button of the message over the chooser, by its response, or Return.
+void AnswerMessage(const std::string& answer) {
+  GtkWidget* box = ShownWindow(IsMessage);
+  if (box == nullptr) {
+    Report("no message for " + answer);
+  } else if (answer == "default") {
+    if (!gtk_window_activate_default(GTK_WINDOW(box))) Report("nothing took the Return");
+  } else {
+    const gint response = answer == "accept" ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL;
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
+    if (button != nullptr) {
+      gtk_button_clicked(GTK_BUTTON(button));
+    } else {
+      Report("the message has no " + answer + " button");
+    }
+  }
+}
+
+// Each chooser gets a number when it is made, its process's and its own,
+// so that one shown again can be told from a new one.
+gsize NumberOf(GtkWidget* window) {
+  return window != nullptr ? GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(window), "filedlg-number"))
+                           : 0;
+}
+
+std::string Field(const char* name, const std::string& value) {
+  return std::string("\t") + name + " " + value;
+}
+
+// What the dialog shows, on one line: its number (0: none shown), title,
+// folder, the keyboard's widget, the name field's text, the message over it
+// and its owner's number, and whether it is busy (the wait cursor is on).
+std::string StateLine() {
+  GtkWidget* chooser = ShownChooser();
+  GtkWidget* box = ShownWindow(IsMessage);
+  std::string line = Field("chooser", std::to_string(NumberOf(chooser)));
+  if (chooser != nullptr) {
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+    GtkWidget* field = FindWidget(chooser, IsShownNameField);
+    GdkWindow* native = gtk_widget_get_window(chooser);
+    line +=
+        Field("display", G_OBJECT_TYPE_NAME(gtk_widget_get_display(chooser))) +
+        Field("title", TitleOf(chooser)) + Field("folder", folder != nullptr ? folder : "") +
+        Field("focus", focus != nullptr ? G_OBJECT_TYPE_NAME(focus) : "") +
+        Field("text", field != nullptr ? gtk_entry_get_text(GTK_ENTRY(field)) : "") +
+        Field("busy", native != nullptr && gdk_window_get_cursor(native) != nullptr ? "1" : "0");
+    g_free(folder);
+  }
+  if (box != nullptr) {
+    GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(box));
+    line +=
+        Field("message", TitleOf(box)) +
+        Field("owner", std::to_string(NumberOf(owner != nullptr ? GTK_WIDGET(owner) : nullptr)));
+  }
+  return line;
+}
+
+// Answered once GTK has nothing more urgent to do, so that the orders
+// before it and what they started in the loop are done.
+void AnswerWhenIdle(const std::string& number) {
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer data) {
+        auto* asked = static_cast<std::string*>(data);
+        Report("state " + *asked + StateLine());
+        delete asked;
+        return G_SOURCE_REMOVE;
+      },
+      new std::string(number), nullptr);
+}
+
 void Obey(const std::string& order) {
+  if (order.starts_with("ask ")) return AnswerWhenIdle(order.substr(4));
   Report("order " + order);
+  if (order.starts_with("message ")) return AnswerMessage(order.substr(8));
   GtkWidget* chooser = ShownChooser();
   if (chooser == nullptr) {
     Report("no chooser for " + order);
   } else if (order.starts_with("name ")) {
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), order.substr(5).c_str());
+  } else if (order.starts_with("type ")) {
+    TypeName(chooser, order.substr(5));
+  } else if (order.starts_with("filter ")) {
+    ChooseFilter(chooser, order.substr(7));
   } else if (order == "accept") {
-    // Return in the name field, as a person confirms.
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
-    if (focus == nullptr || !IsNameField(G_OBJECT(focus)) || !gtk_widget_activate(focus)) {
-      Report("the name field has not the keyboard");
-    }
+    Accept(chooser);
   } else if (order == "cancel") {
     g_signal_emit_by_name(chooser, "close");
   } else {
@@ -154,6 +321,10 @@ void OnFilterChanged(GObject* chooser, GParamSpec*, gpointer) {
   Report(std::string("filter ") + (name != nullptr ? name : ""));
 }
 
+void OnResponse(GtkDialog*, gint response, gpointer) {
+  Report("response " + std::to_string(response));
+}
+
 void OnFocusSet(GtkWindow* window, GtkWidget*, gpointer) { PublishFocus(GTK_WIDGET(window)); }
 
 void PublishText(GtkWidget* field) {
@@ -188,10 +359,17 @@ gboolean OnRealized(GSignalInvocationHint*, guint, const GValue* values, gpointe
     g_signal_connect_after(object, "map-event", G_CALLBACK(OnMapped), nullptr);
   }
   if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  if (const char* stop = g_getenv(testing_support::chooser_state::kStopVariable)) {
+    kill(static_cast<pid_t>(std::atol(stop)), SIGSTOP);
+  }
+  static gsize choosers = 0;
+  g_object_set_data(object, "filedlg-number",
+                    GSIZE_TO_POINTER(static_cast<gsize>(getpid()) * 1000 + ++choosers));
   Report(std::string("display ") + G_OBJECT_TYPE_NAME(gtk_widget_get_display(GTK_WIDGET(object))));
   g_signal_connect_after(object, "current-folder-changed", G_CALLBACK(OnFolderChanged), nullptr);
   g_signal_connect_after(object, "notify::filter", G_CALLBACK(OnFilterChanged), nullptr);
   g_signal_connect_after(object, "set-focus", G_CALLBACK(OnFocusSet), nullptr);
+  g_signal_connect(object, "response", G_CALLBACK(OnResponse), nullptr);
   PublishFolder(GTK_WIDGET(object));
   PublishFocus(GTK_WIDGET(object));
   return TRUE;  // stays for the dialogs that follow

@@ -1,5 +1,7 @@
 #include "testing/desktop_driver.h"
 
+#include <chrono>
+
 #include "testing/chooser_state.h"
 
 namespace testing_support {
@@ -118,9 +120,29 @@ testing::AssertionResult DesktopDriver::Close(const std::string& key) {
     if (!left) return left;
   }
   x_.Keys({key});
-  testing::AssertionResult gone = x_.WaitGone(dialog_);
+  testing::AssertionResult gone = key == "Return" ? ReturnAgainUntilGone() : x_.WaitGone(dialog_);
   dialog_ = 0;
   return gone;
+}
+
+// Now and then GTK does nothing with a Return soon after a name is typed,
+// more on a loaded machine, and says so nowhere: Return again while the
+// dialog stays with nothing over it. One that did something shows within
+// the pause, far above its usual time.
+testing::AssertionResult DesktopDriver::ReturnAgainUntilGone() {
+  constexpr std::chrono::milliseconds kPause{2000};
+  const auto end = std::chrono::steady_clock::now() + kXDeadline;
+  while (std::chrono::steady_clock::now() < end) {
+    if (x_.WaitGone(dialog_, kPause)) return testing::AssertionSuccess();
+    for (XWindow window : x_.VisibleWindows()) {
+      if (x_.Owner(window) == dialog_)
+        return x_.WaitGone(dialog_);  // a message: not ours to answer
+    }
+    // To the window with the keyboard, still the dialog: focusing it could
+    // fail on one that went meanwhile.
+    x_.Keys({"Return"});
+  }
+  return x_.WaitGone(dialog_);
 }
 
 testing::AssertionResult DesktopDriver::ConfirmToMessage() {

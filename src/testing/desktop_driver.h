@@ -30,6 +30,7 @@ class DesktopDriver : public ScenarioDriver {
   ::testing::AssertionResult ChooseType(int number);
   ::testing::AssertionResult EnterFolder(const std::string& folder);
   ::testing::AssertionResult Close(const std::string& key);
+  ::testing::AssertionResult ReturnAgainUntilGone();
   ::testing::AssertionResult ConfirmToMessage();
   ::testing::AssertionResult AnswerMessage(Answer answer);
 

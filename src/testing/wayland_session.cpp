@@ -71,6 +71,7 @@ WaylandSession::WaylandSession() : socket_(SocketName()) {
 WaylandSession::~WaylandSession() {
   if (!Alive(weston_)) return;
   kill(weston_, SIGTERM);
+  kill(weston_, SIGCONT);
   if (!WaitChild(weston_, 10s)) KillChild(weston_);
 }
 

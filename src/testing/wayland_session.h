@@ -16,12 +16,13 @@ namespace testing_support {
 class WaylandSession {
  public:
   WaylandSession();   // starts weston; a failure leaves usable() false and why_not() set
-  ~WaylandSession();  // stops weston by its pid
+  ~WaylandSession();  // stops weston by its pid, also when it was stopped with SIGSTOP
   WaylandSession(const WaylandSession&) = delete;
   WaylandSession& operator=(const WaylandSession&) = delete;
 
   bool usable() const { return weston_ > 0; }
   bool installed() const { return installed_; }
+  pid_t compositor() const { return weston_; }
   // Why there is no compositor: weston missing, or its log when it would not start.
   const std::string& why_not() const { return why_not_; }
   // WAYLAND_DISPLAY and XDG_RUNTIME_DIR alone, to add beside an X display.

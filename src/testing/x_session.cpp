@@ -186,8 +186,9 @@ bool XSession::IsVisible(XWindow window) {
       "a window owned by " + std::to_string(owner));
 }
 
-::testing::AssertionResult XSession::WaitGone(XWindow window) {
-  return Poll([&] { return !IsVisible(window); }, "window " + std::to_string(window) + " to close");
+::testing::AssertionResult XSession::WaitGone(XWindow window, std::chrono::milliseconds deadline) {
+  return Poll([&] { return !IsVisible(window); }, "window " + std::to_string(window) + " to close",
+              deadline);
 }
 
 std::string XSession::Picture(XWindow window) {

@@ -47,7 +47,8 @@ class XSession {
   ::testing::AssertionResult WaitWindow(const std::string& title, XWindow& window);
   // A visible window that names owner in WM_TRANSIENT_FOR.
   ::testing::AssertionResult WaitOwnedWindow(XWindow owner, XWindow& window);
-  ::testing::AssertionResult WaitGone(XWindow window);
+  ::testing::AssertionResult WaitGone(XWindow window,
+                                      std::chrono::milliseconds deadline = kXDeadline);
   // Until the window's picture stops changing, after input.
   ::testing::AssertionResult WaitSettled(XWindow window);
   bool IsVisible(XWindow window);
