@@ -39,10 +39,9 @@ TEST(WineReleaseZip, HoldsTheProgramLicenceAndReadmeAndTheProgramRuns) {
   // Under the Wine folder, which the prefix's Z: drive reaches like any other.
   fs::create_directories(place.dir + "/runs");
   TempFolder unpacked(place.dir + "/runs");
-  const RunResult unzip =
-      RunHelper({"sh", "-c", "cd \"$1\" && exec \"$2\" -E tar xf \"$3\"", "unzip", unpacked.path(),
-                 FILEDLG_CMAKE, zip},
-                {}, 60s);
+  const RunResult unzip = RunHelper({"sh", "-c", "cd \"$1\" && exec \"$2\" -E tar xf \"$3\"",
+                                     "unzip", unpacked.path(), FILEDLG_CMAKE, zip},
+                                    {}, 60s);
   ASSERT_EQ(unzip.status, 0) << "cmake -E tar xf " << zip << " failed";
   EXPECT_EQ(NamesIn(unpacked.path()),
             (std::vector<std::string>{"LICENSE", "README.md", "filedlg.exe"}));
@@ -52,8 +51,7 @@ TEST(WineReleaseZip, HoldsTheProgramLicenceAndReadmeAndTheProgramRuns) {
   WineSession session(place, WineRun{unpacked / "filedlg.exe", {}, work});
   session.SendLine("quit");
   EXPECT_EQ(session.WaitExit(), 0);
-  const std::string expected =
-      std::string("CD = {W}\r\nP0 = {P}/\r\n\r\n") + kBanner + "\r\n> ";
+  const std::string expected = std::string("CD = {W}\r\nP0 = {P}/\r\n\r\n") + kBanner + "\r\n> ";
   EXPECT_TRUE(MatchesExpected(expected, session.Output(), form))
       << "expected:\n"
       << Visible(PlatformText(expected, form)) << "\nactual:\n"
