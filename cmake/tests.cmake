@@ -121,6 +121,12 @@ if(NOT FILEDLG_SANITIZE)
   set_tests_properties(run_sh.copied_and_moved_checkout PROPERTIES TIMEOUT 1800)
 endif()
 
+# cmake --install: the program, the man page and the documents, nothing of
+# the tests.
+add_test(NAME install.layout
+  COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/install_test.sh" "${CMAKE_BINARY_DIR}"
+    "${CMAKE_SOURCE_DIR}")
+
 # Every relative link and #anchor of README.md and docs/ leads somewhere. Not
 # in the sanitize build, whose tests would only repeat it. (Debian's python3
 # comes with libgtk-3-dev, whose GLib tools are written in it.)
