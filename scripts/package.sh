@@ -41,12 +41,15 @@ build() {
   mkdir -p "$out"
   rm -f "$out"/filedlg_* "$out"/filedlg-dbgsym_*
   echo "filedlg: dpkg-buildpackage -us -uc (log: $log)"
+  local started=$SECONDS
   if ! (cd "$work/filedlg-$upstream" && dpkg-buildpackage -us -uc -Jauto) >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "filedlg: dpkg-buildpackage failed; the whole log is $log" >&2
     return 1
   fi
   grep -E '^(Total Test time|[0-9]+% tests passed)' "$log" || true
+  echo "filedlg: dpkg-buildpackage took $((SECONDS - started)) s"
+  started=$SECONDS
   cp "$work"/filedlg_* "$work"/filedlg-dbgsym_* "$out"/ 2>/dev/null || true
   local changes
   changes=$(echo "$out"/filedlg_"${version}"_*.changes)
@@ -57,7 +60,7 @@ build() {
     env HOME=/tmp TMPDIR=/tmp)
   "${as_user[@]}" lintian --display-info --fail-on error,warning \
     --suppress-tags "$(IFS=,; echo "${lintian_allowed[*]}")" "$changes"
-  echo "filedlg: lintian gives no error or warning"
+  echo "filedlg: lintian gives no error or warning ($((SECONDS - started)) s)"
   ls "$out"/*.deb
 }
 

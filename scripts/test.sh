@@ -74,20 +74,9 @@ wine_timing() { cat build/native/wine/timing 2>/dev/null || true; }
 run_ctest --preset native || { wine_timing; exit 1; }
 wine_timing
 
-step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset sanitize
-cmake --build --preset sanitize
-run_ctest --preset sanitize
-
-step "fuzz: each target for a short run on its seed corpus"
-bash scripts/fuzz.sh
-
-if [ "$lint" -eq 1 ]; then
-  step "lint: the format, and clang-tidy on the product sources"
-  bash scripts/lint.sh
-fi
-
-here=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
+# The program as built and tested, packaged: the Debian package, checked,
+# and as root installed where nothing else is.
+release=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
 deb_name=filedlg_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb
 # package_check SUITE DEB: the package installed in a fresh minimal root
 # of that release (scripts/package.sh).
@@ -102,10 +91,24 @@ started=$SECONDS
 bash scripts/package.sh build build/deb
 echo "filedlg: the package build and lintian took $((SECONDS - started)) s"
 if [ "$install_check" -eq 1 ]; then
-  step "package: $deb_name installed in a fresh minimal $here root"
+  step "package: $deb_name installed in a fresh minimal $release root"
   package_check "$(. /etc/os-release && echo "$VERSION_CODENAME")" "build/deb/$deb_name"
 fi
 
+step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize
+cmake --build --preset sanitize
+run_ctest --preset sanitize
+
+step "fuzz: each target for a short run on its seed corpus"
+bash scripts/fuzz.sh
+
+if [ "$lint" -eq 1 ]; then
+  step "lint: the format, and clang-tidy on the product sources"
+  bash scripts/lint.sh
+fi
+
+here=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
 if [ "$debian13" -eq 0 ]; then
   echo
   if [ "${FILEDLG_SKIP_DEBIAN13:-0}" = 1 ]; then
