@@ -5,6 +5,7 @@ include(GoogleTest)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layout.includes
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check_includes.py ${CMAKE_SOURCE_DIR}/src)
+set_tests_properties(layout.includes PROPERTIES LABELS buildd)
 
 file(GLOB_RECURSE FILEDLG_TEST_SOURCES CONFIGURE_DEPENDS src/*_test.cpp)
 list(FILTER FILEDLG_TEST_SOURCES EXCLUDE REGEX "_${FILEDLG_OTHER_PLATFORM}_test\\.cpp$")
@@ -18,8 +19,31 @@ target_link_libraries(filedlg_tests PRIVATE filedlg_core GTest::gtest GTest::gte
 target_compile_definitions(filedlg_tests PRIVATE FILEDLG_EXE="$<TARGET_FILE:filedlg>"
   FILEDLG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(filedlg_tests filedlg)
-gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-Wine*:*AtAMillion*"
-  PROPERTIES TIMEOUT 120)
+# The suites a build daemon can run too (label buildd, which the Debian
+# package's dh_auto_test runs): no terminal, pseudo-terminal, display, Wine,
+# FUSE, strace or made locale, and no program run in a child process.
+set(FILEDLG_BUILDD_SUITES
+  CommandMatchTest FoldCommandTest SessionTest FailingTransfersTest FailureMessageTest
+  FailureReportTest CutFolderAndNameTest ScenarioTextTest StartupReportTest ChildReportTest
+  ChosenNameTest GtkWordsTest DialogRequestTest AskedTest BrowserDetailsTest FolderHistoryTest
+  HomeFolderTest LookInTest NameResolutionTest DetailsCacheTest EntryDetailsTest
+  FolderListingTest FolderReadAheadTest FolderReadThreadTest FolderListingAppendTest
+  FolderReaderTest LookUps MountTable HoldsIgnoringCaseTest NameNarrowingTest ForEachBlockTest
+  EntryOrderTest LazyOrderTest SortFrontTest SortTiedTest NaturalOrderTest KeyedOrderTest
+  SortOrderRulesTest SortOrderTest NamePatternFoundTest NamePatternTest StartPlaceTest
+  CursesSupportTest LineSessionTest ConsoleStreamsTest WindowsErrorFromErrnoTest
+  LexicalFullPathTest LineEndsTest LineReaderTest TerminalTextTest SplitWindowsCommandLineTest
+  DesktopChoiceTest DialogRecordTest KeyBindings AwaitedModelTest PlacesModelTest
+  ReadingModelTest TerminalModelTest LineEdit InlineRegion CountTextTest KindMarkTest
+  PermissionsTextTest SizeTextTest UtcTime MessageLinesTest ColorsWantedTest EntryColorsTest
+  ParseSgrTest FieldWindowTest ShownTextTest Utf8)
+list(TRANSFORM FILEDLG_BUILDD_SUITES REPLACE "(.+)" "\\1.*:*/\\1.*"
+  OUTPUT_VARIABLE FILEDLG_BUILDD_FILTER)
+list(JOIN FILEDLG_BUILDD_FILTER ":" FILEDLG_BUILDD_FILTER)
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "${FILEDLG_BUILDD_FILTER}"
+  PROPERTIES TIMEOUT 120 LABELS buildd)
+gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-Wine*:*AtAMillion*:${FILEDLG_BUILDD_FILTER}" PROPERTIES TIMEOUT 120)
 # Cases over a million files: making and removing them alone takes a while
 # on a loaded machine, more under the sanitizers.
 gtest_discover_tests(filedlg_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "*AtAMillion*"
@@ -44,8 +68,12 @@ target_link_libraries(filedlg_tests PRIVATE PkgConfig::VTERM util)
 set(FILEDLG_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
 set(FILEDLG_WIN32_EXE "${CMAKE_SOURCE_DIR}/build/win32/filedlg.exe" CACHE FILEPATH
   "The Windows program that the Wine suite runs (the win32 preset builds it)")
+# The release zip that the win32 build makes beside the .exe.
+get_filename_component(FILEDLG_WIN32_DIR "${FILEDLG_WIN32_EXE}" DIRECTORY)
 target_compile_definitions(filedlg_tests PRIVATE
   FILEDLG_WIN32_EXE="${FILEDLG_WIN32_EXE}"
+  FILEDLG_WIN32_ZIP="${FILEDLG_WIN32_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win32.zip"
+  FILEDLG_CMAKE="${CMAKE_COMMAND}"
   FILEDLG_WINE_DIR="${FILEDLG_WINE_DIR}")
 add_executable(filedlg_wine_fixture src/testing/wine_fixture_main.cpp src/testing/wine_place.cpp
   src/testing/child_process.cpp)
@@ -93,9 +121,16 @@ if(NOT FILEDLG_SANITIZE)
   set_tests_properties(run_sh.copied_and_moved_checkout PROPERTIES TIMEOUT 1800)
 endif()
 
+# cmake --install: the program, the man page and the documents, nothing of
+# the tests.
+add_test(NAME install.layout
+  COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/install_test.sh" "${CMAKE_BINARY_DIR}"
+    "${CMAKE_SOURCE_DIR}")
+
 # Every relative link and #anchor of README.md and docs/ leads somewhere. Not
 # in the sanitize build, whose tests would only repeat it. (Debian's python3
 # comes with libgtk-3-dev, whose GLib tools are written in it.)
 if(NOT FILEDLG_SANITIZE)
   add_test(NAME docs.links COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/check_links.py")
+  set_tests_properties(docs.links PROPERTIES LABELS buildd)
 endif()

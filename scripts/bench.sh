@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/build_folder.sh
 filedlg_install build bench desktop test
 filedlg_own_build_folder native
-cmake --preset native >/dev/null
+cmake --preset native -DBUILD_TESTING=ON >/dev/null
 cmake --build --preset native --target filedlg filedlg_bench filedlg_chooser_state
 build/native/filedlg_bench
 # The drawn dialog on a disk whose look-ups are slow or hang: the tests' FUSE

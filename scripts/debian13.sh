@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs the test command again in a fresh Debian 13 (trixie) root, from a
 # clean clone of this checkout's commit, and writes that run's closing line
-# to SUMMARY_FILE. Needs root: mmdebstrap, chroot and bind mounts.
-#   debian13.sh SUMMARY_FILE
+# to SUMMARY_FILE, and the Debian package it built to DEB_DIR. Needs root:
+# mmdebstrap, chroot and bind mounts.
+#   debian13.sh SUMMARY_FILE [DEB_DIR]
 # The root is kept in $FILEDLG_CACHE (default /var/cache/filedlg) as
 # debian13/, and made again when its package list changes: the list's hash
 # is kept beside it in debian13.sha256.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 summary_file=$1
+deb_dir=${2:-}
 . scripts/deps.sh
 
 cache=$(realpath -m "${FILEDLG_CACHE:-/var/cache/filedlg}")
@@ -21,7 +23,7 @@ flock 9
 # Every group the test command installs, with the runtime of Debian 13's own
 # clang (libclang-rt-dev follows it), and git for the clone. wine32 is i386's.
 mapfile -t packages < <({
-  filedlg_group_packages build desktop wine
+  filedlg_group_packages build desktop wine package
   printf '%s\n' "${FILEDLG_TEST_PACKAGES[@]}" libclang-rt-dev git
 } | sed 's/^wine32$/wine32:i386/' | sort -u)
 make_root=(mmdebstrap --variant=apt --architectures=amd64,i386
@@ -120,4 +122,9 @@ if [ -n "$(root_processes)" ]; then
 fi
 grep -E '^filedlg: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped$' "$log" | tail -n 1 >"$summary_file" ||
   true
+if [ -n "$deb_dir" ]; then
+  mkdir -p "$deb_dir"
+  rm -f "$deb_dir"/*.deb
+  cp "$clone"/build/deb/*.deb "$deb_dir"/ 2>/dev/null || true
+fi
 exit "$status"

@@ -20,6 +20,9 @@ FILEDLG_WINE_PACKAGES=(wine wine32 xvfb xdotool x11-utils x11-apps)
 # The lint gate, with Debian 12's clang tools only, so that their findings
 # never move with the tools' version.
 FILEDLG_LINT_PACKAGES=(clang-format clang-tidy)
+# The Debian package: dpkg-buildpackage with debhelper, and lintian on what it
+# makes (devscripts' debuild is not used).
+FILEDLG_PACKAGE_PACKAGES=(build-essential debhelper lintian)
 # The speed tables: the programs compared with, and pyte to read screens.
 FILEDLG_BENCH_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev python3 python3-pyte strace
   dialog nnn zenity)
@@ -40,8 +43,8 @@ filedlg_clang_runtime_package() {
   if [ -n "$major" ]; then echo "libclang-rt-$major-dev"; else echo libclang-rt-dev; fi
 }
 
-# The packages of the named groups (build, test, desktop, wine, bench, and
-# debian13: what makes the Debian 13 root), each once.
+# The packages of the named groups (build, test, desktop, wine, bench, lint,
+# package, and debian13 or roots: what makes the fresh roots), each once.
 filedlg_group_packages() {
   local group
   for group in "$@"; do
@@ -52,7 +55,10 @@ filedlg_group_packages() {
       wine) printf '%s\n' "${FILEDLG_WINE_PACKAGES[@]}" ;;
       bench) printf '%s\n' "${FILEDLG_BENCH_PACKAGES[@]}" ;;
       lint) printf '%s\n' "${FILEDLG_LINT_PACKAGES[@]}" ;;
-      debian13) echo mmdebstrap ;;
+      package) printf '%s\n' "${FILEDLG_PACKAGE_PACKAGES[@]}" ;;
+      # mmdebstrap makes the Debian 13 root and the fresh roots the package
+      # is installed in.
+      debian13 | roots) echo mmdebstrap ;;
       *) echo "filedlg: no package group $group" >&2; return 1 ;;
     esac
   done | awk '!seen[$0]++'

@@ -14,6 +14,15 @@ if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" = debian-12 ]; the
   lint=1
   groups+=(lint)
 fi
+# The Debian package is built and checked with lintian on every release;
+# installing it in a fresh root needs root, and is done from outside the
+# Debian 13 root for the package built there.
+groups+=(package)
+install_check=0
+if [ -z "${FILEDLG_IN_DEBIAN13_ROOT:-}" ] && [ "$(id -u)" -eq 0 ]; then
+  install_check=1
+  groups+=(roots)
+fi
 debian13=0
 if [ -z "${FILEDLG_IN_DEBIAN13_ROOT:-}" ] && [ "$(id -u)" -eq 0 ] &&
   [ "${FILEDLG_SKIP_DEBIAN13:-0}" != 1 ]; then
@@ -65,6 +74,27 @@ wine_timing() { cat build/native/wine/timing 2>/dev/null || true; }
 run_ctest --preset native || { wine_timing; exit 1; }
 wine_timing
 
+# The program as built and tested, packaged: the Debian package, checked,
+# and as root installed where nothing else is.
+release=$(. /etc/os-release && echo "${NAME%% *} ${VERSION_ID:-}")
+deb_name=filedlg_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb
+# package_check SUITE DEB: the package installed in a fresh minimal root
+# of that release (scripts/package.sh).
+package_check() {
+  local started=$SECONDS
+  bash scripts/package.sh install-check "$@"
+  echo "filedlg: the install check took $((SECONDS - started)) s"
+}
+
+step "package: the Debian package with its build-daemon tests, and lintian"
+started=$SECONDS
+bash scripts/package.sh build build/deb
+echo "filedlg: the package build and lintian took $((SECONDS - started)) s"
+if [ "$install_check" -eq 1 ]; then
+  step "package: $deb_name installed in a fresh minimal $release root"
+  package_check "$(. /etc/os-release && echo "$VERSION_CODENAME")" "build/deb/$deb_name"
+fi
+
 step "sanitize: build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize
 cmake --build --preset sanitize
@@ -94,8 +124,12 @@ step "Debian 13: the same in a fresh root"
 summary=$(mktemp)
 status=0
 started=$SECONDS
-bash scripts/debian13.sh "$summary" || status=$?
+bash scripts/debian13.sh "$summary" build/deb-debian13 || status=$?
 echo "filedlg: the Debian 13 run took $((SECONDS - started)) s"
+if [ "$status" -eq 0 ]; then
+  step "package: Debian 13's $deb_name installed in a fresh minimal Debian 13 root"
+  package_check trixie "build/deb-debian13/$deb_name" || status=$?
+fi
 read -r _ inner_passed _ inner_failed _ inner_skipped _ < <(tr -d ',' <"$summary") || true
 rm -f "$summary"
 echo
