@@ -107,11 +107,32 @@ std::optional<Key> KeypadKeyNamed(int code) {
   return std::nullopt;
 }
 
+// A key with modifiers as terminfo names it (kLFT5: Ctrl-Left), whatever its
+// bytes: Debian 13's PuTTY entry gives kLFT5 the plain ESC [ D.
+std::optional<Key> ModifiedKeyNamed(int code) {
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  const std::string_view named(name);
+  if (named.size() < 3 || named.back() < '2' || named.back() > '8') return std::nullopt;
+  const std::string_view base = named.substr(0, named.size() - 1);
+  constexpr std::pair<std::string_view, KeyName> kKeys[] = {
+      {"kUP", KeyName::Up},     {"kDN", KeyName::Down},      {"kLFT", KeyName::Left},
+      {"kRIT", KeyName::Right}, {"kHOM", KeyName::Home},     {"kEND", KeyName::End},
+      {"kDC", KeyName::Delete}, {"kNXT", KeyName::PageDown}, {"kPRV", KeyName::PageUp}};
+  // xterm's numbering: one more than Shift 1, Alt 2, Ctrl 4.
+  const int modifiers = named.back() - '1';
+  for (const auto& [cap, key] : kKeys) {
+    if (base == cap) return Key::Named(key, (modifiers & 2) != 0, (modifiers & 4) != 0);
+  }
+  return std::nullopt;
+}
+
 // A key code curses made of a sequence terminfo lists but the dialog does not
 // name (kUP3, kLFT5, xterm's Shift-F1 as F13, PuTTY's ESC O P as NumLock):
 // the sequence, read as the dialog reads any.
 Key KeyOfBoundSequence(std::uint32_t code) {
   if (const std::optional<Key> keypad = KeypadKeyNamed(static_cast<int>(code))) return *keypad;
+  if (const std::optional<Key> key = ModifiedKeyNamed(static_cast<int>(code))) return *key;
   char* bound = keybound(static_cast<int>(code), 0);
   if (bound == nullptr) return Key{};
   const std::string bytes(bound);
