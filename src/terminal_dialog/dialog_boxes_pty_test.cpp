@@ -229,6 +229,33 @@ TEST_F(DialogBoxes, LettersGoToTheTypeStartingWithThem) {
   EXPECT_TRUE(pty->WaitForText("cancel pressed"));
 }
 
+// In Look in's drop-down a letter goes to the next place whose name starts
+// with it, past the indent of a folder's depth.
+TEST_F(DialogBoxes, LettersGoToThePlaceStartingWithThem) {
+  TempFolder home;
+  home.Folder("Documents");
+  home.Folder("Music");
+  home.Folder(".config");
+  home.File(".config/user-dirs.dirs",
+            "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
+  PtyOptions options;
+  options.environment.push_back("HOME=" + home.path());
+  Start(std::move(options));
+  OpenDialog("load");
+  pty->Alt('l');
+  ASSERT_TRUE(pty->WaitForText("Music"));
+  pty->Type("m");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("Look in: " + home.path() + "/Music/"));
+  pty->Alt('l');
+  ASSERT_TRUE(pty->WaitForText("Documents"));
+  pty->Type("d");
+  pty->Press(PtyKey::Enter);
+  ASSERT_TRUE(pty->WaitForText("Look in: " + home.path() + "/Documents/"));
+  pty->Press(PtyKey::Escape);
+  EXPECT_TRUE(pty->WaitForText("cancel pressed"));
+}
+
 // The key row offers PgUp/PgDn only when the message has more than it shows.
 TEST_F(DialogBoxes, MessagesOfferTheScrollKeysOnlyWhenTheyScroll) {
   const struct {

@@ -102,10 +102,15 @@ DialogSession::Step DialogSession::ChoiceLast(char32_t) {
 
 DialogSession::Step DialogSession::ChoiceByLetter(char32_t typed) {
   const Choice& choice = model_.overlay().choice;
-  // The places to look in are names of folders, not a short list of words.
-  if (choice.what != Choice::For::Types) return Step::Continue;
+  // A place's line as read: without the indent that shows its depth.
+  std::vector<std::string> names;
+  names.reserve(choice.lines.size());
+  for (const std::string& line : choice.lines) {
+    const std::size_t start = line.find_first_not_of(' ');
+    names.push_back(start == std::string::npos ? std::string() : line.substr(start));
+  }
   if (const std::optional<std::size_t> next =
-          NextStartingWith(choice.lines, TypedText(typed), choice.selected)) {
+          NextStartingWith(names, TypedText(typed), choice.selected)) {
     model_.SelectChoiceLine(*next);
   }
   return Step::Continue;

@@ -107,7 +107,7 @@ constexpr std::array kBindings{
     B(Named(KeyName::Home), kChoice, &S::ChoiceFirst, "move"),
     B(Named(KeyName::PageDown), kChoice, &S::ChoiceLast, "move"),
     B(Named(KeyName::End), kChoice, &S::ChoiceLast, "move"),
-    B(kPrintable, kChoice, &S::ChoiceByLetter, "the next type starting with it"),
+    B(kPrintable, kChoice, &S::ChoiceByLetter, "the next line starting with it"),
 
     // The line for a new folder's name.
     B(Named(KeyName::Enter), kInput, &S::MakeFolder, "make the folder", "Enter:make"),
