@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_dialog/listing/folder_reader.h"
+#include "platform/worker_signals.h"
 
 namespace file_dialog {
 namespace {
@@ -117,6 +118,7 @@ int FolderReadAhead::Open(const std::string& path) {
     throw;
   }
   try {
+    const platform::WorkerSignalsBlocked signals;
     std::thread([ahead = ahead_] { ahead->ReadAll(); }).detach();
     threaded_ = true;
   } catch (const std::system_error&) {

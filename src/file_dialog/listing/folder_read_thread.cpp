@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "file_dialog/listing/folder_read_ahead.h"
+#include "platform/worker_signals.h"
 
 namespace file_dialog {
 
@@ -125,6 +126,7 @@ FolderReadThread::FolderReadThread(std::vector<std::string> candidates,
     return;
   }
   try {
+    const platform::WorkerSignalsBlocked signals;
     std::thread([shared = shared_] { shared->Run(); }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: read here, as if the folder were small.

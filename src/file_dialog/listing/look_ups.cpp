@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "file_dialog/listing/mount_table.h"
+#include "platform/worker_signals.h"
 
 namespace file_dialog {
 namespace {
@@ -105,7 +106,10 @@ struct LookUps::Core {
     auto* start = new (std::nothrow) ThreadStart{self, &pool};
     int error = start == nullptr ? ENOMEM : 0;
     pthread_t thread;
-    if (error == 0) error = pthread_create(&thread, &attr, &ThreadMain, start);
+    if (error == 0) {
+      const platform::WorkerSignalsBlocked signals;
+      error = pthread_create(&thread, &attr, &ThreadMain, start);
+    }
     pthread_attr_destroy(&attr);
     if (error != 0) {
       delete start;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -73,6 +76,33 @@ TEST(LookUps, WorkRunsElsewhereAndItsAnswerOnlyInDeliver) {
   ASSERT_TRUE(DeliverUntil(look_ups, [&] { return answered; }));
   EXPECT_FALSE(worked_here);
   EXPECT_FALSE(ticket.pending());
+}
+
+// A signal sent to the process must wake the dialog's wait, so the threads
+// that work for it take none; a fault of their own still reaches them.
+TEST(LookUps, WorkThreadsLeaveTheProcesssSignalsToTheDialogsThread) {
+  LookUps look_ups;
+  struct Kind {
+    LookUps::Kind kind;
+    const char* path;
+  };
+  for (const Kind posted :
+       {Kind{LookUps::Kind::LookUp, "/tmp/a"}, Kind{LookUps::Kind::Read, "/tmp/b"}}) {
+    sigset_t mask;
+    sigemptyset(&mask);
+    bool answered = false;
+    LookUps::Ticket ticket = look_ups.Post(
+        posted.path, posted.kind,
+        [&](const LookUps::Stop&, unsigned) { pthread_sigmask(SIG_BLOCK, nullptr, &mask); },
+        [&](int) { answered = true; });
+    ASSERT_TRUE(DeliverUntil(look_ups, [&] { return answered; }));
+    for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      EXPECT_EQ(sigismember(&mask, signal), 1) << strsignal(signal);
+    }
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+      EXPECT_EQ(sigismember(&mask, signal), 0) << strsignal(signal);
+    }
+  }
 }
 
 TEST(LookUps, CopiesRunAtOnceAndAnswerOnceAfterTheLast) {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/worker_signals.h"
+
 namespace file_dialog {
 namespace {
 
@@ -69,6 +71,7 @@ bool ForEachBlock(std::size_t total, std::size_t block,
   std::vector<std::jthread> pool;
   pool.reserve(count);
   try {
+    const platform::WorkerSignalsBlocked signals;
     for (unsigned i = 0; i < count; ++i) pool.emplace_back([&shared] { shared.Run(); });
   } catch (const std::system_error&) {
     // The system gave fewer threads (a limit on processes): the work goes
