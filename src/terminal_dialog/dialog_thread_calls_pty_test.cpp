@@ -86,12 +86,18 @@ TEST(DialogThread, MakesNoCallOnTheDiskWhileTheDialogIsUp) {
   folder.File("sub/inner.bas");
   for (int i = 0; i < 300; ++i) folder.File("file" + std::to_string(i) + ".bas");
   folder.File("notes.txt");
+  // A home whose user folders and bookmarks Look in reads.
+  folder.Folder("home/.config/gtk-3.0");
+  folder.Folder("home/Documents");
+  folder.File("home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+  folder.File("home/.config/gtk-3.0/bookmarks", "file://" + folder.path() + "/sub Marked\n");
   const std::string log = folder.path() + "/../strace-" + std::to_string(getpid()) + ".log";
 
   PtyOptions options;
   options.program = kStrace;
   options.arguments = {"-f", "-qq", "-o", log, FILEDLG_EXE, folder.path() + "/"};
   options.directory = folder.path();
+  options.environment.push_back("HOME=" + folder.path() + "/home");
   options.rows = 30;
   options.cols = 120;
   PtySession pty(options);
@@ -108,6 +114,10 @@ TEST(DialogThread, MakesNoCallOnTheDiskWhileTheDialogIsUp) {
   pty.Alt('3');
   ASSERT_TRUE(pty.WaitForText("By date", std::chrono::seconds(60)));
   pty.Ctrl('l');  // read again
+  pty.Alt('l');   // the places, the user's folders and bookmarks among them
+  ASSERT_TRUE(pty.WaitForText("Marked", std::chrono::seconds(60)));
+  pty.Press(PtyKey::Escape);
+  ASSERT_TRUE(pty.WaitForNoText("Marked", std::chrono::seconds(60)));
   pty.Alt('n');
   pty.Type("sub/in");
   pty.Press(PtyKey::Tab);
