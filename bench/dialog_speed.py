@@ -192,6 +192,12 @@ class Session:
         import termios
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         self.screen = pyte.Screen(COLS, ROWS)
+        # pyte takes xterm's restore of private modes (CSI ? Pm r, sent by a
+        # dialog that asked xterm for Alt as ESC) for a scroll region and
+        # fails on it; it changes nothing on screen, so it is let pass.
+        set_margins = self.screen.set_margins
+        self.screen.set_margins = lambda *args, private=False: (
+            None if private else set_margins(*args))
         # Queries (the cursor's place, the device's attributes) are answered,
         # as every terminal of this TERM does.
         self.screen.write_process_input = lambda answer: os.write(self.fd, answer.encode())
